@@ -262,8 +262,8 @@ private:
     void StoreKeptSetting(int type, double value);
     // The session parameters and the mixer configuration they are measured against.
     bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
-    // Parses the session file a record names (a load, its checks, a note) before the engine lock
-    // is taken, so that the lock is not held while a large file is parsed. Without the lock.
+    // Parses the session file a record names (a load, its checks) before the engine lock is taken,
+    // so that the lock is not held while a large file is parsed. Without the lock.
     void PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& record);
     static int InputsOf(unsigned short configIndex);
     // How many tracks of a type the console holds: the mixer configuration's count, and its talkback.

@@ -340,8 +340,7 @@ void ZCSimConsole::PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& recor
             path = static_cast<const tqMixerNS::ZSMixerParamSessionFileInfo&>(param).m_Path.c_str();
         else if (param.m_Type == tqMixerNS::eMixerParamType_SessionConfig)
             path = static_cast<const tqMixerNS::ZSMixerParamSessionConfig&>(param).m_Path.c_str();
-        else if (param.m_Type == tqMixerNS::eMixerParamType_SessionNote)
-            path = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(param).m_SessionPath.c_str();
+        // A note is read only as far as the note (ZCSimSessions::ReadNote), never the whole file.
     }
     else if (record.m_Kind == tqMixerNS::eMixerStructKind_Command &&
              record.m_Size >= tqMixerNS::ZSMixerLoadSessionCommand::kSize)

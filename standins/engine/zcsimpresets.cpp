@@ -2,7 +2,9 @@
 #include "zcsimpresets.h"
 
 #include <algorithm>
+#include <exception>
 #include <istream>
+#include <new>
 
 #include <yaml-cpp/yaml.h>
 
@@ -385,7 +387,7 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
         ZCSimStoppableText parts(text, stop);
         std::istream in(&parts);
         ZCSimYamlDoc doc;
-        doc.Parse(in, kMaxValues,
+        doc.Parse(in, kMaxValues, kMaxTextBytes,
                   {{"controls", kMaxControls, "controls, the most the presets of a console hold", true}});
         const ZCSimYamlDoc::ZCNode root = doc.Root();
         if (stopped())
@@ -412,6 +414,10 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
         }
         for (std::size_t i = 0; i < list.size(); ++i)
         {
+            // A preset costs at most the controls of the largest console: a stop ends the read
+            // within one.
+            if (stopped())
+                return kSimReadStopped;
             ZSSimPreset preset;
             std::string bad;
             bool good = false;
@@ -445,6 +451,17 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
         if (stopped())
             return kSimReadStopped;  // the text was cut short: its error says nothing of the file
         error = e.what();
+        return kUnreadable;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Refused as a damaged file is: kept aside and told, the console goes on without it.
+        error = "not read: it needs more memory than the console has";
+        return kUnreadable;
+    }
+    catch (const std::exception& e)
+    {
+        error = std::string("not read: ") + e.what();
         return kUnreadable;
     }
     // What the console reads it can write again: the presets saved again are within the bound of

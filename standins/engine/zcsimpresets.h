@@ -72,10 +72,14 @@ public:
     // largest console (512 tracks of 256 controls), which the 256 user presets of a channel's
     // controls each stay well within. A file with more is refused, and none is written.
     static constexpr std::size_t kMaxControls = 512 * 256;
-    // The most values (each scalar, list, map and alias) a preset file's parse builds: eleven for
-    // each of kMaxControls controls written as the console writes them ({at: [four ids], value: v,
-    // text: t}), and room for the presets' names and lists.
+    // The most values (each scalar, list and map, an alias counted as all it names) a preset file's
+    // parse builds: eleven for each of kMaxControls controls written as the console writes them
+    // ({at: [four ids], value: v, text: t}), and room for the presets' names and lists.
     static constexpr std::size_t kMaxValues = kMaxControls * 11 + 65536;
+    // The most bytes of text its parse takes, an alias counted as the text it names: a file of
+    // kMaxFileBytes with every escape that widens as it is read, and room. A few lines that name one
+    // long text in every control of every preset are refused as they are parsed.
+    static constexpr std::size_t kMaxTextBytes = 2 * static_cast<std::size_t>(kMaxFileBytes);
 
     static constexpr int kUnreadable = -1;
     static constexpr int kNoPreset = -9;

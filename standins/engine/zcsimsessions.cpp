@@ -17,7 +17,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <istream>
+#include <new>
 #include <sstream>
 #include <streambuf>
 
@@ -393,7 +395,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         ZCSimStoppableText parts(text, stop);
         std::istream in(&parts);
         ZCSimYamlDoc doc;
-        doc.Parse(in, kMaxValues,
+        doc.Parse(in, kMaxValues, kMaxTextBytes,
                   {{"controls", kMaxControls, "controls, the most a session holds"},
                    {"routing", static_cast<std::size_t>(kMaxAssignments), "assignments, the most a session holds"}});
         const ZCSimYamlDoc::ZCNode root = doc.Root();
@@ -440,7 +442,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             for (std::size_t i = 0; i < controls.size(); ++i)
             {
                 key = "controls[" + std::to_string(i) + "]";
-                if (i % 4096 == 0 && stopped())
+                // Each control's stop is a load beside the copies and conversions it costs: a stop
+                // ends the read within one control, however long its text or numbers.
+                if (stopped())
                     return kStopped;
                 const ZCSimYamlDoc::ZCNode c = controls[i];
                 if (!c.IsSequence() || c.size() != 8)
@@ -463,6 +467,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             for (std::size_t i = 0; i < routing.size(); ++i)
             {
                 key = "routing[" + std::to_string(i) + "]";
+                if (stopped())
+                    return kStopped;
                 ZSDeviceChannelAssignmentPair pair;
                 if (!ReadAssignment(routing[i], pair))
                     return fail(routing[i], "not a source, a destination and a tail of 9, 9 and 7 numbers");
@@ -542,6 +548,173 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         error = line.str();
         return kDamaged;
     }
+    catch (const std::bad_alloc&)
+    {
+        // A file within its bounds that still takes more memory than the console has is refused as
+        // a damaged one is: the console goes on with what it holds.
+        error = name + ": " + (key.empty() ? std::string("(document)") : key) +
+                ": not read: it needs more memory than the console has";
+        return kDamaged;
+    }
+    catch (const std::exception& e)
+    {
+        error = name + ": " + (key.empty() ? std::string("(document)") : key) + ": not read: " + e.what();
+        return kDamaged;
+    }
+}
+
+namespace {
+
+// The events of a session file's parse up to the value of its root map's first "note" key, which
+// the reader's lookup would find: a scalar is the note, null reads as "null" as the reader's
+// conversion has it, an alias the node it names. Ends the parse there (ZSNoteFound).
+struct ZSNoteFound
+{};
+
+class ZCSimNoteFinder : public YAML::EventHandler
+{
+public:
+    std::string m_Note;
+    std::string m_Damage;  // why the note cannot be read, when it cannot
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Element(eNull, "null", anchor, mark); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override
+    {
+        const ZSNamed named = anchor < m_Anchors.size() ? m_Anchors[anchor] : ZSNamed();
+        Element(named.m_Kind, named.m_Text, YAML::NullAnchor, mark);
+    }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override
+    {
+        Element(eScalar, value, anchor, mark);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override
+    {
+        Open(eSequence, anchor, mark);
+    }
+    void OnSequenceEnd() override { Close(); }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override
+    {
+        Open(eMap, anchor, mark);
+    }
+    void OnMapEnd() override { Close(); }
+
+private:
+    enum ZEKind
+    {
+        eNone,
+        eNull,
+        eScalar,
+        eSequence,
+        eMap,
+    };
+    struct ZSNamed
+    {
+        ZEKind m_Kind = eNone;
+        std::string m_Text;
+    };
+
+    void Name(YAML::anchor_t anchor, ZEKind kind, const std::string& text)
+    {
+        if (anchor == YAML::NullAnchor)
+            return;
+        if (anchor >= m_Anchors.size())
+            m_Anchors.resize(anchor + 1);
+        m_Anchors[anchor] = {kind, kind == eScalar || kind == eNull ? text : std::string()};
+    }
+    void Fail(const YAML::Mark& mark, const std::string& why)
+    {
+        m_Damage = std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " + why;
+        throw ZSNoteFound();
+    }
+    // A whole node at the root map's level: a key, or the value of the key before it.
+    void Element(ZEKind kind, const std::string& text, YAML::anchor_t anchor, const YAML::Mark& mark)
+    {
+        Name(anchor, kind, text);
+        if (m_Depth == 0)
+            Fail(mark, "(document): not a session file");
+        if (m_Depth != 1)
+            return;
+        if (m_bKey)
+            m_bNoteKey = kind == eScalar && text == "note";
+        else if (m_bNoteKey)
+        {
+            if (kind != eScalar && kind != eNull)
+                Fail(mark, "note: not a text");
+            m_Note = text;
+            throw ZSNoteFound();
+        }
+        m_bKey = !m_bKey;
+    }
+    void Open(ZEKind kind, YAML::anchor_t anchor, const YAML::Mark& mark)
+    {
+        Name(anchor, kind, std::string());
+        if (m_Depth == 0 && kind != eMap)
+            Fail(mark, "(document): not a session file");
+        if (m_Depth == 1 && !m_bKey && m_bNoteKey)
+            Fail(mark, "note: not a text");
+        ++m_Depth;
+    }
+    void Close()
+    {
+        if (--m_Depth == 1)
+            m_bKey = !m_bKey;
+        else if (m_Depth == 0)
+            throw ZSNoteFound();  // the whole root map, without a note
+    }
+
+    std::vector<ZSNamed> m_Anchors;  // by the parser's anchor number
+    int m_Depth = 0;
+    bool m_bKey = true;
+    bool m_bNoteKey = false;
+};
+
+}  // namespace
+
+int ZCSimSessions::ReadNote(const std::string& path, std::string& note, std::string& error,
+                            const std::atomic<bool>* stop)
+{
+    std::string text;
+    const int read = ReadBounded(path, text, error);
+    if (read != 0)
+        return read;
+    const std::string name = SimFile_LeafOf(path);
+    ZCSimNoteFinder finder;
+    try
+    {
+        ZCSimStoppableText parts(text, stop);
+        std::istream in(&parts);
+        YAML::Parser parser(in);
+        parser.HandleNextDocument(finder);
+    }
+    catch (const ZSNoteFound&)
+    {}
+    catch (const YAML::Exception& e)
+    {
+        if (stop != nullptr && stop->load())
+            return error = path + ": not read: the console is stopping", kStopped;
+        std::ostringstream line;
+        line << name;
+        if (!e.mark.is_null())
+            line << ":" << e.mark.line + 1 << ":" << e.mark.column + 1;
+        line << ": (document): " << e.msg;
+        error = line.str();
+        return kDamaged;
+    }
+    catch (const std::exception& e)
+    {
+        error = name + ": (document): not read: " + e.what();
+        return kDamaged;
+    }
+    if (stop != nullptr && stop->load())
+        return error = path + ": not read: the console is stopping", kStopped;
+    if (!finder.m_Damage.empty())
+        return error = name + ":" + finder.m_Damage, kDamaged;
+    note = std::move(finder.m_Note);
+    return 0;
 }
 
 namespace {
@@ -665,14 +838,17 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
             r.m_Note = m_Note.c_str();  // the untitled session's note, not yet in any file
             return true;
         }
+        // Read as far as the note: the page asks for it as the user moves over the list, on its
+        // own thread, and a session may take seconds to read whole.
         std::string error;
-        const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(r.m_SessionPath.c_str(), result, error);
+        std::string note;
+        result = ReadNote(r.m_SessionPath.c_str(), note, error, &m_bStopReads);
         if (result != 0)
         {
             ZLOG(6, "simulated console: session note: " << error.c_str());
             return true;
         }
-        r.m_Note = file->m_Note.c_str();
+        r.m_Note = note.c_str();
         return true;
     }
     case tqMixerNS::eMixerParamType_SessionConfig:

@@ -129,11 +129,18 @@ public:
     // opens, it can save again and keep as its current state within kMaxFileBytes. A save over it
     // is refused before anything is written.
     static constexpr unsigned long long kMaxSessionBytes = kMaxFileBytes - kStateRoom;
-    // The most values (each scalar, list, map and alias) a session file's parse builds: the largest
-    // session's controls (eight values and their list each) and assignments (three lists of 9, 9
-    // and 7 numbers in a list each), and room for the rest of the file. A file past it, or with
-    // more controls or assignments than the largest session holds, is refused as it is parsed.
+    // The most values (each scalar, list and map, an alias counted as all it names) a session file's
+    // parse builds: the largest session's controls (eight values and their list each) and
+    // assignments (three lists of 9, 9 and 7 numbers in a list each), and room for the rest of the
+    // file. A file past it, or with more controls or assignments than the largest session holds, is
+    // refused as it is parsed.
     static constexpr std::size_t kMaxValues = kMaxControls * 9 + static_cast<std::size_t>(kMaxAssignments) * 29 + 65536;
+    // The most bytes of text (the scalars', keys' and values') a session file's parse takes, an alias
+    // counted as the text it names: what a file of kMaxFileBytes holds with every escape that widens
+    // as it is read ("\L", two characters, is three bytes), and room. A reader copies each text it
+    // meets, so a few lines that name one long text at every control would cost the console
+    // terabytes; a file past it is refused as it is parsed.
+    static constexpr std::size_t kMaxTextBytes = static_cast<std::size_t>(2 * kMaxFileBytes);
     // What a save over the bound answers.
     static constexpr int kTooLarge = -19;
 
@@ -155,6 +162,13 @@ public:
     // controls or assignments than the largest session, or more than kMaxSessionBytes saved again
     // (error names the file and the key); -7 when stop was set while the file was parsed.
     static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
+                        const std::atomic<bool>* stop = nullptr);
+    // The note of a session file, read only as far as its note (the writer puts it near the top), so
+    // that showing the note of a file the user merely selected never costs the parse of a whole
+    // large session: 0 with the note ("" when the file has none); -1002 missing; -1 when what comes
+    // before the note, or the note itself, cannot be read as a session's (error says why);
+    // kReadStopped when stop ended the read. The rest of the file is not read: a load finds its damage.
+    static int ReadNote(const std::string& path, std::string& note, std::string& error,
                         const std::atomic<bool>* stop = nullptr);
     // The bytes the file's session takes as Render writes it (a state map left out), counted without
     // rendering when its texts are printable ASCII; else a count of at most `within` when it surely

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "zutf8cut.h"
 
@@ -213,7 +214,17 @@ ZESimFileRead SimFile_Read(const std::string& path, unsigned long long maxBytes,
         }
         if (n == 0)
             break;
-        text.append(buffer, static_cast<std::size_t>(n));
+        try
+        {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        catch (const std::bad_alloc&)
+        {
+            ::close(fd);
+            std::string().swap(text);
+            error = path + ": cannot read the " + what + ": it needs more memory than the console has";
+            return ZESimFileRead::eFailed;
+        }
         // A file that grows while it is read is held to the same bound.
         if (text.size() > maxBytes)
         {

@@ -72,12 +72,16 @@ bool PlainDecimal(const char* text, std::size_t size, double& value)
 
 // Builds the document's nodes from the parser's events, as yaml-cpp's own builder does: a
 // container's children in order, a map's keys and values in turn, an alias the node it names.
+// It counts the values and the scalars' bytes as a walk of the whole tree would meet them: each
+// anchored node keeps what it holds, so an alias adds all of it in one step.
 class ZCSimYamlBuilder : public YAML::EventHandler
 {
 public:
-    ZCSimYamlBuilder(ZCSimYamlDoc& doc, std::size_t maxValues, const std::vector<ZCSimYamlDoc::ZSListLimit>& limits)
+    ZCSimYamlBuilder(ZCSimYamlDoc& doc, std::size_t maxValues, std::size_t maxTextBytes,
+                     const std::vector<ZCSimYamlDoc::ZSListLimit>& limits)
         : m_Doc(doc),
           m_MaxValues(maxValues),
+          m_MaxTextBytes(maxTextBytes),
           m_Limits(limits)
     {}
 
@@ -93,14 +97,18 @@ public:
     }
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override
     {
-        Count(mark);
-        if (anchor >= m_Anchors.size() || m_Anchors[anchor] == kNone)
+        if (anchor >= m_Anchors.size() || m_Anchors[anchor].m_Index == kNone)
+        {
+            Count(1, 0, mark);
             throw YAML::ParserException(mark, YAML::ErrorMsg::UNKNOWN_ANCHOR);
-        Place(m_Anchors[anchor], mark);
+        }
+        const ZSAnchor& named = m_Anchors[anchor];
+        Count(named.m_Values, named.m_Bytes, mark);
+        Place(named.m_Index, mark);
     }
     void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override
     {
-        const uint32_t index = Make(ZCSimYamlDoc::ZEKind::eScalar, mark, anchor);
+        const uint32_t index = Make(ZCSimYamlDoc::ZEKind::eScalar, mark, anchor, value.size());
         ZCSimYamlDoc::ZSNode& node = m_Doc.m_Nodes[index];
         node.m_First = static_cast<uint32_t>(m_Doc.m_Text.size());
         node.m_Count = static_cast<uint32_t>(value.size());
@@ -126,17 +134,36 @@ private:
         uint32_t m_Index;
         std::size_t m_From;  // its first child in m_Pending
         const ZCSimYamlDoc::ZSListLimit* m_pLimit;
+        YAML::anchor_t m_Anchor;
+        std::size_t m_Values;  // the counts before it
+        std::size_t m_Bytes;
+    };
+    // An anchored node, and the values and scalar bytes it holds (while it is open, the node alone:
+    // an alias inside it names a node not yet whole, as in yaml-cpp's tree, where it is a loop).
+    struct ZSAnchor
+    {
+        uint32_t m_Index = kNone;
+        std::size_t m_Values = 0;
+        std::size_t m_Bytes = 0;
     };
 
-    void Count(const YAML::Mark& mark)
+    // Each count is at most the limit before the check, and an anchor's at most what was counted
+    // when it closed: the sums cannot wrap.
+    void Count(std::size_t values, std::size_t bytes, const YAML::Mark& mark)
     {
-        if (++m_Values > m_MaxValues)
+        m_Values += values;
+        if (m_Values > m_MaxValues)
             throw ZCSimYamlTooMany(mark, std::string(), "more than " + std::to_string(m_MaxValues) + " values");
+        m_Bytes += bytes;
+        if (m_Bytes > m_MaxTextBytes)
+            throw ZCSimYamlTooMany(mark, std::string(),
+                                   "more than " + std::to_string(m_MaxTextBytes) +
+                                       " bytes of text (an alias counts as the text it names)");
     }
 
-    uint32_t Make(ZCSimYamlDoc::ZEKind kind, const YAML::Mark& mark, YAML::anchor_t anchor)
+    uint32_t Make(ZCSimYamlDoc::ZEKind kind, const YAML::Mark& mark, YAML::anchor_t anchor, std::size_t bytes = 0)
     {
-        Count(mark);
+        Count(1, bytes, mark);
         const uint32_t index = static_cast<uint32_t>(m_Doc.m_Nodes.size());
         ZCSimYamlDoc::ZSNode node;
         node.m_Kind = kind;
@@ -146,8 +173,8 @@ private:
         if (anchor != YAML::NullAnchor)
         {
             if (anchor >= m_Anchors.size())
-                m_Anchors.resize(anchor + 1, kNone);
-            m_Anchors[anchor] = index;
+                m_Anchors.resize(anchor + 1);
+            m_Anchors[anchor] = {index, 1, bytes};
         }
         return index;
     }
@@ -166,8 +193,10 @@ private:
                     key.m_Count == l.m_Key.size() && m_Doc.m_Text.compare(key.m_First, key.m_Count, l.m_Key) == 0)
                     limit = &l;
         }
+        const std::size_t values = m_Values;
+        const std::size_t bytes = m_Bytes;
         const uint32_t index = Make(kind, mark, anchor);
-        m_Open.push_back({index, m_Pending.size(), limit});
+        m_Open.push_back({index, m_Pending.size(), limit, anchor, values, bytes});
     }
 
     void Close()
@@ -180,6 +209,11 @@ private:
         m_Doc.m_Children.insert(m_Doc.m_Children.end(), m_Pending.begin() + static_cast<std::ptrdiff_t>(open.m_From),
                                 m_Pending.end());
         m_Pending.resize(open.m_From);
+        if (open.m_Anchor != YAML::NullAnchor)
+        {
+            m_Anchors[open.m_Anchor].m_Values = m_Values - open.m_Values;
+            m_Anchors[open.m_Anchor].m_Bytes = m_Bytes - open.m_Bytes;
+        }
         YAML::Mark mark;
         mark.line = node.m_Line;
         mark.column = node.m_Column;
@@ -204,20 +238,23 @@ private:
 
     ZCSimYamlDoc& m_Doc;
     const std::size_t m_MaxValues;
+    const std::size_t m_MaxTextBytes;
     const std::vector<ZCSimYamlDoc::ZSListLimit>& m_Limits;
     std::size_t m_Values = 0;
+    std::size_t m_Bytes = 0;
     std::vector<ZSOpen> m_Open;
     std::vector<uint32_t> m_Pending;  // the children of the open containers, innermost last
-    std::vector<uint32_t> m_Anchors;  // by the parser's anchor number
+    std::vector<ZSAnchor> m_Anchors;  // by the parser's anchor number
     uint32_t m_Root = kNone;
 };
 
-void ZCSimYamlDoc::Parse(std::istream& in, std::size_t maxValues, const std::vector<ZSListLimit>& limits)
+void ZCSimYamlDoc::Parse(std::istream& in, std::size_t maxValues, std::size_t maxTextBytes,
+                         const std::vector<ZSListLimit>& limits)
 {
     m_Nodes.clear();
     m_Children.clear();
     m_Text.clear();
-    ZCSimYamlBuilder builder(*this, maxValues, limits);
+    ZCSimYamlBuilder builder(*this, maxValues, maxTextBytes, limits);
     YAML::Parser parser(in);
     if (parser.HandleNextDocument(builder) && builder.HasRoot())
     {
@@ -331,6 +368,14 @@ T ConvertLikeYamlCpp(const std::string& text, const YAML::Mark& mark)
     }
 }
 
+// A scalar to be read as a number is refused whole when it is longer than any number.
+void CheckNumberLength(std::size_t length, const YAML::Mark& mark)
+{
+    if (length > ZCSimYamlDoc::kMaxNumberLength)
+        throw ZCSimYamlTooLong(mark, std::to_string(length) + " characters where a number belongs, more than the " +
+                                         std::to_string(ZCSimYamlDoc::kMaxNumberLength) + " a number may take");
+}
+
 }  // namespace
 
 template <>
@@ -349,6 +394,7 @@ int32_t ZCSimYamlDoc::ZCNode::as<int32_t>() const
     if (!IsScalar())
         throw YAML::TypedBadConversion<int32_t>(Mark());
     const ZSNode& node = m_pDoc->At(m_Index);
+    CheckNumberLength(node.m_Count, Mark());
     long long value = 0;
     if (node.m_Count > 0 && PlainInteger(m_pDoc->m_Text.data() + node.m_First, node.m_Count, value) &&
         value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
@@ -362,6 +408,7 @@ double ZCSimYamlDoc::ZCNode::as<double>() const
     if (!IsScalar())
         throw YAML::TypedBadConversion<double>(Mark());
     const ZSNode& node = m_pDoc->At(m_Index);
+    CheckNumberLength(node.m_Count, Mark());
     double value = 0;
     if (node.m_Count > 0 && PlainDecimal(m_pDoc->m_Text.data() + node.m_First, node.m_Count, value))
         return value;

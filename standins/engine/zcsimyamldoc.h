@@ -2,9 +2,13 @@
 // preset files). yaml-cpp's own tree takes some 70 bytes of memory for each byte of a session and
 // builds without bound; this one takes about 20 bytes a value, holds every scalar's text once in
 // one block, and stops at the first value past the limits its reader sets, so a file small in bytes
-// but dense in values is refused before it costs memory. What it reads it reads as YAML::Load and
-// YAML::Node do: the same parser, the same structure (aliases are the nodes they name), the same
-// conversions of scalars and the same exceptions with the same marks.
+// but dense in values is refused before it costs memory. An alias counts as all it names, values
+// and text, as a reader that walks the tree and copies what it finds pays for it: a few lines that
+// name one long text a hundred thousand times are as large as the file they stand for. What it
+// reads within those limits it reads as YAML::Load and YAML::Node do: the same parser, the same
+// structure (aliases are the nodes they name), the same conversions of scalars and the same
+// exceptions with the same marks; only a number longer than kMaxNumberLength is refused
+// (ZCSimYamlTooLong), whose conversion would take yaml-cpp's stream a time without bound.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +33,22 @@ public:
     std::string m_Key;
 };
 
+// A scalar converted to a number while it is longer than any number the console reads
+// (ZCSimYamlDoc::kMaxNumberLength): the mark is the scalar's.
+class ZCSimYamlTooLong : public YAML::Exception
+{
+public:
+    ZCSimYamlTooLong(const YAML::Mark& mark, const std::string& message) : YAML::Exception(mark, message) {}
+};
+
 class ZCSimYamlDoc
 {
 public:
+    // The longest scalar converted to a number: any double written out in full without an exponent
+    // (309 digits and a fraction) is shorter; yaml-cpp's conversion of a longer one would take its
+    // stream some 25 ns a character, a quarter of a second for a text of ten megabytes.
+    static constexpr std::size_t kMaxNumberLength = 400;
+
     // A list under a key of the root map (or, with m_bAnyDepth, of any map) that may hold at most
     // m_Max entries; m_What names them ("controls") in the message.
     struct ZSListLimit
@@ -68,7 +85,8 @@ public:
         std::string Scalar() const;
         bool ScalarIs(const std::string& text) const;
         // As YAML::Node::as<T> converts: int, int32_t, double, bool and std::string; throws
-        // YAML::TypedBadConversion<T> with the node's mark when the node does not convert.
+        // YAML::TypedBadConversion<T> with the node's mark when the node does not convert, and
+        // ZCSimYamlTooLong for a scalar longer than kMaxNumberLength converted to a number.
         template <class T>
         T as() const;
 
@@ -80,9 +98,12 @@ public:
     };
 
     // Parses the first document of in, as YAML::Load does (no document: a null root). Throws what
-    // the parser throws, and ZCSimYamlTooMany at the first value past maxValues (every node and
-    // every alias counts) or the first entry past a list's limit.
-    void Parse(std::istream& in, std::size_t maxValues, const std::vector<ZSListLimit>& limits = {});
+    // the parser throws, and ZCSimYamlTooMany at the first value past maxValues, the first byte of
+    // the scalars' text past maxTextBytes (both counted as a walk of the whole tree meets them: an
+    // alias counts as every value and every byte of text the node it names holds), or the first
+    // entry past a list's limit.
+    void Parse(std::istream& in, std::size_t maxValues, std::size_t maxTextBytes,
+               const std::vector<ZSListLimit>& limits = {});
     ZCNode Root() const { return ZCNode(this, m_Root); }
 
 private:

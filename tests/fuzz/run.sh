@@ -29,7 +29,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 # links (shared in a sanitizer build) holds them too: the target's copies take the library's place,
 # which the one-definition check would report as a violation.
 export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-options=(-timeout=10 -rss_limit_mb=2048 "-artifact_prefix=$artifacts/")
+# Memory, each a crash past it: the most the process may hold (-rss_limit_mb) and the largest single
+# allocation (-malloc_limit_mb). The console's readers of files from outside hold what they build
+# to their files' bounds (an alias counted as all it names), far below these: one that builds past
+# them fails here on an input of a few kilobytes.
+memory=(-rss_limit_mb=2048 -malloc_limit_mb=2048)
+case "$name" in
+  sim*) memory=(-rss_limit_mb=2048 -malloc_limit_mb=256) ;;
+esac
+options=(-timeout=10 "${memory[@]}" "-artifact_prefix=$artifacts/")
 
 kept=()
 for folder in "$here/corpus/$name" "$here/crashes/$name"; do

@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary bytes as a YAML document, read by the simulated console's compact document
 // and by yaml-cpp's own tree. Both must give the same answer: the same error, or the same structure,
 // marks, scalars and conversions of every scalar (the session and preset readers rely on it to read
-// every file as yaml-cpp's tree read it).
+// every file as yaml-cpp's tree read it). A document it refuses as past its limits is one whose
+// whole walk passes them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Limits a few kilobytes of aliases can pass, so that their counting is compared with a walk;
+    // within them, the comparison of every node of the whole tree, aliases walked each time, stays
+    // well within the run's time.
     SimYamlCompare::CompareDocument(
-        text, 1u << 20, 16,
+        text, 1u << 13, 1u << 16, 16,
         [](const std::string&, const char*, const std::string&, const std::string&) { std::abort(); });
     return 0;
 }

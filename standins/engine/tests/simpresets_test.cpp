@@ -79,12 +79,25 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
     std::string wide = "xps: 1\npresets:\n- name: Wide\n  controls:\n";
     for (long long i = 0; i <= ZCSimPresets::kMaxFileBytes / 4000; ++i)
         wide += "  - {at: [0,0,0," + std::to_string(i) + "], value: 0, text: \"" + std::string(1000, '\x01') + "\"}\n";
+    // A few lines that name one long text, or one long number, in every control: a small file, but
+    // a reader that copied each use would take the text as often as it is named.
+    const std::string longText(1024 * 1024, 'A');
+    std::string named = "xps: 1\npad: &t " + longText + "\npresets:\n- name: Named\n  controls:\n";
+    for (std::size_t i = 0; i * longText.size() <= ZCSimPresets::kMaxTextBytes; ++i)
+        named += "  - {at: [0,0,0," + std::to_string(i) + "], value: 0, text: *t}\n";
+    const std::string longNumber = std::string(2000, '0') + "1";
     const struct
     {
         std::string m_Text;
         std::string m_Why;
         std::string m_Says = std::string();
     } cases[] = {
+        {named, "a text named in every control",
+         "the file holds more than " + std::to_string(ZCSimPresets::kMaxTextBytes) + " bytes of text"},
+        {"xps: 1\npad: &v " + longNumber + "\npresets:\n- {name: A, controls: [{at: [0,0,0,0], value: *v}]}\n",
+         "a number longer than any", "preset 1: 2001 characters where a number belongs"},
+        {"xps: 1\npresets:\n- {name: A, controls: [{at: [0,0," + longNumber + ",0], value: 0}]}\n",
+         "an id longer than any", "preset 1: 2001 characters where a number belongs"},
         {wide, "larger saved again than a preset file may be", "saved again, the presets would take "},
         {spread, "more controls than the largest console's, in two presets",
          "the file holds " + std::to_string(ZCSimPresets::kMaxControls + 2) + " controls, more than the " +

@@ -644,6 +644,14 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
     // file is within its bound, the session saved again would not be.
     const std::string wide = "[0,0,0,0,0,0,0,\"" + std::string(1000, '\x01') + "\"]";
     const std::size_t wideCount = ZCSimSessions::kMaxSessionBytes / 4000 + 1;
+    // A few lines that name one long text, or one long number, at each control: small files, but
+    // a reader that copied each use would take the text as often as it is named.
+    const std::string longText(2 * 1024 * 1024, 'A');
+    std::string named = "qrv: 2\nproduct: KQ4\npad: &t " + longText + "\ncontrols:\n";
+    for (std::size_t i = 0; i * longText.size() <= ZCSimSessions::kMaxTextBytes; ++i)
+        named += "- [0,0,0,0,0,0,0,*t]\n";
+    const std::string longNumber = "0." + std::string(2000, '0') + "5";
+    const std::string longId = std::string(2000, '0') + "1";
     const Case cases[] = {
         {DenseSession("controls", controls + 1, kCompactControl),
          "Bad.qrv:" + std::to_string(3 + controls + 1) + ":3: controls: more than " + std::to_string(controls) +
@@ -653,6 +661,16 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
              " assignments, the most a session holds"},
         {values, "(document): more than " + std::to_string(ZCSimSessions::kMaxValues) + " values"},
         {DenseSession("controls", wideCount, wide), "Bad.qrv: saved again, the session would take "},
+        {named, "(document): more than " + std::to_string(ZCSimSessions::kMaxTextBytes) + " bytes of text"},
+        {"qrv: 2\nproduct: KQ4\npad: &v " + longNumber + "\ncontrols:\n- [0,0,0,0,0,0,*v,'']\n- [0,0,0,0,0,1,*v,'']\n",
+         "Bad.qrv:3:6: controls[0]: 2003 characters where a number belongs, more than the 400 a number may take"},
+        {"qrv: 2\nproduct: KQ4\npad: &i " + longId + "\ncontrols:\n- [*i,0,0,0,0,0,0,'']\n- [*i,0,0,0,0,1,0,'']\n",
+         "Bad.qrv:3:6: controls[0]: 2001 characters where a number belongs"},
+        {"qrv: 2\nproduct: KQ4\nrouting: [[[32, 0, 10, 0, -1, -1, 2, -1, " + longId +
+             "], [32, 0, 0, 4, 0, 0, 0, -1, 0], [0, 1, -1, -1, 0, 0, 0]]]\n",
+         "routing[0]: 2001 characters where a number belongs"},
+        {"qrv: 2\nproduct: KQ4\nstate:\n  settings:\n    ? " + longId + "\n    : 1\n",
+         "Bad.qrv:5:7: state.settings." + longId + ": 2001 characters where a number belongs"},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
@@ -878,6 +896,68 @@ TEST_F(SimSessionsTest, WhatHappensWhileASaveIsWrittenStaysAsItHappened)
         // The file holds the session as it was when the save took its copy.
         const std::string text = ReadFileText(gala);
         EXPECT_NE(text.find(", 0.5, "), std::string::npos) << text;
+    }
+}
+
+// The note of a file the user merely selects is read as far as the note and no further: as the
+// whole file would give it when the file is sound, from the head of a file whose rest is too large
+// or damaged (a load finds that), and refused when what comes before it, or the note itself, is not
+// a session's.
+TEST_F(SimSessionsTest, ANoteIsReadAsFarAsTheNote)
+{
+    const std::string head = "qrv: 2\nproduct: KQ4\n";
+    // What follows the note in a file: a number as long as the file may hold, at every control.
+    std::string heavy = "pad: &v 0." + std::string(1024 * 1024, '0') + "5\ncontrols:\n";
+    for (int i = 0; i < 1000; ++i)
+        heavy += "- [0,0,0,0,0," + std::to_string(i) + ",*v,'']\n";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;
+        int m_Result;
+        std::string m_Note;  // or a part of the refusal
+    } cases[] = {
+        {"as the writer writes it", head + "note: \"doors 19:00\"\ncontrols: []\n", 0, "doors 19:00"},
+        {"no note", head + "controls: []\n", 0, ""},
+        {"a null note", head + "note: ~\n", 0, "null"},
+        {"a note named by an alias", head + "pad: &n \"from the pad\"\nnote: *n\n", 0, "from the pad"},
+        {"the first of two", head + "note: first\nnote: second\n", 0, "first"},
+        {"a note key deeper down", head + "config: {note: deep}\nnote: top\n", 0, "top"},
+        {"the rest too heavy to read", head + "note: \"doors 19:00\"\n" + heavy, 0, "doors 19:00"},
+        {"the rest damaged", head + "note: \"doors 19:00\"\ncontrols: [unclosed\n", 0, "doors 19:00"},
+        {"a list as the note", head + "note: [a, b]\n", -1, "Bad.qrv:3:7: note: not a text"},
+        {"a map as the note", head + "note: {a: b}\n", -1, "Bad.qrv:3:7: note: not a text"},
+        {"not a map", "- note\n", -1, "Bad.qrv:1:1: (document): not a session file"},
+        {"damaged before the note", "qrv: [unclosed\nnote: x\n", -1, "Bad.qrv:"},
+    };
+    const std::string bad = m_Sessions.SessionsFolder() + "/Bad.qrv";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::ofstream(bad, std::ios::trunc) << c.m_Text;
+        const long parses = ZCSimSessions::ParseCount();
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = bad.c_str();
+        int result = 1;
+        ASSERT_TRUE(m_Sessions.Get(record, result));
+        EXPECT_EQ(ZCSimSessions::ParseCount(), parses) << "the whole file was parsed";
+        EXPECT_EQ(result, c.m_Result);
+        std::string note;
+        std::string error;
+        EXPECT_EQ(ZCSimSessions::ReadNote(bad, note, error), c.m_Result);
+        if (c.m_Result == 0)
+        {
+            EXPECT_EQ(record.m_Note.c_str(), c.m_Note);
+            EXPECT_EQ(note, c.m_Note);
+            // A sound file's note is the one its whole read gives.
+            ZSSimSessionFile file;
+            if (ZCSimSessions::ReadFile(bad, file, error) == 0)
+            {
+                EXPECT_EQ(file.m_Note, c.m_Note);
+            }
+        }
+        else
+            EXPECT_NE(error.find(c.m_Note), std::string::npos) << error;
     }
 }
 

@@ -49,11 +49,15 @@ std::string Converted(const std::function<T()>& convert)
 using ZFDiffer = std::function<void(const std::string& where, const char* what, const std::string& expected,
                                     const std::string& got)>;
 
-// Walks both trees side by side (at most `depth` levels, for documents whose aliases loop). A node
-// whose kind or size differs is not walked further.
+// Walks both trees side by side (at most `depth` levels, and at most `visits` nodes in all, for
+// documents whose aliases loop or name each other many times over). A node whose kind or size
+// differs is not walked further.
 inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node, const std::string& where, int depth,
-                    const ZFDiffer& differ)
+                    const ZFDiffer& differ, std::size_t& visits)
 {
+    if (visits == 0)
+        return;
+    --visits;
     const auto check = [&](const char* what, const std::string& want, const std::string& got) {
         if (want != got)
             differ(where, what, want, got);
@@ -72,10 +76,23 @@ inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node
           std::to_string(node.Mark().line) + ":" + std::to_string(node.Mark().column));
     check("mark is null", flag(expected.Mark().is_null()), flag(node.Mark().is_null()));
     check("scalar", expected.Scalar(), node.Scalar());
-    check("as int32", Converted<int32_t>([&] { return expected.as<int32_t>(); }),
-          Converted<int32_t>([&] { return node.as<int32_t>(); }));
-    check("as double", Converted<double>([&] { return expected.as<double>(); }),
-          Converted<double>([&] { return node.as<double>(); }));
+    // A scalar longer than any number is refused as one, where yaml-cpp's conversion would read on.
+    if (expected.IsScalar() && expected.Scalar().size() > ZCSimYamlDoc::kMaxNumberLength)
+    {
+        const std::string refused = "threw " + std::to_string(expected.Scalar().size()) +
+                                    " characters where a number belongs, more than the " +
+                                    std::to_string(ZCSimYamlDoc::kMaxNumberLength) + " a number may take at " +
+                                    std::to_string(expected.Mark().line) + ":" + std::to_string(expected.Mark().column);
+        check("as int32", refused, Converted<int32_t>([&] { return node.as<int32_t>(); }));
+        check("as double", refused, Converted<double>([&] { return node.as<double>(); }));
+    }
+    else
+    {
+        check("as int32", Converted<int32_t>([&] { return expected.as<int32_t>(); }),
+              Converted<int32_t>([&] { return node.as<int32_t>(); }));
+        check("as double", Converted<double>([&] { return expected.as<double>(); }),
+              Converted<double>([&] { return node.as<double>(); }));
+    }
     check("as bool", Converted<bool>([&] { return expected.as<bool>(); }),
           Converted<bool>([&] { return node.as<bool>(); }));
     check("as string", Converted<std::string>([&] { return expected.as<std::string>(); }),
@@ -84,26 +101,51 @@ inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node
         return;
     if (expected.IsSequence())
         for (std::size_t i = 0; i < expected.size(); ++i)
-            Compare(expected[i], node[i], where + "[" + std::to_string(i) + "]", depth - 1, differ);
+            Compare(expected[i], node[i], where + "[" + std::to_string(i) + "]", depth - 1, differ, visits);
     if (expected.IsMap())
     {
         std::size_t i = 0;
         for (const auto& kv : expected)
         {
-            Compare(kv.first, node.Key(i), where + ".key" + std::to_string(i), depth - 1, differ);
-            Compare(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1, differ);
+            Compare(kv.first, node.Key(i), where + ".key" + std::to_string(i), depth - 1, differ, visits);
+            Compare(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1, differ, visits);
             // A lookup by the key's text finds what yaml-cpp's finds (the first of equal keys).
             if (kv.first.IsScalar())
-                Compare(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0, differ);
+                Compare(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0, differ, visits);
             ++i;
         }
-        Compare(expected["no such key"], node["no such key"], where + "[missing]", 0, differ);
+        Compare(expected["no such key"], node["no such key"], where + "[missing]", 0, differ, visits);
     }
 }
 
-// Parses the text both ways, at most maxValues values in the compact document, and compares the
-// errors they threw or, where neither threw, the trees.
-inline void CompareDocument(const std::string& text, std::size_t maxValues, int depth, const ZFDiffer& differ)
+// Walks yaml-cpp's tree as a reader that copies all it meets would, counting its values and the
+// bytes of its scalars (keys too), until either passes its limit: true when one did. A walk deeper
+// than the parser nests goes round a loop of aliases, which has no end.
+inline bool WalkPasses(const YAML::Node& node, std::size_t maxValues, std::size_t maxTextBytes, std::size_t& values,
+                       std::size_t& bytes, int depth = 0)
+{
+    if (++values > maxValues || depth > 4000)
+        return true;
+    if (node.IsScalar() && (bytes += node.Scalar().size()) > maxTextBytes)
+        return true;
+    if (node.IsSequence())
+        for (const YAML::Node& child : node)
+            if (WalkPasses(child, maxValues, maxTextBytes, values, bytes, depth + 1))
+                return true;
+    if (node.IsMap())
+        for (const auto& kv : node)
+            if (WalkPasses(kv.first, maxValues, maxTextBytes, values, bytes, depth + 1) ||
+                WalkPasses(kv.second, maxValues, maxTextBytes, values, bytes, depth + 1))
+                return true;
+    return false;
+}
+
+// Parses the text both ways, at most maxValues values and maxTextBytes of text in the compact
+// document, and compares the errors they threw or, where neither threw, the trees. A document the
+// compact one refuses as past its limits (an alias counted as all it names) is one whose whole walk
+// passes them, or one yaml-cpp refuses as well.
+inline void CompareDocument(const std::string& text, std::size_t maxValues, std::size_t maxTextBytes, int depth,
+                            const ZFDiffer& differ)
 {
     std::string expectedError;
     YAML::Node expected;
@@ -120,7 +162,15 @@ inline void CompareDocument(const std::string& text, std::size_t maxValues, int 
     try
     {
         std::istringstream in(text);
-        doc.Parse(in, maxValues);
+        doc.Parse(in, maxValues, maxTextBytes);
+    }
+    catch (const ZCSimYamlTooMany& e)
+    {
+        std::size_t values = 0;
+        std::size_t bytes = 0;
+        if (expectedError.empty() && !WalkPasses(expected, maxValues, maxTextBytes, values, bytes))
+            differ("root", "error", "none: the whole tree is within the limits", e.what());
+        return;
     }
     catch (const YAML::Exception& e)
     {
@@ -129,7 +179,10 @@ inline void CompareDocument(const std::string& text, std::size_t maxValues, int 
     if (expectedError != error)
         differ("root", "error", expectedError, error);
     else if (error.empty())
-        Compare(expected, doc.Root(), "root", depth, differ);
+    {
+        std::size_t visits = 1u << 13;
+        Compare(expected, doc.Root(), "root", depth, differ, visits);
+    }
 }
 
 }  // namespace SimYamlCompare

@@ -26,7 +26,7 @@ void ExpectSameDocument(const std::string& text)
 {
     SCOPED_TRACE(text);
     SimYamlCompare::CompareDocument(
-        text, 1000, 8,
+        text, 1000, 100000, 8,
         [](const std::string& where, const char* what, const std::string& expected, const std::string& got) {
             ADD_FAILURE() << where << ": " << what << " is " << got << ", yaml-cpp's " << expected;
         });
@@ -62,6 +62,10 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "- - - deep\n    - [x, {y: [z]}]\n",
         "text: |\n  two\n  lines\nfolded: >\n  one\n  line\n",
         "recursive: &r [1, *r]\n",
+        // Numbers as long as a number may be, and one character longer: refused as numbers.
+        "[0." + std::string(397, '0') + "5, " + std::string(399, '0') + "7, -" + std::string(399, '1') + "]",
+        "[0." + std::string(398, '0') + "5, " + std::string(400, '0') + "7, &long " + std::string(401, '9') +
+            ", *long]",
         // Errors, with their marks.
         "[unclosed",
         "a: b: c",
@@ -104,7 +108,7 @@ TEST(SimYamlDocTest, ADocumentPastItsLimitsStopsAtTheFirstValuePastThem)
         ZCSimYamlDoc doc;
         try
         {
-            doc.Parse(in, c.m_MaxValues, {{"list", 3, "entries"}, {"deep", 2, "deep ones", true}});
+            doc.Parse(in, c.m_MaxValues, 1000, {{"list", 3, "entries"}, {"deep", 2, "deep ones", true}});
             EXPECT_EQ(c.m_Line, -1) << "not refused";
         }
         catch (const ZCSimYamlTooMany& e)
@@ -113,6 +117,51 @@ TEST(SimYamlDocTest, ADocumentPastItsLimitsStopsAtTheFirstValuePastThem)
             EXPECT_EQ(e.mark.line, c.m_Line);
             EXPECT_EQ(e.msg, c.m_Message);
         }
+    }
+}
+
+// The values and the text a document holds are counted as a walk of its whole tree meets them: an
+// alias as every value and every byte of text it names, however deeply aliases name aliases. A
+// document at its limits is read; one value or one byte more is refused.
+TEST(SimYamlDocTest, AnAliasCountsAsAllItNamesUpToTheExactLimits)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Text;
+        std::size_t m_Values;
+        std::size_t m_Bytes;  // of the scalars, keys too
+    } cases[] = {
+        {"no alias", "a: [1, 22]\n", 5, 4},
+        {"a text named twice", "a: &t abcd\nb: [*t, *t]\n", 7, 14},
+        {"a list named", "a: &x [1, 22]\nb: *x\n", 9, 8},
+        {"aliases of aliases", "a: &a [xy, xy]\nb: &b [*a, *a]\nc: [*b, *b]\n", 29, 31},
+        {"a key named", "? &k key\n: v\n*k : w\n", 5, 8},
+        // yaml-cpp's tree loops here; the alias inside names the list as far as it is built.
+        {"a list naming itself", "a: &r [1, *r]\n", 5, 2},
+    };
+    const auto refusal = [](const char* text, std::size_t maxValues, std::size_t maxBytes) -> std::string {
+        std::istringstream in(text);
+        ZCSimYamlDoc doc;
+        try
+        {
+            doc.Parse(in, maxValues, maxBytes);
+        }
+        catch (const ZCSimYamlTooMany& e)
+        {
+            return e.msg;
+        }
+        return "read";
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        EXPECT_EQ(refusal(c.m_Text, c.m_Values, c.m_Bytes), "read");
+        EXPECT_EQ(refusal(c.m_Text, c.m_Values - 1, c.m_Bytes),
+                  "more than " + std::to_string(c.m_Values - 1) + " values");
+        EXPECT_EQ(refusal(c.m_Text, c.m_Values, c.m_Bytes - 1),
+                  "more than " + std::to_string(c.m_Bytes - 1) +
+                      " bytes of text (an alias counts as the text it names)");
     }
 }
 
