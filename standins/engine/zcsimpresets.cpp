@@ -450,7 +450,11 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
     {
         if (stopped())
             return kSimReadStopped;  // the text was cut short: its error says nothing of the file
-        error = e.what();
+        // The place and the parser's words, as the other refusals of the file say them; never the
+        // library's own prefix.
+        error = e.mark.is_null() ? e.msg
+                                 : "line " + std::to_string(e.mark.line + 1) + ", column " +
+                                       std::to_string(e.mark.column + 1) + ": " + e.msg;
         return kUnreadable;
     }
     catch (const std::bad_alloc&)

@@ -49,6 +49,8 @@ constexpr int kSessionWrongParameters = -1017;
 constexpr int kSessionReserved = tqMixerNS::eSaveTargetReserved;
 constexpr int kSessionOutOfRange = -19;
 constexpr int kNoConverter = -20003;
+// The most of a key's text a refusal names.
+constexpr std::size_t kShownKeyBytes = 32;
 
 const char kExtension[] = ".qrv";
 const char kProduct[] = "KQ4";
@@ -511,7 +513,12 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 for (std::size_t i = 0; i < settings.size(); ++i)
                 {
                     const ZCSimYamlDoc::ZCNode setting = settings.Key(i);
-                    key = "state.settings." + setting.Scalar();
+                    // A key is named as it stands, but a long one only by its start: the reason
+                    // goes into a box and a record field of their own size, and a key of a
+                    // million digits tells the user no more than its first few.
+                    const std::string text = setting.Scalar();
+                    key = "state.settings." +
+                          (text.size() <= kShownKeyBytes ? text : Utf8Cut(text, kShownKeyBytes) + "\u2026");
                     const int type = setting.as<int>();
                     if (!IsKeptSetting(type))
                         return fail(setting, "not a setting the console keeps");

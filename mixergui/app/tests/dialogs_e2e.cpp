@@ -42,11 +42,7 @@ const QPoint kShowAt(560, 250);
 
 ZCPopupDlg* ShowPopUp()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* popup = qobject_cast<ZCPopupDlg*>(w))
-            if (popup->GetViewId() == kShow && popup->isVisible())
-                return popup;
-    return nullptr;
+    return e2e::ShownPopUpOf(kShow);
 }
 
 ZCTopBar_KQ* ShowTopBar()

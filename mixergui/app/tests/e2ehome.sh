@@ -9,6 +9,9 @@
 #                   VARIABLE, each expected to end with 0
 #   e2e_holds_none SECRET PATH...  ends the script with 1, naming the files, when a file below the
 #                   paths holds SECRET
+#   e2e_window_manager NAME  starts openbox on the X display, ended (and $home removed) when the
+#                   script ends, and waits until it owns the screen, so that the program's windows
+#                   get frames as on a desktop; NAME says whose run it was when it did not start
 e2e_home() {
   if [ $# -gt 0 ]; then
     home="$1"
@@ -47,4 +50,24 @@ e2e_holds_none() {
     echo "the secret was found in the files above"
     exit 1
   fi
+}
+
+e2e_window_manager() {
+  openbox --sm-disable >"$home/tmp/openbox.out" 2>&1 &
+  wm=$!
+  trap 'kill $wm 2>/dev/null || true; rm -rf "$home"' EXIT
+  # The window manager owns the screen before the program maps its window (at most 30 s: the
+  # machine may be loaded, and the wait ends as soon as it does).
+  tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 300 ]; then
+      echo "$1: the window manager did not start ($(kill -0 $wm 2>/dev/null && echo running ||
+        echo ended)); it said:" >&2
+      cat "$home/tmp/openbox.out" >&2
+      xprop -root _NET_SUPPORTING_WM_CHECK >&2 || true
+      exit 1
+    fi
+    sleep 0.1
+  done
 }

@@ -46,11 +46,7 @@ const QPoint kShowAt(0, 30);
 
 ZCPopupDlg* ShowPopUp()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* popup = qobject_cast<ZCPopupDlg*>(w))
-            if (popup->GetViewId() == kShow && popup->isVisible())
-                return popup;
-    return nullptr;
+    return e2e::ShownPopUpOf(kShow);
 }
 
 ZCFloatingWindow* PluginWindow()

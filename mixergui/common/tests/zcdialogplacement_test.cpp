@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "zcdialogplacement.h"
+#include "zctestwindows.h"
 
 namespace {
 
@@ -32,19 +33,8 @@ public:
         m_pInDetached = new QWidget(&m_Detached);
     }
 
-    static void Open(QWidget& window, const QRect& geometry)
-    {
-        window.setGeometry(geometry);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    static void Activate(QWidget& window)
-    {
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
-    }
+    static void Open(QWidget& window, const QRect& geometry) { testwindows::Open(window, geometry); }
+    static void Activate(QWidget& window) { testwindows::Activate(window); }
 
     QWidget m_Main;
     QWidget m_Detached;

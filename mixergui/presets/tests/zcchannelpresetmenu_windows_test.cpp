@@ -20,6 +20,7 @@
 #include "zcchannelpresetmenu_kq.h"
 #include "zccustommsgbox.h"
 #include "zcscripteddialogs.h"
+#include "zctestwindows.h"
 
 namespace {
 
@@ -66,19 +67,8 @@ public:
         m_pMenu->SetDialogRunner(runner);
     }
 
-    static void Open(QWidget& window, const QRect& geometry)
-    {
-        window.setGeometry(geometry);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    static void Activate(QWidget& window)
-    {
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
-    }
+    static void Open(QWidget& window, const QRect& geometry) { testwindows::Open(window, geometry); }
+    static void Activate(QWidget& window) { testwindows::Activate(window); }
 
     void Saw(const QString& what, QWidget* window) { m_Seen.push_back({what, window}); }
 

@@ -14,6 +14,7 @@
 #include "zce2edriver.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
+#include "zcpopupdlg.h"
 #include "zcscreenshots.h"
 
 namespace e2e {
@@ -22,6 +23,16 @@ namespace e2e {
 inline ZCMixerAppMainWnd* MixerMainWindow()
 {
     return qobject_cast<ZCMixerAppMainWnd*>(MainWindow());
+}
+
+// The shown window of a page detached from the main window (by its view id), or nullptr.
+inline ZCPopupDlg* ShownPopUpOf(uint16_t view)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* popup = qobject_cast<ZCPopupDlg*>(w))
+            if (popup->GetViewId() == view && popup->isVisible())
+                return popup;
+    return nullptr;
 }
 
 inline int RunMixerProgram(int argc, char** argv, QString* folder)

@@ -117,7 +117,7 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, x], value: 1}]}\n", "not a number"},
         {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4]}]}\n", "no value"},
         {"xps: 1\npresets:\n  - {name: A}\n  - {name: [B]}\n", "second name not text"},
-        {"xps: 1\npresets: [\n", "cut off"},
+        {"xps: 1\npresets: [\n", "cut off", "line 3, column 1: "},
         {"\xff\xfe\x00x", "not text"},
         // A name or text that is not UTF-8 would come back changed from the next save.
         {"xps: 1\npresets:\n  - {name: \"A\xcc\xf5\"}\n", "name with a lead byte and no continuation"},
@@ -134,6 +134,7 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         EXPECT_EQ(ZCSimPresets::ParseFile(c.m_Text, out, error), ZCSimPresets::kUnreadable) << c.m_Why;
         EXPECT_FALSE(error.empty()) << c.m_Why;
         EXPECT_NE(error.find(c.m_Says), std::string::npos) << c.m_Why << ": " << error;
+        EXPECT_EQ(error.find("yaml-cpp"), std::string::npos) << c.m_Why << ": the user is told no library's name";
         ASSERT_EQ(out.size(), 1u) << c.m_Why;  // nothing of a refused file reaches the caller
         EXPECT_EQ(out[0].m_Name, "kept");
     }

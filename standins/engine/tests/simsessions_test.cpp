@@ -670,7 +670,7 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
              "], [32, 0, 0, 4, 0, 0, 0, -1, 0], [0, 1, -1, -1, 0, 0, 0]]]\n",
          "routing[0]: 2001 characters where a number belongs"},
         {"qrv: 2\nproduct: KQ4\nstate:\n  settings:\n    ? " + longId + "\n    : 1\n",
-         "Bad.qrv:5:7: state.settings." + longId + ": 2001 characters where a number belongs"},
+         "Bad.qrv:5:7: state.settings." + longId.substr(0, 32) + "\u2026: 2001 characters where a number belongs"},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
