@@ -366,6 +366,24 @@ void ZCSimConsole::PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& recor
 
 bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)
 {
+    if (record.m_Type == tqMixerNS::eMixerParamType_SessionFileInfo)
+    {
+        m_Sessions.Get(record, result);
+        // The program asks before it loads a file and says only that loading failed when the file
+        // does not open: the user hears why from the console, in the file's own words.
+        const auto& info = static_cast<const tqMixerNS::ZSMixerParamSessionFileInfo&>(record);
+        if (result == 0 && info.m_Exists != 0 && info.m_IsLoadable == 0)
+        {
+            const std::string path = info.m_Path.c_str();
+            std::string why = m_Sessions.WhyNotOpened(path);
+            const std::string leaf = SimFile_LeafOf(path) + ": ";
+            if (why.compare(0, leaf.size(), leaf) == 0)
+                why.erase(0, leaf.size());
+            if (!why.empty())
+                TellUser("The session file " + path + " cannot be opened: " + why + ".");
+        }
+        return true;
+    }
     if (record.m_Type != tqMixerNS::eMixerParamType_MixerConfig)
         return m_Sessions.Get(record, result);
     // The configuration a session is measured against: its input channels.

@@ -578,7 +578,8 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
          "Bad.qrv:" + std::to_string(3 + assignments + 1) + ":3: routing: more than " + std::to_string(assignments) +
              " assignments, the most a session holds"},
         {values, "(document): more than " + std::to_string(ZCSimSessions::kMaxValues) + " values"},
-        {DenseSession("controls", wideCount, wide), "Bad.qrv: saved again, the session would take "},
+        {DenseSession("controls", wideCount, wide),
+         "Bad.qrv: written with the controls the console keeps of its own and a note, the session may take "},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
