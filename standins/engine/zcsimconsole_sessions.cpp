@@ -375,12 +375,9 @@ bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)
         if (result == 0 && info.m_Exists != 0 && info.m_IsLoadable == 0)
         {
             const std::string path = info.m_Path.c_str();
-            std::string why = m_Sessions.WhyNotOpened(path);
-            const std::string leaf = SimFile_LeafOf(path) + ": ";
-            if (why.compare(0, leaf.size(), leaf) == 0)
-                why.erase(0, leaf.size());
+            const std::string why = m_Sessions.WhyNotOpened(path);
             if (!why.empty())
-                TellUser("The session file " + path + " cannot be opened: " + why + ".");
+                TellUser(ZCSimSessions::NotOpenedText(path, why));
         }
         return true;
     }

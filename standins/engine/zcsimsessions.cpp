@@ -437,22 +437,23 @@ std::string TooManyEntries(const ZSSimSessionFile& file)
 
 std::string ZCSimSessions::CheckKept(const ZSSimSessionFile& file)
 {
+    const char unsaved[] = "; once open it could not be saved, so it is not opened";
     const std::string tooMany = TooManyEntries(file);
     if (!tooMany.empty())
-        return tooMany;
+        return tooMany + unsaved;
     const std::size_t kept = KeptSize(file, kMaxSessionBytes);
     if (kept > kMaxSessionBytes)
         return "written with the controls the console keeps of its own and a note, the session may take " +
                std::to_string(kept) + " bytes, more than the " + std::to_string(kMaxSessionBytes) +
-               " bytes a session may hold";
+               " bytes a session may hold" + unsaved;
     // The writer replaces the bytes of a malformed sequence: the next file would not hold what this
     // one does.
+    const char changed[] = "; a save would not keep its bytes as they are";
     if (!SimFile_IsUtf8(file.m_Note))
-        return "note: not UTF-8 text; the console keeps texts as UTF-8 only";
+        return std::string("note: not UTF-8 text") + changed;
     for (std::size_t i = 0; i < file.m_Controls.size(); ++i)
         if (!SimFile_IsUtf8(file.m_Controls[i].second.m_Text))
-            return "controls[" + std::to_string(i) +
-                   "]: the text is not UTF-8 text; the console keeps texts as UTF-8 only";
+            return "controls[" + std::to_string(i) + "]: the text is not UTF-8 text" + changed;
     return std::string();
 }
 
@@ -663,7 +664,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         const std::string kept = CheckKept(file);
         if (!kept.empty())
         {
-            error = name + ": " + kept + "; once open it could not be saved, so it is not opened";
+            error = name + ": " + kept;
             return kDamaged;
         }
         out = std::move(file);
@@ -732,6 +733,15 @@ std::string ZCSimSessions::WhyNotOpened(const std::string& path) const
     if (result == 0 || result == kStopped || !IsFile(path))
         return std::string();
     return error;
+}
+
+std::string ZCSimSessions::NotOpenedText(const std::string& path, std::string why)
+{
+    // The reason names the file's leaf first, which the text names whole already.
+    const std::string leaf = SimFile_LeafOf(path) + ": ";
+    if (why.compare(0, leaf.size(), leaf) == 0)
+        why.erase(0, leaf.size());
+    return "The session file " + path + " cannot be opened: " + why + ".";
 }
 
 void ZCSimSessions::SetReadHook(std::function<void(const std::string&)> hook)
@@ -1372,9 +1382,12 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
         const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
             return true;
-        // The program names a file it asked for that did not open; the reason stays in the log.
         ZLOG(6,
              "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << why.c_str());
+        // The program names a file it asked for that did not open and says that it is not there;
+        // why a file that is there does not open the console tells.
+        if (loaded != kSessionNotFound && loaded != kStopped)
+            m_StartFailure = NotOpenedText(path, why);
     }
     if (!fromState)
         return false;
@@ -1396,9 +1409,10 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
             ZLOG(6, "simulated console: the previous session " << previous.c_str() << " did not load: " << loaded);
             m_Current.clear();
             m_bDirty = true;
-            m_StartFailure = StartFailureText(previous, why,
-                                              "The console starts with the state it had when that session was "
-                                              "last open, untitled: save it to keep it.");
+            m_StartFailure += (m_StartFailure.empty() ? "" : "\n\n") +
+                              StartFailureText(previous, why,
+                                               "The console starts with the state it had when that session was "
+                                               "last open, untitled: save it to keep it.");
         }
     }
     return true;

@@ -204,6 +204,8 @@ public:
     // Why the session file at path does not open, for the user: the reason its read gave (the
     // file as last read when it did not change since); "" when it opens, or is not there.
     std::string WhyNotOpened(const std::string& path) const;
+    // What the user is told of a file that does not open for that reason.
+    static std::string NotOpenedText(const std::string& path, std::string why);
     // Runs before each Preread with its path (tests hold a read there); none removes it.
     void SetReadHook(std::function<void(const std::string&)> hook);
     // Ends a parse in progress at its next step, and every parse after it until the next Start:
@@ -280,8 +282,9 @@ public:
     // empty, names a file to open instead. True when the controls or the routing changed.
     bool StartWith(int option, const std::string& path, const ZSSimSessionFile* state, ZCSimControlStore& controls,
                    ZCSimAssignments& routing);
-    // The previous session that the last StartWith could not open, for the user: which file, why,
-    // and what the console started with instead ("" when it opened it, or had none to open).
+    // What the last StartWith could not open, for the user: a file named to open that is there and
+    // why it did not open, and the previous session, why, and what the console started with
+    // instead ("" when it opened them, or had none to open).
     const std::string& StartFailure() const { return m_StartFailure; }
 
 private:

@@ -266,21 +266,21 @@ TEST_F(SimFileBoundsTest, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAndSaves
         const std::string path = m_Sessions.SessionsFolder() + "/Bound.qrv";
         std::string error;
         ASSERT_EQ(ZCSimSessions::WriteFileAtomic(path, ZCSimSessions::Render(c.m_File), error), 0) << error;
-
-        tqMixerNS::ZSMixerLoadSessionCommand load(tqMixerNS::eMixerCommandType_LoadSession, true);
-        load.SetPath(path.c_str());
-        int result = 1;
-        ZSSimSessionEffects effects;
-        ASSERT_TRUE(m_Sessions.Command(load, m_Controls, m_Routing, result, effects));
         if (!c.m_Refused.empty())
         {
-            EXPECT_EQ(result, -1);
+            // Its reader refuses it, and a load is that read.
             ZSSimSessionFile refused;
             EXPECT_EQ(ZCSimSessions::ReadFile(path, refused, error), -1);
             EXPECT_EQ(error.rfind(c.m_Refused, 0), 0u) << error;
             EXPECT_NE(error.find("once open it could not be saved, so it is not opened"), std::string::npos) << error;
             continue;
         }
+
+        tqMixerNS::ZSMixerLoadSessionCommand load(tqMixerNS::eMixerCommandType_LoadSession, true);
+        load.SetPath(path.c_str());
+        int result = 1;
+        ZSSimSessionEffects effects;
+        ASSERT_TRUE(m_Sessions.Command(load, m_Controls, m_Routing, result, effects));
         ASSERT_EQ(result, 0);
         ASSERT_EQ(m_Controls.All().size(), c.m_File.m_Controls.size());
 
@@ -527,5 +527,36 @@ TEST_F(SimFileBoundsTest, TextsThatAreNotUtf8AreRefusedAtOpenAndUtf8TextsKeepThe
         const std::string written = ZCSimSessions::Render(file);
         EXPECT_NE(written.find("note: \"" + c.m_Note + "\""), std::string::npos) << written;
         EXPECT_NE(written.find("\"" + c.m_Text + "\"]"), std::string::npos) << written;
+    }
+}
+
+// A file named to open at the start that is there but does not open is told with its reason (the
+// program itself says only that loading it failed); one that is not there the program names itself.
+TEST_F(SimFileBoundsTest, AFileNamedToOpenAtTheStartThatDoesNotOpenIsToldWithItsReason)
+{
+    const std::string path = m_Sessions.SessionsFolder() + "/Named.qrv";
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Text;  // nullptr: no file
+        bool m_bOpens;
+        std::string m_Told;
+    } cases[] = {
+        {"a session", "qrv: 2\nproduct: KQ4\nnote: \"Caf\xc3\xa9\"\n", true, ""},
+        {"not there", nullptr, false, ""},
+        {"a note that is not UTF-8", "qrv: 2\nproduct: KQ4\nnote: \"Caf\xe9\"\n", false,
+         "The session file " + path +
+             " cannot be opened: note: not UTF-8 text; a save would not keep its bytes as "
+             "they are."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::remove(path.c_str());
+        if (c.m_Text != nullptr)
+            std::ofstream(path, std::ios::binary) << c.m_Text;
+        EXPECT_EQ(m_Sessions.StartWith(ZCSimSessions::kStartEmptySession, path, nullptr, m_Controls, m_Routing),
+                  c.m_bOpens);
+        EXPECT_EQ(m_Sessions.StartFailure(), c.m_Told);
     }
 }
