@@ -361,15 +361,17 @@ std::string WidestNote()
     return std::string(ZCSimSessions::kMaxNoteBytes, '\x01');
 }
 
-// The file with the console's own controls at their widest in place of what it holds of them, and
-// its note as wide as the longest the program sets when it is narrower: what KeptSize counts, built
-// only where it cannot be counted.
+// The file with every value at the longest form of a number, the console's own controls at their
+// widest in place of what it holds of them, and its note as wide as the longest the program sets
+// when it is narrower: what KeptSize counts, built only where it cannot be counted.
 ZSSimSessionFile WidestKept(const ZSSimSessionFile& file)
 {
     ZSSimSessionFile kept = file;
     kept.m_Controls.erase(std::remove_if(kept.m_Controls.begin(), kept.m_Controls.end(),
                                          [](const auto& control) { return IsOwnControl(control.first); }),
                           kept.m_Controls.end());
+    for (auto& control : kept.m_Controls)
+        control.second.m_Value = -std::numeric_limits<double>::min();
     for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
         kept.m_Controls.push_back(
             {key, {-std::numeric_limits<double>::min(), std::string(ZCSimSessions::kMaxTextBytes, '\x01')}});
@@ -390,8 +392,9 @@ std::size_t ZCSimSessions::KeptControls(const ZSSimSessionFile& file)
 
 std::size_t ZCSimSessions::KeptSize(const ZSSimSessionFile& file, std::size_t within)
 {
-    // Counted as SavedSize counts, the own controls the file holds left out and added at their
-    // widest, and the note's own bytes in place of the widest note when that is wider.
+    // Counted as SavedSize counts, every value at the longest form of a number, the own controls
+    // the file holds left out and added at their widest, and the note's own bytes in place of the
+    // widest note when that is wider.
     ZSSimSessionFile rest;
     rest.m_Format = file.m_Format;
     rest.m_Inputs = file.m_Inputs;
@@ -406,10 +409,11 @@ std::size_t ZCSimSessions::KeptSize(const ZSSimSessionFile& file, std::size_t wi
     count -= std::strlen("  []\n");
     for (const ZCSimControlStore::ZTKey& key : kOwnControls)
         count += WidestOwnLine(key);
+    // A value the user moves may take the longest form a number has.
     bool exact = true;
     for (const auto& control : file.m_Controls)
         if (!IsOwnControl(control.first))
-            count += ControlLineMost(control, exact);
+            count += ControlLineMost(control, exact) + kWidestNumber - SimFile_Number(control.second.m_Value).size();
     count += RoutingLines(file.m_Routing);
     if (exact || count <= within)
         return count;
@@ -443,7 +447,8 @@ std::string ZCSimSessions::CheckKept(const ZSSimSessionFile& file)
         return tooMany + unsaved;
     const std::size_t kept = KeptSize(file, kMaxSessionBytes);
     if (kept > kMaxSessionBytes)
-        return "written with the controls the console keeps of its own and a note, the session may take " +
+        return "written with the controls the console keeps of its own, a note and every value at their "
+               "longest, the session may take " +
                std::to_string(kept) + " bytes, more than the " + std::to_string(kMaxSessionBytes) +
                " bytes a session may hold" + unsaved;
     // The writer replaces the bytes of a malformed sequence: the next file would not hold what this
@@ -480,7 +485,8 @@ int ZCSimSessions::RenderBounded(const ZSSimSessionFile& file, std::string& text
         if (kept > kMaxSessionBytes)
             error = "the session file would take " + std::to_string(session) + " bytes, and up to " +
                     std::to_string(kept) +
-                    " with the controls the console keeps of its own and a note, more than the " +
+                    " with the controls the console keeps of its own, a note and every value at their longest, "
+                    "more than the " +
                     std::to_string(kMaxSessionBytes) + " bytes it may hold; nothing was written";
     }
     if (error.empty())

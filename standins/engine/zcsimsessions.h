@@ -140,8 +140,8 @@ public:
     // The bound of a session as its writer renders it, which a save, a note, a conversion and the
     // current state hold to, and which the reader holds a file's content to as well (a file need
     // not be written as the console writes it, and may take more saved again). Both judge the
-    // session as the console holds it once open: with its own controls and a note at their widest
-    // (KeptSize), so that what the console opens it can save again and keep as its current state
+    // session as the console holds it once open: with its own controls, a note and every value at
+    // their widest (KeptSize), so that what the console opens it can save again and keep as its current state
     // within kMaxFileBytes, and what it writes it opens. A save over it is refused before anything
     // is written.
     static constexpr unsigned long long kMaxSessionBytes = kMaxFileBytes - kStateRoom;
@@ -183,8 +183,9 @@ public:
     static std::size_t SavedSize(const ZSSimSessionFile& file, std::size_t within);
     // The session as the console holds it once the file is open, and may write it: its controls
     // with the console's own (kOwnControls) among them, and its size written with those own
-    // controls at their widest and the note at least as wide as the longest the program sets. The
-    // size is counted as SavedSize counts (at most `within` when it surely takes no more).
+    // controls at their widest, every value in the longest form of a number (a fader the user
+    // moves) and the note at least as wide as the longest the program sets. The size is counted as
+    // SavedSize counts (at most `within` when it surely takes no more).
     static std::size_t KeptControls(const ZSSimSessionFile& file);
     static std::size_t KeptSize(const ZSSimSessionFile& file, std::size_t within);
     // Whether the session can be opened and then saved again and kept as the current state: its

@@ -193,7 +193,7 @@ TEST_F(SimFileBoundsTest, TheLargestSessionTheConsoleHoldsIsSavedAndReadsBack)
 
 // Whatever session the reader opens, the console can keep as its current state and save again once
 // the program has set the controls it keeps of its own (its current channel, its view, the
-// overview's) and a note, all at their widest: a session as large as that leaves room for, in bytes
+// overview's), the user moved every control and typed a note, all at their widest: a session as large as that leaves room for, in bytes
 // or in controls, opens, and its state and a save are written and read back. A byte or a control
 // more, and the session at the bound of what a save may write, are refused when they are read,
 // saying why; none opens to be lost at the next save.
@@ -210,12 +210,18 @@ TEST_F(SimFileBoundsTest, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAndSaves
     const std::string name(300, 'n');
     for (int32_t i = 0; i < static_cast<int32_t>(ZCSimSessions::kMaxSessionBytes / 400); ++i)
         session.m_Controls.push_back({{0, i, 8, -1, -1, -1}, {0.5, name}});
-    // What the program's own controls and the widest note add to the session written.
+    // What the program's own controls, the widest note and every value moved to the longest form
+    // of a number add to the session written.
     ZSSimSessionFile grown = session;
+    grown.m_Controls.push_back({{2, 0, 8, -1, -1, -1}, {0.5, ""}});
+    for (auto& control : grown.m_Controls)
+        control.second.m_Value = widest.m_Value;
     for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
         grown.m_Controls.push_back({key, widest});
     grown.m_Note = widestNote;
-    const unsigned long long room = ZCSimSessions::Render(grown).size() - ZCSimSessions::Render(session).size();
+    ZSSimSessionFile padded = session;
+    padded.m_Controls.push_back({{2, 0, 8, -1, -1, -1}, {0.5, ""}});
+    const unsigned long long room = ZCSimSessions::Render(grown).size() - ZCSimSessions::Render(padded).size();
     // A last control's text takes the file to the size wanted, a byte a letter.
     auto bytesOf = [&session](unsigned long long bytes) {
         ZSSimSessionFile file = session;
@@ -239,8 +245,8 @@ TEST_F(SimFileBoundsTest, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAndSaves
     };
     const std::size_t own = ZCSimSessions::kOwnControls.size();
     const std::size_t most = ZCSimSessions::kMaxControls;
-    const std::string tooLarge = "Bound.qrv: written with the controls the console keeps of its own and a note, the "
-                                 "session may take ";
+    const std::string tooLarge = "Bound.qrv: written with the controls the console keeps of its own, a note and every "
+                                 "value at their longest, the session may take ";
     const std::string tooMany = " with those the console keeps of its own: its current channel, its view and the "
                                 "overview's) and 0 assignments, more than the " +
                                 std::to_string(most) + " and ";
@@ -284,7 +290,10 @@ TEST_F(SimFileBoundsTest, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAndSaves
         ASSERT_EQ(result, 0);
         ASSERT_EQ(m_Controls.All().size(), c.m_File.m_Controls.size());
 
-        // The program sets its own controls, and the user types the longest note.
+        // The program sets its own controls, the user moves every control to a value of the
+        // longest form and types the longest note.
+        for (const auto& control : c.m_File.m_Controls)
+            m_Controls.Put(control.first, {widest.m_Value, control.second.m_Text});
         for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
             m_Controls.Put(key, widest);
         tqMixerNS::ZSMixerParamSessionNote typed;

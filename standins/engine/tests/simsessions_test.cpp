@@ -579,7 +579,8 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
              " assignments, the most a session holds"},
         {values, "(document): more than " + std::to_string(ZCSimSessions::kMaxValues) + " values"},
         {DenseSession("controls", wideCount, wide),
-         "Bad.qrv: written with the controls the console keeps of its own and a note, the session may take "},
+         "Bad.qrv: written with the controls the console keeps of its own, a note and every value at their longest, "
+         "the session may take "},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
