@@ -1388,12 +1388,9 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
         const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
             return true;
+        // The program names a file it asked for that did not open; the reason stays in the log.
         ZLOG(6,
              "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << why.c_str());
-        // The program names a file it asked for that did not open and says that it is not there;
-        // why a file that is there does not open the console tells.
-        if (loaded != kSessionNotFound && loaded != kStopped)
-            m_StartFailure = NotOpenedText(path, why);
     }
     if (!fromState)
         return false;
@@ -1415,10 +1412,9 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
             ZLOG(6, "simulated console: the previous session " << previous.c_str() << " did not load: " << loaded);
             m_Current.clear();
             m_bDirty = true;
-            m_StartFailure += (m_StartFailure.empty() ? "" : "\n\n") +
-                              StartFailureText(previous, why,
-                                               "The console starts with the state it had when that session was "
-                                               "last open, untitled: save it to keep it.");
+            m_StartFailure = StartFailureText(previous, why,
+                                              "The console starts with the state it had when that session was "
+                                              "last open, untitled: save it to keep it.");
         }
     }
     return true;

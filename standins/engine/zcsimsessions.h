@@ -283,9 +283,8 @@ public:
     // empty, names a file to open instead. True when the controls or the routing changed.
     bool StartWith(int option, const std::string& path, const ZSSimSessionFile* state, ZCSimControlStore& controls,
                    ZCSimAssignments& routing);
-    // What the last StartWith could not open, for the user: a file named to open that is there and
-    // why it did not open, and the previous session, why, and what the console started with
-    // instead ("" when it opened them, or had none to open).
+    // The previous session that the last StartWith could not open, for the user: which file, why,
+    // and what the console started with instead ("" when it opened it, or had none to open).
     const std::string& StartFailure() const { return m_StartFailure; }
 
 private:

@@ -538,34 +538,3 @@ TEST_F(SimFileBoundsTest, TextsThatAreNotUtf8AreRefusedAtOpenAndUtf8TextsKeepThe
         EXPECT_NE(written.find("\"" + c.m_Text + "\"]"), std::string::npos) << written;
     }
 }
-
-// A file named to open at the start that is there but does not open is told with its reason (the
-// program itself says only that loading it failed); one that is not there the program names itself.
-TEST_F(SimFileBoundsTest, AFileNamedToOpenAtTheStartThatDoesNotOpenIsToldWithItsReason)
-{
-    const std::string path = m_Sessions.SessionsFolder() + "/Named.qrv";
-    const struct
-    {
-        const char* m_Name;
-        const char* m_Text;  // nullptr: no file
-        bool m_bOpens;
-        std::string m_Told;
-    } cases[] = {
-        {"a session", "qrv: 2\nproduct: KQ4\nnote: \"Caf\xc3\xa9\"\n", true, ""},
-        {"not there", nullptr, false, ""},
-        {"a note that is not UTF-8", "qrv: 2\nproduct: KQ4\nnote: \"Caf\xe9\"\n", false,
-         "The session file " + path +
-             " cannot be opened: note: not UTF-8 text; a save would not keep its bytes as "
-             "they are."},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.m_Name);
-        std::remove(path.c_str());
-        if (c.m_Text != nullptr)
-            std::ofstream(path, std::ios::binary) << c.m_Text;
-        EXPECT_EQ(m_Sessions.StartWith(ZCSimSessions::kStartEmptySession, path, nullptr, m_Controls, m_Routing),
-                  c.m_bOpens);
-        EXPECT_EQ(m_Sessions.StartFailure(), c.m_Told);
-    }
-}
