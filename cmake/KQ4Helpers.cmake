@@ -55,11 +55,16 @@ endfunction()
 # folder's sub-folders. Tests run headless and never touch the developer's own home: each test
 # that needs folders points HOME and XDG_* at a temporary folder itself; ctest adds the offscreen
 # Qt platform. Tests find their data files through a compile definition of their own source folder.
-# kq4_add_test_executable(<target> [LABELS <label>...]): the labels go on every test of the
-# executable, and a target kq4_tests_<label> builds every executable with that label; scripts/check
-# runs the suites labelled "tsan" (those whose tests cross threads) under ThreadSanitizer.
+# kq4_add_test_executable(<target> [LABELS <label>...] [CASE_TIMEOUT <seconds>]): the labels go on
+# every test of the executable, and a target kq4_tests_<label> builds every executable with that
+# label; scripts/check runs the suites labelled "tsan" (those whose tests cross threads) under
+# ThreadSanitizer. CASE_TIMEOUT is the bound of one case (kq4_add_gtests), 120 s unless a suite's
+# cases do more.
 function(kq4_add_test_executable target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CASE_TIMEOUT" "LABELS")
+  if(NOT arg_CASE_TIMEOUT)
+    set(arg_CASE_TIMEOUT 120)
+  endif()
   add_executable(${target})
   kq4_target_warnings(${target})
   # The tests' own code is built for a short compile: at -O3 a test file takes half as long again
@@ -82,7 +87,7 @@ function(kq4_add_test_executable target)
     endif()
     add_dependencies(kq4_tests_${label} ${target})
   endforeach()
-  kq4_add_gtests(${target} TIMEOUT 120 ${labels})
+  kq4_add_gtests(${target} TIMEOUT ${arg_CASE_TIMEOUT} ${labels})
 endfunction()
 
 # How ctest runs a GoogleTest executable. By default each test case is a ctest test, a process of

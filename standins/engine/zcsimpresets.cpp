@@ -624,5 +624,5 @@ int ZCSimPresets::PersistUsers(std::string& error) const
     return WriteFile(m_UserFile, m_Users, error);
 }
 
-static_assert(ZCSimPresets::kMaxControls == ZCSimSessions::kMaxControls,
+static_assert(ZCSimPresets::kMaxControls == ZCSimSessions::kMaxMixControls,
               "a preset file holds at most the controls of the largest session");

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <exception>
 #include <istream>
+#include <limits>
 #include <new>
 #include <sstream>
 #include <streambuf>
@@ -287,6 +288,36 @@ std::size_t QuotedMost(const std::string& text, bool& exact)
     return most;
 }
 
+// The most a control's line takes ("  - [", the ids, the value, the text, "]"), exactly while
+// exact stays true.
+std::size_t ControlLineMost(const std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>& control, bool& exact)
+{
+    std::size_t line = 4 + 1 + 7 * 2 + 1 + 1 + SimFile_Number(control.second.m_Value).size() +
+                       QuotedMost(control.second.m_Text, exact);
+    for (const int32_t id : control.first)
+        line += DigitsOf(id);
+    return line;
+}
+
+// What the routing's lines add to a file whose list is empty ("  []"), exactly: numbers only.
+std::size_t RoutingLines(const std::vector<ZSDeviceChannelAssignmentPair>& routing)
+{
+    if (routing.empty())
+        return 0;
+    std::size_t count = 0;
+    for (ZSDeviceChannelAssignmentPair pair : routing)
+    {
+        count += 4 + 1 + 2 * (2 + 8 * 2) + 2 * 2 + (2 + 6 * 2) + 1 + 1;
+        for (ZSAssignmentEnd* end : {&pair.source, &pair.destination})
+            for (const int32_t* word : EndWords(*end))
+                count += DigitsOf(*word);
+        for (const int32_t word :
+             {pair.tail0, static_cast<int32_t>(pair.state), pair.tail1, pair.tail2, pair.tail3, pair.tail4, pair.tail5})
+            count += DigitsOf(word);
+    }
+    return count - std::strlen("  []\n");
+}
+
 }  // namespace
 
 std::size_t ZCSimSessions::SavedSize(const ZSSimSessionFile& file, std::size_t within)
@@ -307,43 +338,173 @@ std::size_t ZCSimSessions::SavedSize(const ZSSimSessionFile& file, std::size_t w
     if (!file.m_Controls.empty())
         count -= emptyList;
     for (const auto& control : file.m_Controls)
-    {
-        count += 4 + 1 + 7 * 2 + 1 + 1 + SimFile_Number(control.second.m_Value).size() +
-                 QuotedMost(control.second.m_Text, exact);
-        for (const int32_t id : control.first)
-            count += DigitsOf(id);
-    }
-    if (!file.m_Routing.empty())
-        count -= emptyList;
-    for (ZSDeviceChannelAssignmentPair pair : file.m_Routing)
-    {
-        count += 4 + 1 + 2 * (2 + 8 * 2) + 2 * 2 + (2 + 6 * 2) + 1 + 1;
-        for (ZSAssignmentEnd* end : {&pair.source, &pair.destination})
-            for (const int32_t* word : EndWords(*end))
-                count += DigitsOf(*word);
-        for (const int32_t word :
-             {pair.tail0, static_cast<int32_t>(pair.state), pair.tail1, pair.tail2, pair.tail3, pair.tail4, pair.tail5})
-            count += DigitsOf(word);
-    }
+        count += ControlLineMost(control, exact);
+    count += RoutingLines(file.m_Routing);
     if (exact || count <= within)
         return count;
     return SessionPart(Render(file), file.m_State.m_bPresent);
 }
 
+namespace {
+
+bool IsOwnControl(const ZCSimControlStore::ZTKey& key)
+{
+    const auto& own = ZCSimSessions::kOwnControls;
+    return std::find(own.begin(), own.end(), key) != own.end();
+}
+
+// The bytes a text takes written double-quoted, exactly.
+std::size_t QuotedSize(const std::string& text)
+{
+    YAML::Emitter out;
+    out << YAML::DoubleQuoted << text;
+    return out.size();
+}
+
+// The widest a control of the console's own is written: the longest number, and a text as long as
+// the program sets, each byte a control character written as four.
+std::size_t WidestOwnLine(const ZCSimControlStore::ZTKey& key)
+{
+    std::size_t line =
+        4 + 1 + 7 * 2 + 1 + 1 + ZCSimSessions::kWidestNumber + 2 + 4 * ZCSimSessions::kMaxControlTextBytes;
+    for (const int32_t id : key)
+        line += DigitsOf(id);
+    return line;
+}
+
+std::string WidestNote()
+{
+    return std::string(ZCSimSessions::kMaxNoteBytes, '\x01');
+}
+
+// The file with every value at the longest form of a number, the console's own controls at their
+// widest in place of what it holds of them, and its note as wide as the longest the program sets
+// when it is narrower: what KeptSize counts, built only where it cannot be counted.
+ZSSimSessionFile WidestKept(const ZSSimSessionFile& file)
+{
+    ZSSimSessionFile kept = file;
+    kept.m_Controls.erase(std::remove_if(kept.m_Controls.begin(), kept.m_Controls.end(),
+                                         [](const auto& control) { return IsOwnControl(control.first); }),
+                          kept.m_Controls.end());
+    for (auto& control : kept.m_Controls)
+        control.second.m_Value = -std::numeric_limits<double>::min();
+    for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
+        kept.m_Controls.push_back(
+            {key, {-std::numeric_limits<double>::min(), std::string(ZCSimSessions::kMaxControlTextBytes, '\x01')}});
+    if (QuotedSize(kept.m_Note) < QuotedSize(WidestNote()))
+        kept.m_Note = WidestNote();
+    return kept;
+}
+
+}  // namespace
+
+std::size_t ZCSimSessions::KeptControls(const ZSSimSessionFile& file)
+{
+    std::size_t held = 0;
+    for (const auto& control : file.m_Controls)
+        held += IsOwnControl(control.first) ? 1 : 0;
+    return file.m_Controls.size() - held + kOwnControls.size();
+}
+
+std::size_t ZCSimSessions::KeptSize(const ZSSimSessionFile& file, std::size_t within)
+{
+    // Counted as SavedSize counts, every value at the longest form of a number, the own controls
+    // the file holds left out and added at their widest, and the note's own bytes in place of the
+    // widest note when that is wider.
+    ZSSimSessionFile rest;
+    rest.m_Format = file.m_Format;
+    rest.m_Inputs = file.m_Inputs;
+    rest.m_Notices = file.m_Notices;
+    rest.m_Note = file.m_Note;
+    std::size_t count = Render(rest).size();
+    const std::size_t note = QuotedSize(file.m_Note);
+    const std::size_t widestNote = QuotedSize(WidestNote());
+    if (note < widestNote)
+        count += widestNote - note;
+    // The held controls are never none: the list has its key alone on its line.
+    count -= std::strlen("  []\n");
+    for (const ZCSimControlStore::ZTKey& key : kOwnControls)
+        count += WidestOwnLine(key);
+    // A value the user moves may take the longest form a number has.
+    bool exact = true;
+    for (const auto& control : file.m_Controls)
+        if (!IsOwnControl(control.first))
+            count += ControlLineMost(control, exact) + kWidestNumber - SimFile_Number(control.second.m_Value).size();
+    count += RoutingLines(file.m_Routing);
+    if (exact || count <= within)
+        return count;
+    const ZSSimSessionFile kept = WidestKept(file);
+    return SessionPart(Render(kept), kept.m_State.m_bPresent);
+}
+
+namespace {
+
+// Why a session holds more entries than the largest session may: "" when it does not.
+std::string TooManyEntries(const ZSSimSessionFile& file)
+{
+    const std::size_t kept = ZCSimSessions::KeptControls(file);
+    if (kept <= ZCSimSessions::kMaxControls &&
+        file.m_Routing.size() <= static_cast<std::size_t>(ZCSimSessions::kMaxAssignments))
+        return std::string();
+    return "the session holds " + std::to_string(file.m_Controls.size()) + " controls (" + std::to_string(kept) +
+           " with those the console keeps of its own: its current channel, its view and the overview's) and " +
+           std::to_string(file.m_Routing.size()) + " assignments, more than the " +
+           std::to_string(ZCSimSessions::kMaxControls) + " and " + std::to_string(ZCSimSessions::kMaxAssignments) +
+           " a session may hold";
+}
+
+}  // namespace
+
+std::string ZCSimSessions::CheckKept(const ZSSimSessionFile& file)
+{
+    const char unsaved[] = "; once open it could not be saved, so it is not opened";
+    const std::string tooMany = TooManyEntries(file);
+    if (!tooMany.empty())
+        return tooMany + unsaved;
+    const std::size_t kept = KeptSize(file, kMaxSessionBytes);
+    if (kept > kMaxSessionBytes)
+        return "written with the controls the console keeps of its own, a note and every value at their "
+               "longest, the session may take " +
+               std::to_string(kept) + " bytes, more than the " + std::to_string(kMaxSessionBytes) +
+               " bytes a session may hold" + unsaved;
+    // The writer replaces the bytes of a malformed sequence: the next file would not hold what this
+    // one does.
+    const char changed[] = "; a save would not keep its bytes as they are";
+    if (!SimFile_IsUtf8(file.m_Note))
+        return std::string("note: not UTF-8 text") + changed;
+    for (std::size_t i = 0; i < file.m_Controls.size(); ++i)
+        if (!SimFile_IsUtf8(file.m_Controls[i].second.m_Text))
+            return "controls[" + std::to_string(i) + "]: the text is not UTF-8 text" + changed;
+    return std::string();
+}
+
 int ZCSimSessions::RenderBounded(const ZSSimSessionFile& file, std::string& text, std::string& error)
 {
     text.clear();
-    if (file.m_Controls.size() > kMaxControls || file.m_Routing.size() > static_cast<std::size_t>(kMaxAssignments))
+    // A file is written only as its reader opens it: the session with the console's own controls
+    // and a note at their widest within the session's bounds, so what is written opens again, and
+    // what opens, once the program has set its own controls, is written again.
+    error = TooManyEntries(file);
+    if (!error.empty())
     {
-        error = "the session holds " + std::to_string(file.m_Controls.size()) + " controls and " +
-                std::to_string(file.m_Routing.size()) + " assignments, more than the " + std::to_string(kMaxControls) +
-                " and " + std::to_string(kMaxAssignments) + " a session file may hold; nothing was written";
+        error += "; nothing was written";
         return kTooLarge;
     }
     text = Render(file);
     // The session within its own bound, and a current-state file within the bound of every file:
     // what is saved can be opened again and kept as the current state.
-    error = SimFile_CheckBound(SessionPart(text, file.m_State.m_bPresent), kMaxSessionBytes, "session file");
+    const std::size_t session = SessionPart(text, file.m_State.m_bPresent);
+    error = SimFile_CheckBound(session, kMaxSessionBytes, "session file");
+    if (error.empty())
+    {
+        const std::size_t kept = KeptSize(file, kMaxSessionBytes);
+        if (kept > kMaxSessionBytes)
+            error = "the session file would take " + std::to_string(session) + " bytes, and up to " +
+                    std::to_string(kept) +
+                    " with the controls the console keeps of its own, a note and every value at their longest, "
+                    "more than the " +
+                    std::to_string(kMaxSessionBytes) + " bytes it may hold; nothing was written";
+    }
     if (error.empty())
         error = SimFile_CheckBound(text.size(), kMaxFileBytes, "session file");
     if (error.empty())
@@ -531,11 +692,10 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         }
         // What the console opens it can keep: its session saved again, and the current state that
         // carries it to the next run, are within their writers' bounds.
-        const std::size_t saved = SavedSize(file, kMaxSessionBytes);
-        if (saved > kMaxSessionBytes)
+        const std::string kept = CheckKept(file);
+        if (!kept.empty())
         {
-            error = name + ": saved again, the session would take " + std::to_string(saved) + " bytes, more than the " +
-                    std::to_string(kMaxSessionBytes) + " bytes a session may hold";
+            error = name + ": " + kept;
             return kDamaged;
         }
         out = std::move(file);
@@ -1450,3 +1610,14 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
     }
     return true;
 }
+
+namespace {
+template <class C, std::size_t N>
+constexpr std::size_t FieldBytes(ZCFixedString<N> C::*)
+{
+    return N;
+}
+}  // namespace
+
+static_assert(FieldBytes(&tqMixerNS::ZSMixerParamSessionNote::m_Note) == ZCSimSessions::kMaxNoteBytes,
+              "a session is judged with room for the longest note the program sets");

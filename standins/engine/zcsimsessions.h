@@ -4,6 +4,7 @@
 // console's state from one run to the next. Touched only under the engine lock.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -15,6 +16,8 @@
 #include "zcsimassignments.h"
 #include "zcsimstatefile.h"
 #include "zcsimstores.h"
+#include "zemixercontrolids.h"
+#include "zsmixercontrol.h"
 #include "zssavetarget.h"
 
 namespace tqMixerNS {
@@ -115,7 +118,18 @@ public:
     static constexpr int kMaxControlsPerTrack = 256;
     static constexpr int kMaxNameBytes = 32;
     static constexpr int kMaxAssignments = 8192;
-    static constexpr std::size_t kMaxControls = static_cast<std::size_t>(kMaxTracks) * kMaxControlsPerTrack;
+    static constexpr std::size_t kMaxMixControls = static_cast<std::size_t>(kMaxTracks) * kMaxControlsPerTrack;
+    // The controls of the application's track that the program sets whenever a session is open,
+    // whether or not its file holds them: its current channel, the view it shows and whether the
+    // overview is shown. A session is judged with them in it, at their widest, so that one that
+    // opens can be saved once the program has set them.
+    static constexpr std::array<ZCSimControlStore::ZTKey, 3> kOwnControls{{
+        {tqMixerNS::eTrackType_App, 0, -1, -1, -1, -1},
+        {tqMixerNS::eTrackType_App, 0, tqMixerNS::eSection_AppView, -1, -1, -1},
+        {tqMixerNS::eTrackType_App, 4, -1, -1, -1, -1},
+    }};
+    // The most controls a session holds: the largest console's, and the console's own beside them.
+    static constexpr std::size_t kMaxControls = kMaxMixControls + kOwnControls.size();
     // The bound of every file a session is kept in (a session file, a template, a history copy,
     // the current-state file), which its reader holds to before it parses: the largest session with
     // room to spare.
@@ -125,9 +139,11 @@ public:
     static constexpr unsigned long long kStateRoom = 64 * 1024;
     // The bound of a session as its writer renders it, which a save, a note, a conversion and the
     // current state hold to, and which the reader holds a file's content to as well (a file need
-    // not be written as the console writes it, and may take more saved again): what the console
-    // opens, it can save again and keep as its current state within kMaxFileBytes. A save over it
-    // is refused before anything is written.
+    // not be written as the console writes it, and may take more saved again). Both judge the
+    // session as the console holds it once open: with its own controls, a note and every value at
+    // their widest (KeptSize), so that what the console opens it can save again and keep as its current state
+    // within kMaxFileBytes, and what it writes it opens. A save over it is refused before anything
+    // is written.
     static constexpr unsigned long long kMaxSessionBytes = kMaxFileBytes - kStateRoom;
     // The most values (each scalar, list and map, an alias counted as all it names) a session file's
     // parse builds: the largest session's controls (eight values and their list each) and
@@ -143,6 +159,11 @@ public:
     static constexpr std::size_t kMaxTextBytes = static_cast<std::size_t>(2 * kMaxFileBytes);
     // What a save over the bound answers.
     static constexpr int kTooLarge = -19;
+    // The longest control text and note the program sets (its records' text fields), and the
+    // longest a number is written (the longest shortest form of a double).
+    static constexpr std::size_t kMaxControlTextBytes = tqMixerNS::ZSMixerControl::kTextSize;
+    static constexpr std::size_t kMaxNoteBytes = 127;
+    static constexpr std::size_t kWidestNumber = 24;
 
     // Writes text to path atomically (SimFile_WriteAtomic: a temporary file of its own beside it,
     // written whole, synced, renamed over the target, the folder synced; a replaced file keeps its
@@ -174,6 +195,18 @@ public:
     // rendering when its texts are printable ASCII; else a count of at most `within` when it surely
     // takes no more than that, or the rendered size.
     static std::size_t SavedSize(const ZSSimSessionFile& file, std::size_t within);
+    // The session as the console holds it once the file is open, and may write it: its controls
+    // with the console's own (kOwnControls) among them, and its size written with those own
+    // controls at their widest, every value in the longest form of a number (a fader the user
+    // moves) and the note at least as wide as the longest the program sets. The size is counted as
+    // SavedSize counts (at most `within` when it surely takes no more).
+    static std::size_t KeptControls(const ZSSimSessionFile& file);
+    static std::size_t KeptSize(const ZSSimSessionFile& file, std::size_t within);
+    // Whether the session can be opened and then saved again and kept as the current state: its
+    // kept controls and assignments within the largest session's, its kept size within
+    // kMaxSessionBytes, its note and texts UTF-8 (the writer would replace stray bytes). "" or why
+    // not, in words for the user.
+    static std::string CheckKept(const ZSSimSessionFile& file);
     // How many files ReadFile has parsed in this process (a test sees that a load parses once).
     static long ParseCount();
     // True when the leaf is a plain file name: not empty, no separator, not "." or "..".

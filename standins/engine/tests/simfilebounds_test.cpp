@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -23,6 +24,8 @@
 #include "zcsimstatefile.h"
 #include "zemixercommandtype.h"
 #include "zsmixercommand.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparamscenes.h"
 
 namespace {
 
@@ -132,8 +135,8 @@ TEST_F(SimFileBoundsTest, NumbersAreWrittenInTheirShortestFormAndReadBackTheSame
     }
 }
 
-// The largest session the console holds is saved, and the file it leaves is read back whole; so is
-// the current state that carries it to the next run.
+// The largest session the console holds, with the controls it keeps of its own, is saved, and the
+// file it leaves is read back whole; so is the current state that carries it to the next run.
 TEST_F(SimFileBoundsTest, TheLargestSessionTheConsoleHoldsIsSavedAndReadsBack)
 {
     // Every value at the longest shortest form a double has, ids of three digits, every track
@@ -157,8 +160,12 @@ TEST_F(SimFileBoundsTest, TheLargestSessionTheConsoleHoldsIsSavedAndReadsBack)
         pair.tail3 = 1;
     }
     m_Routing.Replace(routing);
+    // The controls the program keeps of its own beside them, at their widest.
+    for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
+        m_Controls.Put(key, {widestNegative, std::string(tqMixerNS::ZSMixerControl::kTextSize, '\x01')});
     const std::size_t controls = m_Controls.All().size();
-    ASSERT_EQ(controls, static_cast<std::size_t>(ZCSimSessions::kMaxTracks * ZCSimSessions::kMaxControlsPerTrack));
+    ASSERT_EQ(controls, static_cast<std::size_t>(ZCSimSessions::kMaxTracks * ZCSimSessions::kMaxControlsPerTrack) +
+                            ZCSimSessions::kOwnControls.size());
 
     const std::string path = m_Sessions.SessionsFolder() + "/Largest.qrv";
     std::string answered;
@@ -185,80 +192,146 @@ TEST_F(SimFileBoundsTest, TheLargestSessionTheConsoleHoldsIsSavedAndReadsBack)
     EXPECT_LT(static_cast<unsigned long long>(st.st_size), ZCSimSessions::kMaxFileBytes * 2 / 3) << st.st_size;
 }
 
-// Whatever session the reader opens, the console can keep as its current state and save again: a
-// session as large as a session may be, written as the console writes it, opens, its current state
-// is written and read back, and a save writes it again as it was. Larger files, up to the bound of a
-// file in bytes, are refused when they are read, saying why; none opens to be lost at the next save.
-TEST_F(SimFileBoundsTest, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAndSavesAgain)
+// Whatever session the reader opens, the console can keep as its current state and save again once
+// the program has set the controls it keeps of its own (its current channel, its view, the
+// overview's), the user moved every control and typed a note, all at their widest: a session as
+// large as that leaves room for, in bytes or in controls, opens, and its state and a save are
+// written and read back. A byte or a control more, and the session at the bound of what a save may
+// write, are refused when they are read, saying why; none opens to be lost at the next save. Each
+// case reads and writes files at the bound, so each is a test of its own, held to its own limit.
+class SimFileBoundsAtTheBound : public SimFileBoundsTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(SimFileBoundsAtTheBound, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAndSavesAgain)
 {
+    // The widest the program sets its own controls and the note: the longest number, texts of
+    // control characters (each written as four bytes) as long as their fields.
+    const ZCSimControlStore::ZSEntry widest{-std::numeric_limits<double>::min(),
+                                            std::string(tqMixerNS::ZSMixerControl::kTextSize, '\x01')};
+    const std::string widestNote(127, '\x01');
+
     ZSSimSessionFile session;
     session.m_Inputs = 64;  // as the console of the fixture has them
     const std::string name(300, 'n');
     for (int32_t i = 0; i < static_cast<int32_t>(ZCSimSessions::kMaxSessionBytes / 400); ++i)
         session.m_Controls.push_back({{0, i, 8, -1, -1, -1}, {0.5, name}});
-    // The note takes the file to the size wanted, a byte a letter.
-    auto sessionOf = [&session](unsigned long long bytes) {
-        session.m_Note.clear();
-        const std::size_t without = ZCSimSessions::Render(session).size();
-        EXPECT_LE(without, bytes);
-        session.m_Note.assign(bytes - without, 'n');
-        const std::string text = ZCSimSessions::Render(session);
-        EXPECT_EQ(text.size(), bytes);
-        return text;
+    // What the program's own controls, the widest note and every value moved to the longest form
+    // of a number add to the session written.
+    auto room = [&]() -> unsigned long long {
+        ZSSimSessionFile grown = session;
+        grown.m_Controls.push_back({{2, 0, 8, -1, -1, -1}, {0.5, ""}});
+        for (auto& control : grown.m_Controls)
+            control.second.m_Value = widest.m_Value;
+        for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
+            grown.m_Controls.push_back({key, widest});
+        grown.m_Note = widestNote;
+        ZSSimSessionFile padded = session;
+        padded.m_Controls.push_back({{2, 0, 8, -1, -1, -1}, {0.5, ""}});
+        return ZCSimSessions::Render(grown).size() - ZCSimSessions::Render(padded).size();
     };
+    // A last control's text takes the file to the size wanted, a byte a letter.
+    auto bytesOf = [&session](unsigned long long bytes) {
+        ZSSimSessionFile file = session;
+        file.m_Controls.push_back({{2, 0, 8, -1, -1, -1}, {0.5, ""}});
+        const std::size_t without = ZCSimSessions::Render(file).size();
+        EXPECT_LE(without, bytes);
+        file.m_Controls.back().second.m_Text.assign(bytes - without, 'n');
+        EXPECT_EQ(ZCSimSessions::Render(file).size(), bytes);
+        return file;
+    };
+    // Short controls, as many as wanted; `own` of them the program's own.
+    auto controlsOf = [](std::size_t count, std::size_t own) {
+        ZSSimSessionFile file;
+        file.m_Inputs = 64;
+        for (std::size_t i = 0; i < own; ++i)
+            file.m_Controls.push_back({ZCSimSessions::kOwnControls[i], {1, ""}});
+        for (std::size_t i = own; i < count; ++i)
+            file.m_Controls.push_back(
+                {{0, static_cast<int32_t>(i / 256), 0, -1, -1, static_cast<int32_t>(i % 256)}, {0.5, ""}});
+        return file;
+    };
+    const std::size_t own = ZCSimSessions::kOwnControls.size();
+    const std::size_t most = ZCSimSessions::kMaxControls;
+    const std::string tooLarge = "Bound.qrv: written with the controls the console keeps of its own, a note and every "
+                                 "value at their longest, the session may take ";
+    const std::string tooMany = " with those the console keeps of its own: its current channel, its view and the "
+                                "overview's) and 0 assignments, more than the " +
+                                std::to_string(most) + " and ";
     const struct
     {
         const char* m_Name;
-        unsigned long long m_Bytes;
-        bool m_bOpens;
+        std::function<ZSSimSessionFile()> m_File;
+        std::string m_Refused;  // "" when it opens
     } cases[] = {
-        {"at the session's bound", ZCSimSessions::kMaxSessionBytes, true},
-        {"a byte over it", ZCSimSessions::kMaxSessionBytes + 1, false},
-        {"at the bound of a file", ZCSimSessions::kMaxFileBytes, false},
+        {"as large as the room for the program's own leaves",
+         [&] { return bytesOf(ZCSimSessions::kMaxSessionBytes - room()); }, ""},
+        {"a byte larger", [&] { return bytesOf(ZCSimSessions::kMaxSessionBytes - room() + 1); }, tooLarge},
+        {"as many controls as leave room for the program's own", [&] { return controlsOf(most - own, 0); }, ""},
+        {"as many holding the program's own", [&] { return controlsOf(most, own); }, ""},
+        {"one more control", [&] { return controlsOf(most - own + 1, 0); },
+         "Bound.qrv: the session holds " + std::to_string(most - own + 1) + " controls (" + std::to_string(most + 1) +
+             tooMany},
+        {"the most a save writes, none of them the program's own", [&] { return controlsOf(most, 0); },
+         "Bound.qrv: the session holds " + std::to_string(most) + " controls (" + std::to_string(most + own) + tooMany},
     };
-    for (const auto& c : cases)
+    ASSERT_EQ(std::size(cases), 6u);
+    const auto& c = cases[GetParam()];
+    SCOPED_TRACE(c.m_Name);
+    const ZSSimSessionFile file = c.m_File();
+    const std::string path = m_Sessions.SessionsFolder() + "/Bound.qrv";
+    std::string error;
+    ASSERT_EQ(ZCSimSessions::WriteFileAtomic(path, ZCSimSessions::Render(file), error), 0) << error;
+    if (!c.m_Refused.empty())
     {
-        SCOPED_TRACE(c.m_Name);
-        const std::string path = m_Sessions.SessionsFolder() + "/Bound.qrv";
-        const std::string text = sessionOf(c.m_Bytes);
-        std::string error;
-        ASSERT_EQ(ZCSimSessions::WriteFileAtomic(path, text, error), 0) << error;
-
-        tqMixerNS::ZSMixerLoadSessionCommand load(tqMixerNS::eMixerCommandType_LoadSession, true);
-        load.SetPath(path.c_str());
-        int result = 1;
-        ZSSimSessionEffects effects;
-        ASSERT_TRUE(m_Sessions.Command(load, m_Controls, m_Routing, result, effects));
-        if (!c.m_bOpens)
-        {
-            EXPECT_EQ(result, -1);
-            ZSSimSessionFile refused;
-            EXPECT_EQ(ZCSimSessions::ReadFile(path, refused, error), -1);
-            EXPECT_EQ(error, "Bound.qrv: saved again, the session would take " + std::to_string(c.m_Bytes) +
-                                 " bytes, more than the " + std::to_string(ZCSimSessions::kMaxSessionBytes) +
-                                 " bytes a session may hold");
-            continue;
-        }
-        ASSERT_EQ(result, 0);
-        ASSERT_EQ(m_Controls.All().size(), session.m_Controls.size());
-
-        ZSSimSessionFile state;
-        ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
-        ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
-        ZSSimSessionFile back;
-        std::string damage;
-        ASSERT_EQ(m_Sessions.ReadState(back, damage), 0) << damage;
-        EXPECT_EQ(back.m_State.m_Session, path);
-        EXPECT_EQ(back.m_Controls.size(), session.m_Controls.size());
-
-        tqMixerNS::ZSMixerCommand save(tqMixerNS::eMixerCommandType_SaveSession);
-        ASSERT_TRUE(m_Sessions.Command(save, m_Controls, m_Routing, result, effects));
-        EXPECT_EQ(result, 0) << save.m_Text;
-        const std::string saved = ReadFileText(path);
-        EXPECT_EQ(saved.size(), text.size());
-        EXPECT_TRUE(saved == text);
+        // Its reader refuses it, and a load is that read.
+        ZSSimSessionFile refused;
+        EXPECT_EQ(ZCSimSessions::ReadFile(path, refused, error), -1);
+        EXPECT_EQ(error.rfind(c.m_Refused, 0), 0u) << error;
+        EXPECT_NE(error.find("once open it could not be saved, so it is not opened"), std::string::npos) << error;
+        return;
     }
+
+    tqMixerNS::ZSMixerLoadSessionCommand load(tqMixerNS::eMixerCommandType_LoadSession, true);
+    load.SetPath(path.c_str());
+    int result = 1;
+    ZSSimSessionEffects effects;
+    ASSERT_TRUE(m_Sessions.Command(load, m_Controls, m_Routing, result, effects));
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(m_Controls.All().size(), file.m_Controls.size());
+
+    // The program sets its own controls, the user moves every control to a value of the
+    // longest form and types the longest note.
+    for (const auto& control : file.m_Controls)
+        m_Controls.Put(control.first, {widest.m_Value, control.second.m_Text});
+    for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
+        m_Controls.Put(key, widest);
+    tqMixerNS::ZSMixerParamSessionNote typed;
+    typed.m_SessionPath = path.c_str();
+    typed.m_Note = widestNote.c_str();
+    ZSSimSessionNote note;
+    ASSERT_TRUE(m_Sessions.BeginNote(typed, note));
+    EXPECT_EQ(ZCSimSessions::WriteNote(note), 0) << note.m_Reason;
+    m_Sessions.EndNote(note, result);
+
+    ZSSimSessionFile state;
+    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
+    ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
+    ZSSimSessionFile back;
+    std::string damage;
+    ASSERT_EQ(m_Sessions.ReadState(back, damage), 0) << damage;
+    EXPECT_EQ(back.m_State.m_Session, path);
+    EXPECT_EQ(back.m_Controls.size(), m_Controls.All().size());
+
+    tqMixerNS::ZSMixerCommand save(tqMixerNS::eMixerCommandType_SaveSession);
+    ASSERT_TRUE(m_Sessions.Command(save, m_Controls, m_Routing, result, effects));
+    EXPECT_EQ(result, 0) << save.m_Text;
+    ZSSimSessionFile saved;
+    ASSERT_EQ(ZCSimSessions::ReadFile(path, saved, error), 0) << error;
+    EXPECT_EQ(saved.m_Controls.size(), m_Controls.All().size());
+    EXPECT_EQ(saved.m_Note, widestNote);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimFileBoundsAtTheBound, ::testing::Range(0, 6));
 
 // A session whose file would be larger than its reader takes is refused before anything is written:
 // the file it would replace stays whole, no history copy or temporary file is made, and the answer
@@ -317,4 +390,161 @@ TEST_F(SimFileBoundsTest, AWriteOverItsReadersBoundIsRefusedBeforeAnythingIsWrit
               std::string::npos);
     EXPECT_EQ(ReadFileText(lock), "previous lock\n");
     EXPECT_EQ(Leaves(m_Root), (std::vector<std::string>{"History", "Sessions", "Templates", "all.xps", "lock.yaml"}));
+}
+
+// Each writer holds the entries it writes to what its reader takes: the session's assignments and
+// controls (with the console's own among them) and the presets' controls all together. At the bound
+// the file is written and read back; one entry more is refused before anything is written, and the
+// reader would have refused that file.
+TEST_F(SimFileBoundsTest, AWriterRefusesOneEntryPastWhatItsReaderTakes)
+{
+    const std::string previous = "previous\n";
+    // The console's session as the program leaves it: its own controls set, and `extra` more.
+    auto sessionWith = [this](std::size_t controls, std::size_t assignments) {
+        m_Controls.Clear();
+        for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
+            m_Controls.Put(key, {1, ""});
+        for (std::size_t i = m_Controls.All().size(); i < controls; ++i)
+            m_Controls.Put({0, static_cast<int32_t>(i / 256), 0, -1, -1, static_cast<int32_t>(i % 256)}, {0.5, ""});
+        std::vector<ZSDeviceChannelAssignmentPair> routing(assignments);
+        for (std::size_t i = 0; i < assignments; ++i)
+            routing[i].destination.channel = static_cast<int32_t>(i);
+        m_Routing.Replace(routing);
+    };
+    // Presets of a channel's 256 controls each, `controls` in all.
+    auto presetsWith = [](std::size_t controls) {
+        std::vector<ZSSimPreset> presets;
+        for (std::size_t i = 0; i < controls; ++i)
+        {
+            if (i % 256 == 0)
+                presets.push_back({"Preset " + std::to_string(i / 256), {}});
+            presets.back().m_Controls[{0, -1, -1, static_cast<int32_t>(i % 256)}] = {0.5, ""};
+        }
+        return presets;
+    };
+    struct Case
+    {
+        const char* m_Name;
+        std::size_t m_Bound;
+        // Writes the file with `count` entries: 0 or the writer's refusal, error saying why.
+        std::function<int(std::size_t count, const std::string& path, std::string& error)> m_Write;
+        // The file as the writer would render it, written over its refusal, and its reader.
+        std::function<std::string(std::size_t count)> m_Render;
+        std::function<int(const std::string& path, std::string& error)> m_Read;
+        std::string m_Why;
+    };
+    const auto saveAs = [this](const std::string& path, std::string& error) {
+        const int result = SaveAs(path, error);
+        return result;
+    };
+    const auto readSession = [](const std::string& path, std::string& error) {
+        ZSSimSessionFile file;
+        return ZCSimSessions::ReadFile(path, file, error);
+    };
+    const auto captured = [this] {
+        ZSSimSessionFile file;
+        for (const auto& control : m_Controls.All())
+            file.m_Controls.push_back(control);
+        file.m_bHasRouting = true;
+        file.m_Routing = m_Routing.All();
+        return ZCSimSessions::Render(file);
+    };
+    const std::size_t assignments = ZCSimSessions::kMaxAssignments;
+    const std::size_t controls = ZCSimSessions::kMaxControls;
+    const Case cases[] = {
+        {"the session's assignments", assignments,
+         [&](std::size_t count, const std::string& path, std::string& error) {
+             sessionWith(0, count);
+             return saveAs(path, error);
+         },
+         [&](std::size_t count) {
+             sessionWith(0, count);
+             return captured();
+         },
+         readSession, std::to_string(assignments + 1) + " assignments, more than the "},
+        {"the session's controls", controls,
+         [&](std::size_t count, const std::string& path, std::string& error) {
+             sessionWith(count, 0);
+             return saveAs(path, error);
+         },
+         [&](std::size_t count) {
+             sessionWith(count, 0);
+             return captured();
+         },
+         readSession, "The session holds " + std::to_string(controls + 1) + " controls"},
+        {"the presets' controls", ZCSimPresets::kMaxControls,
+         [&](std::size_t count, const std::string& path, std::string& error) {
+             return ZCSimPresets::WriteFile(path, presetsWith(count), error);
+         },
+         [&](std::size_t count) { return ZCSimPresets::RenderFile(presetsWith(count)); },
+         [](const std::string& path, std::string& error) {
+             std::vector<ZSSimPreset> presets;
+             return ZCSimPresets::ReadFile(path, presets, error);
+         },
+         "the presets hold " + std::to_string(ZCSimPresets::kMaxControls + 1) + " controls, more than the "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const std::string path = m_Sessions.SessionsFolder() + "/Entries.qrv";
+        std::string error;
+        ASSERT_EQ(c.m_Write(c.m_Bound, path, error), 0) << error;
+        EXPECT_EQ(c.m_Read(path, error), 0) << error;
+
+        std::ofstream(path, std::ios::trunc) << previous;
+        EXPECT_NE(c.m_Write(c.m_Bound + 1, path, error), 0);
+        EXPECT_NE(error.find(c.m_Why), std::string::npos) << error;
+        EXPECT_NE(error.find("nothing was written"), std::string::npos) << error;
+        EXPECT_EQ(ReadFileText(path), previous);
+
+        ASSERT_EQ(ZCSimSessions::WriteFileAtomic(path, c.m_Render(c.m_Bound + 1), error), 0) << error;
+        EXPECT_EQ(c.m_Read(path, error), -1);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+    }
+    EXPECT_TRUE(Leaves(m_Sessions.HistoryFolder()).empty());
+}
+
+// A note or a control's text that is not UTF-8 would come back from the next save changed (the
+// writer replaces stray bytes): the file is refused when it is opened, naming what, as a preset
+// file's names and texts are. UTF-8 texts open and are written again byte for byte.
+TEST_F(SimFileBoundsTest, TextsThatAreNotUtf8AreRefusedAtOpenAndUtf8TextsKeepTheirBytes)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Note;
+        std::string m_Text;
+        std::string m_Refused;  // "" when it opens
+    } cases[] = {
+        {"UTF-8 throughout", "Caf\xc3\xa9 set", "Kick \xe2\x99\xaa", ""},
+        {"a note in Latin-1", "Caf\xe9 set", "Kick", "Texts.qrv: note: not UTF-8 text"},
+        {"a text cut inside a character", "Set", "Kick \xe2\x99", "Texts.qrv: controls[1]: the text is not UTF-8 text"},
+        {"a stray continuation byte", "Set", "\x80", "Texts.qrv: controls[1]: the text is not UTF-8 text"},
+    };
+    const std::string path = m_Sessions.SessionsFolder() + "/Texts.qrv";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        // The file as another writer leaves it, with the bytes as they are.
+        const std::string text =
+            "qrv: 2\nproduct: KQ4\nnote: \"" + c.m_Note +
+            "\"\ncontrols:\n  - [0, 0, 8, -1, -1, -1, 0, \"Ch 1\"]\n  - [0, 1, 8, -1, -1, -1, 0, \"" + c.m_Text +
+            "\"]\n";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        ZSSimSessionFile file;
+        std::string error;
+        if (!c.m_Refused.empty())
+        {
+            EXPECT_EQ(ZCSimSessions::ReadFile(path, file, error), -1);
+            EXPECT_EQ(error.rfind(c.m_Refused, 0), 0u) << error;
+            continue;
+        }
+        ASSERT_EQ(ZCSimSessions::ReadFile(path, file, error), 0) << error;
+        EXPECT_EQ(file.m_Note, c.m_Note);
+        ASSERT_EQ(file.m_Controls.size(), 2u);
+        EXPECT_EQ(file.m_Controls[1].second.m_Text, c.m_Text);
+        const std::string written = ZCSimSessions::Render(file);
+        EXPECT_NE(written.find("note: \"" + c.m_Note + "\""), std::string::npos) << written;
+        EXPECT_NE(written.find("\"" + c.m_Text + "\"]"), std::string::npos) << written;
+    }
 }

@@ -337,6 +337,51 @@ TEST_F(SimSessionsE2E, ASessionThatDoesNotOpenAtTheStartIsToldWithItsReason)
     }
 }
 
+// The program asks whether a file opens before it loads it: a file that does not open is answered
+// with the reason in the record, for the program to tell beside its own words; the console asks
+// the user nothing itself, and a file that opens keeps its path.
+TEST_F(SimSessionsE2E, AFileTheProgramCannotOpenIsAnsweredWithItsReasonWhenItAsks)
+{
+    const std::string show = Sessions() + "/Show.qrv";
+    std::string crowded = "qrv: 2\nproduct: KQ4\ncontrols:\n";
+    for (std::size_t i = 0; i < ZCSimSessions::kMaxControls; ++i)
+        crowded += "- [0," + std::to_string(i) + ",8,-1,-1,-1,0,'']\n";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;
+        std::string m_Why;  // "" when it opens
+    } cases[] = {
+        {"a session", "qrv: 2\nproduct: KQ4\nnote: \"Caf\xc3\xa9\"\n", ""},
+        {"more controls than it could save", crowded,
+         "the session holds " + std::to_string(ZCSimSessions::kMaxControls) + " controls ("},
+        {"a note that is not UTF-8", "qrv: 2\nproduct: KQ4\nnote: \"Caf\xe9\"\n", "note: not UTF-8 text"},
+        {"damaged", "qrv: [broken\n", ":1:"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::ofstream(show, std::ios::binary | std::ios::trunc) << c.m_Text;
+        m_Client.Clear();
+        tqMixerNS::ZSMixerParamSessionFileInfo info;
+        info.m_Path = show.c_str();
+        ASSERT_EQ(m_pRx->GetMixerParam(&info), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        const std::vector<std::string> told = m_Client.Questions();
+        EXPECT_EQ(info.m_Exists, 1);
+        EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+        if (c.m_Why.empty())
+        {
+            EXPECT_EQ(info.m_IsLoadable, 1);
+            EXPECT_EQ(std::string(info.m_Path.c_str()), show);
+            continue;
+        }
+        EXPECT_EQ(info.m_IsLoadable, 0);
+        const std::string why = info.m_Path.c_str();
+        EXPECT_NE(why.find(c.m_Why), std::string::npos) << why;
+    }
+}
+
 TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAndTheUserIsToldOnce)
 {
     const std::string state = Sessions() + "/CurrentKQ4.dat";

@@ -660,7 +660,9 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
          "Bad.qrv:" + std::to_string(3 + assignments + 1) + ":3: routing: more than " + std::to_string(assignments) +
              " assignments, the most a session holds"},
         {values, "(document): more than " + std::to_string(ZCSimSessions::kMaxValues) + " values"},
-        {DenseSession("controls", wideCount, wide), "Bad.qrv: saved again, the session would take "},
+        {DenseSession("controls", wideCount, wide),
+         "Bad.qrv: written with the controls the console keeps of its own, a note and every value at their longest, "
+         "the session may take "},
         {named, "(document): more than " + std::to_string(ZCSimSessions::kMaxTextBytes) + " bytes of text"},
         {"qrv: 2\nproduct: KQ4\npad: &v " + longNumber + "\ncontrols:\n- [0,0,0,0,0,0,*v,'']\n- [0,0,0,0,0,1,*v,'']\n",
          "Bad.qrv:3:6: controls[0]: 2003 characters where a number belongs, more than the 400 a number may take"},
