@@ -1,6 +1,8 @@
 // The mixer command record's defaults and its text argument.
 #include "zsmixercommand.h"
 
+#include "zemixercommandtype.h"
+
 #include <cstring>
 
 namespace tqMixerNS {
@@ -47,5 +49,7 @@ void ZSMixerLoadSessionCommand::SetPath(const char* path)
 {
     CopyTextField(m_Path, sizeof m_Path, path);
 }
+
+ZSMixerCopyMixCommand::ZSMixerCopyMixCommand() : ZSMixerCommand(eMixerCommandType_CopyMainMixToAux, kSize) {}
 
 }  // namespace tqMixerNS

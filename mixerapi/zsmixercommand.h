@@ -75,6 +75,19 @@ struct ZSMixerLoadSessionCommand : ZSMixerCommand
     void SetPath(const char* path);
 };
 
+// The copy of the main mix to an aux (1,101 bytes, command type 3020): every input's main fader
+// becomes its send level to the aux. The source track (the main L-R mix) and the aux track follow
+// the text.
+struct ZSMixerCopyMixCommand : ZSMixerCommand
+{
+    static constexpr int32_t kSize = 1101;
+
+    ZSTrackID m_Source;
+    ZSTrackID m_Destination;
+
+    ZSMixerCopyMixCommand();
+};
+
 #pragma pack(pop)
 
 ZS_ASSERT_SIZE(ZSMixerCommand, 1085);
@@ -98,5 +111,8 @@ ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_PathTag, 1349)
 ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_Selectors, 1351)
 ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_TemplateMark, 1387)
 ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_LastByte, 1389)
+ZS_ASSERT_SIZE(ZSMixerCopyMixCommand, 1101);
+ZS_ASSERT_OFFSET(ZSMixerCopyMixCommand, m_Source, 1085)
+ZS_ASSERT_OFFSET(ZSMixerCopyMixCommand, m_Destination, 1093)
 
 }  // namespace tqMixerNS

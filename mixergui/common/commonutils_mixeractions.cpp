@@ -15,25 +15,6 @@
 
 namespace tqMixerAppUtils {
 
-namespace {
-
-#pragma pack(push, 1)
-// The 1,101-byte form of the command: an 8-byte source track and the aux track after the text.
-struct ZSCopyMixCommand : tqMixerNS::ZSMixerCommand
-{
-    static constexpr int32_t kSize = 1101;
-    tqMixerNS::ZSTrackID m_Source;
-    tqMixerNS::ZSTrackID m_Destination;
-
-    ZSCopyMixCommand() : tqMixerNS::ZSMixerCommand(tqMixerNS::eMixerCommandType_CopyMainMixToAux, kSize) {}
-};
-#pragma pack(pop)
-ZS_ASSERT_SIZE(ZSCopyMixCommand, 1101);
-ZS_ASSERT_OFFSET(ZSCopyMixCommand, m_Source, 1085)
-ZS_ASSERT_OFFSET(ZSCopyMixCommand, m_Destination, 1093)
-
-}  // namespace
-
 int CopyMainMixToAux(ZCMainWndInterface* mainWnd, int auxIndex)
 {
     if (!mainWnd)
@@ -45,7 +26,7 @@ int CopyMainMixToAux(ZCMainWndInterface* mainWnd, int auxIndex)
         ZLOG(6, "CopyMainMixToAux: reading the mixer configuration failed " << read);
         return read;
     }
-    ZSCopyMixCommand command;
+    tqMixerNS::ZSMixerCopyMixCommand command;
     command.m_Arg1Tag = 0;
     command.m_Source = tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_MainLR, 0);
     command.m_Destination = config.GetTrackID(tqMixerNS::eTrackType_Aux, static_cast<uint32_t>(auxIndex));

@@ -50,13 +50,6 @@ bool SelectorsOf(const T& command, std::vector<ZSControlSelector>& out)
     return true;
 }
 
-struct ZSCopyMixCommand : ZSMixerCommand
-{
-    static constexpr int32_t kSize = 1101;
-    ZSTrackID m_Source;
-    ZSTrackID m_Destination;
-};
-
 // The name a preset takes from the file it is saved to: the file's name without its folder and
 // its extension, cut to what a preset name holds (never inside a UTF-8 character).
 std::string PresetNameOfFile(const std::string& path)
@@ -455,7 +448,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     case eMixerCommandType_CopyMainMixToAux:
     {
         // Every input's main-mix fader becomes its send level to the aux.
-        const auto* c = As<ZSCopyMixCommand>(command);
+        const auto* c = As<ZSMixerCopyMixCommand>(command);
         if (c == nullptr || c->m_Destination.m_Index < 0)
         {
             result = ZCSimPresets::kBadArgument;

@@ -438,20 +438,14 @@ TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetCh
         m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&event);
         return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(5)) ? 0 : -1;
     };
-    // Every input's main fader copied to the first aux as its send level.
+    // Every input's main fader copied to the fourth aux as its send level: input 1's send to it
+    // takes the fader's value.
     const auto copyMainMixToAux = [this] {
-#pragma pack(push, 1)
-        struct ZSCopyMix : ZSMixerCommand
-        {
-            ZSCopyMix() : ZSMixerCommand(eMixerCommandType_CopyMainMixToAux, 1101) {}
-            ZSTrackID m_Source;
-            ZSTrackID m_Destination;
-        };
-#pragma pack(pop)
-        static_assert(sizeof(ZSCopyMix) == 1101, "the command's wire size");
-        ZSCopyMix copy;
-        copy.m_Destination = ZSTrackID(eTrackType_Aux, 0);
+        EXPECT_NE(ControlValue(kSend), ControlValue(kFaderControl));
+        ZSMixerCopyMixCommand copy;
+        copy.m_Destination = ZSTrackID(eTrackType_Aux, kSend[3]);
         const int sent = m_pRx->SendMixerCommand(&copy);
+        EXPECT_DOUBLE_EQ(ControlValue(kSend), ControlValue(kFaderControl)) << "the send to the aux named";
         return sent != 0 ? sent : copy.m_Result;
     };
     ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
