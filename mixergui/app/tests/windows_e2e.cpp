@@ -99,17 +99,7 @@ std::vector<e2e::Step> FirstRun()
          QStringLiteral("plugin_bypassed.png"), [] { return e2e::Click(PluginWindow()->GetCloseAllButton()); }},
         {QStringLiteral("close all closed the plug-in's window"),
          [] { return MixerMainWindow()->PluginWindows().GetFloatingWindows().empty(); }, QString(),
-         [showButton] {
-             // The SHOW button dragged off the panel, in steps, with the left button held.
-             const QPoint from = showButton()->mapToGlobal(showButton()->rect().center());
-             QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(from.x()),
-                              QString::number(from.y()),   QStringLiteral("mousedown"), QStringLiteral("1")};
-             for (int step = 1; step <= 4; ++step)
-                 args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(from.x())
-                      << QString::number(from.y() + 50 * step);
-             args << QStringLiteral("mouseup") << QStringLiteral("1");
-             return e2e::Xdotool(args);
-         }},
+         [showButton] { return e2e::DragDown(showButton()); }},  // SHOW's button torn off the panel
         {QStringLiteral("SHOW is in a window of its own"), [] { return ShowPopUp() != nullptr; }, QString(),
          [] {
              ShowPopUp()->move(kShowAt);

@@ -111,6 +111,10 @@ bool ClickAt(QPoint global);
 // A real click at the widget's centre, or at a point of it, where the X server shows its window now.
 bool Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 
+// A real drag of the widget straight down, 200 px in four steps with the left button held, as a
+// user tears a tab's button off its panel.
+bool DragDown(QWidget* widget);
+
 // Keys typed into the active window (or the main window), e.g. "ctrl+s".
 bool Keys(const QString& keys);
 
