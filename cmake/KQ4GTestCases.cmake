@@ -4,7 +4,7 @@
 #   kq4_gtest_cases(TARGET <name> EXECUTABLE <file> TESTS_FILE <file> CASE_TIMEOUT <seconds>
 #                   [CMAKE <the cmake program>] [SHARDS <n>] [LAUNCHER <command>...] [LABELS <label>...] [ENVIRONMENT <NAME=value>...])
 # Without SHARDS each case is a ctest test of its own, "<Suite>.<Case>", its command the launcher
-# (when given: e.g. xvfb-run) and the executable with a filter of that one case. With SHARDS each
+# (when given: e.g. tests/xdisplay/kq4-xvfb-run) and the executable with a filter of that one case. With SHARDS each
 # executable is n tests, "<target>.shard<i>", each running one GoogleTest shard of the cases.
 # The tests file is written again only when the executable or the include file that calls this is
 # newer than it.

@@ -106,7 +106,7 @@ set(KQ4_TEST_SHARDS 0 CACHE STRING "Run each GoogleTest executable as this many 
 # that a shard of many sound cases never overruns a bound meant for a few. EACH_CASE keeps a ctest
 # test per case with shards too, for a program whose every case starts a program of its own (the
 # end-to-end tests): a shard would save little there. LAUNCHER runs each case, a ctest test of its
-# own, through that command (xvfb-run for the programs that need an X display: a display each); the
+# own, through that command (tests/xdisplay/kq4-xvfb-run for the programs that need an X display: a display each); the
 # cases are listed without it.
 function(kq4_add_gtests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "EACH_CASE" "TIMEOUT" "LABELS;LAUNCHER")

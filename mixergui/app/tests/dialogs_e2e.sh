@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the dialogs road (dialogs_e2e.cpp) in a fresh home on the X display that xvfb-run made, under
+# Runs the dialogs road (dialogs_e2e.cpp) in a fresh home on the virtual X display it is run on, under
 # a window manager, so that every window has a frame as on a desktop.
 #   dialogs_e2e.sh <dialogs_e2e program> <folder for the screenshots>
 set -eu

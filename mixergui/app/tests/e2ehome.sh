@@ -9,9 +9,13 @@
 #                   VARIABLE, each expected to end with 0
 #   e2e_holds_none SECRET PATH...  ends the script with 1, naming the files, when a file below the
 #                   paths holds SECRET
+#   $e2e_xvfb_run    the command that runs a program on a virtual X display of its own
+#                   (tests/xdisplay/kq4-xvfb-run), for a script that starts each run on a new one
 #   e2e_window_manager NAME  starts openbox on the X display, ended (and $home removed) when the
 #                   script ends, and waits until it owns the screen, so that the program's windows
 #                   get frames as on a desktop; NAME says whose run it was when it did not start
+e2e_xvfb_run="$(cd "$(dirname "$0")/../../../tests/xdisplay" && pwd)/kq4-xvfb-run"
+
 e2e_home() {
   if [ $# -gt 0 ]; then
     home="$1"

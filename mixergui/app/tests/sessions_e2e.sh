@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the six phases of the session road (sessions_e2e.cpp), the first five in one fresh home and
-# the sixth in another, on the X display that xvfb-run made, under a window manager, so the window
+# the sixth in another, on the virtual X display it is run on, under a window manager, so the window
 # has a title bar and a close that the window system delivers as the user's.
 #   sessions_e2e.sh <sessions_e2e program> <folder for the screenshots>
 set -eu

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs the two runs of the top bar's lock and notices (topbar_e2e.cpp) in one fresh home on the X
-# display that xvfb-run made: the first locks the console and is killed (an unclean end), the
+# Runs the two runs of the top bar's lock and notices (topbar_e2e.cpp) in one fresh home on the
+# virtual X display it is run on: the first locks the console and is killed (an unclean end), the
 # second finds the console still locked and unlocks it; then the home must not hold the password.
 #   topbar_e2e.sh <topbar_e2e program> <folder for the screenshots>
 set -eu

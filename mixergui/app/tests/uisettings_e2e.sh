@@ -10,5 +10,5 @@ e2e_home "$3"
 mkdir -p "$folder"
 # The console that offers the set-up wizard, as the README names it.
 export KQ4_SIM_FIXTURE=wizard
-e2e_phases KQ4_UI_E2E_PHASE "set restart" xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$folder"
+e2e_phases KQ4_UI_E2E_PHASE "set restart" "$e2e_xvfb_run" 1280x800x24 "$program" "$folder"
 echo "settings and a user key set on the page, kept by the console across a restart; the wizard answered to its end"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the two runs of the windows road (windows_e2e.cpp) in one fresh home on the X display that
-# xvfb-run made: what the first run left, the second must find.
+# it is run on: what the first run left, the second must find.
 #   windows_e2e.sh <windows_e2e program> <folder for the screenshots>
 set -eu
 program="$1"; shots="$2"

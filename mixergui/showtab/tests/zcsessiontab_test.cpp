@@ -263,7 +263,8 @@ TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetai
 TEST_F(SessionTabTest, ARefusedLoadSaysWhyTheConsoleRefusedIt)
 {
     const QString gala = SaveAs("Gala", 0.3);
-    constexpr int kMostControls = 131072;
+    // The largest console's 512 tracks of 256 controls, and the three the program keeps of its own.
+    constexpr int kMostControls = 131075;
     std::string tooMany = "qrv: 2\nproduct: KQ4\ncontrols:\n";
     for (int i = 0; i <= kMostControls; ++i)
         tooMany += "- [0, 0, 8, -1, -1, -1, 0.5, \"\"]\n";
@@ -273,7 +274,7 @@ TEST_F(SessionTabTest, ARefusedLoadSaysWhyTheConsoleRefusedIt)
         std::string text;
         const char* why;
     } cases[] = {
-        {"Crowded", tooMany, "Crowded.qrv:131076:3: controls: more than 131072 controls, the most a session holds"},
+        {"Crowded", tooMany, "Crowded.qrv:131079:3: controls: more than 131075 controls, the most a session holds"},
         {"Foreign", "qrv: 2\nproduct: Other\n", "Foreign.qrv:2:10: product: not a session of this product"},
     };
     Show();
