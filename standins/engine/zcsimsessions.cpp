@@ -318,6 +318,18 @@ std::size_t RoutingLines(const std::vector<ZSDeviceChannelAssignmentPair>& routi
     return count - std::strlen("  []\n");
 }
 
+// What the file takes written with its lists left out: its header, note and notices, and each
+// list as its key and a line "  []".
+std::size_t FrameSize(const ZSSimSessionFile& file)
+{
+    ZSSimSessionFile rest;
+    rest.m_Format = file.m_Format;
+    rest.m_Note = file.m_Note;
+    rest.m_Inputs = file.m_Inputs;
+    rest.m_Notices = file.m_Notices;
+    return ZCSimSessions::Render(rest).size();
+}
+
 }  // namespace
 
 std::size_t ZCSimSessions::SavedSize(const ZSSimSessionFile& file, std::size_t within)
@@ -325,12 +337,7 @@ std::size_t ZCSimSessions::SavedSize(const ZSSimSessionFile& file, std::size_t w
     // Counted first: each entry's line ("  - [", the ids, the value, the text, "]"), exactly when
     // every text is printable ASCII, else at most; rendered only when a count that is not exact is
     // over `within`.
-    ZSSimSessionFile rest;
-    rest.m_Format = file.m_Format;
-    rest.m_Note = file.m_Note;
-    rest.m_Inputs = file.m_Inputs;
-    rest.m_Notices = file.m_Notices;
-    std::size_t count = Render(rest).size();
+    std::size_t count = FrameSize(file);
     // The rest renders its lists empty ("controls:" and a line "  []"), where a list with entries
     // has its key alone on its line.
     const std::size_t emptyList = std::strlen("  []\n");
@@ -411,12 +418,7 @@ std::size_t ZCSimSessions::KeptSize(const ZSSimSessionFile& file, std::size_t wi
     // Counted as SavedSize counts, every value at the longest form of a number, the own controls
     // the file holds left out and added at their widest, and the note's own bytes in place of the
     // widest note when that is wider.
-    ZSSimSessionFile rest;
-    rest.m_Format = file.m_Format;
-    rest.m_Inputs = file.m_Inputs;
-    rest.m_Notices = file.m_Notices;
-    rest.m_Note = file.m_Note;
-    std::size_t count = Render(rest).size();
+    std::size_t count = FrameSize(file);
     const std::size_t note = QuotedSize(file.m_Note);
     const std::size_t widestNote = QuotedSize(WidestNote());
     if (note < widestNote)
