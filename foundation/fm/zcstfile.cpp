@@ -6,6 +6,7 @@
 #include "fm/zcfilesystem.h"
 #include "fm/zfmfile_p.h"
 #include "fm/zfmpath_p.h"
+#include "fm/zfmtemplock.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,13 +70,9 @@ int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::str
             return errno;
         if (fd < 0)
             continue;
-        // Held until the file is renamed or removed: whoever cleans up what killed writes left removes
-        // only a file it can lock, for the process id in the name means nothing on another machine or
-        // in another process-id space sharing the folder. (A file system without locks has none.)
-        struct stat st;
-        if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && fstat(fd, &st) == 0 && st.st_nlink > 0)
+        // Held until the file is renamed or removed; one a clean-up took first is not this write's.
+        if (LockNewTempFile(fd) == 0)
             return 0;
-        // A clean-up took it between its creation and the lock, and removes it.
         close(fd);
         fd = -1;
     }

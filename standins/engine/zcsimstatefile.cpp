@@ -21,6 +21,7 @@
 #include <ctime>
 #include <new>
 
+#include "fm/zfmtemplock.h"
 #include "zutf8cut.h"
 
 namespace {
@@ -99,20 +100,6 @@ bool IsRunning(long pid)
 // flock, not a record lock: it belongs to the open file itself, whatever the process-id space, is
 // passed on by the network file systems that lock at all, needs no write access to be taken, and
 // is not lost when the process closes some other descriptor of the same file.
-
-// Locks a temporary file this write has just made. 0 when it is held; EAGAIN when a clean-up took it
-// first (it removes the file: the write takes another name); another errno when the lock cannot be
-// kept. A file system that has no locks at all gives none: there the clean-up removes nothing either.
-int LockNewTemp(int fd)
-{
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return EAGAIN;
-    // Taken and removed between the creation and the lock.
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return errno;
-    return st.st_nlink == 0 ? EAGAIN : 0;
-}
 
 // Removes the temporary file at leaf (relative to folderFd) when no write holds it: a regular file,
 // opened without following a link, locked without waiting, and still the file of that name when it
@@ -330,7 +317,7 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
             continue;
         if (made != 0)
             return failed(made);
-        int locked = LockNewTemp(fd);
+        int locked = tqTarnoV12_3_0_112::FM::LockNewTempFile(fd);
         if (locked == 0)
         {
             lock.Reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
