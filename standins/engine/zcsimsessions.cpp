@@ -35,6 +35,7 @@
 #include "zsmixerparamscenes.h"
 #include "zssavetarget.h"
 #include "zutf8cut.h"
+#include "zyamlbound.h"
 
 using tqMixerNS::ZSMixerCommand;
 using tqMixerNS::ZSMixerLoadSessionCommand;
@@ -547,12 +548,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     const std::string name = SimFile_LeafOf(path);
     std::string key;
     auto fail = [&](const ZCSimYamlDoc::ZCNode& node, const std::string& why) {
-        std::ostringstream line;
-        line << name;
-        if (!node.Mark().is_null())
-            line << ":" << node.Mark().line + 1 << ":" << node.Mark().column + 1;
-        line << ": " << key << ": " << why;
-        error = line.str();
+        error = YamlBound_Error(name, node.Mark(), key + ": " + why);
         return kDamaged;
     };
     try
@@ -709,12 +705,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             return kStopped;  // the text was cut short: its error says nothing of the file
         if (const auto* many = dynamic_cast<const ZCSimYamlTooMany*>(&e))
             key = many->m_Key;
-        std::ostringstream line;
-        line << name;
-        if (!e.mark.is_null())
-            line << ":" << e.mark.line + 1 << ":" << e.mark.column + 1;
-        line << ": " << (key.empty() ? std::string("(document)") : key) << ": " << e.msg;
-        error = line.str();
+        error = YamlBound_Error(name, e.mark, (key.empty() ? std::string("(document)") : key) + ": " + e.msg);
         return kDamaged;
     }
     catch (const std::bad_alloc&)
@@ -865,12 +856,7 @@ int ZCSimSessions::ReadNote(const std::string& path, std::string& note, std::str
     {
         if (stop != nullptr && stop->load())
             return error = path + ": not read: the console is stopping", kStopped;
-        std::ostringstream line;
-        line << name;
-        if (!e.mark.is_null())
-            line << ":" << e.mark.line + 1 << ":" << e.mark.column + 1;
-        line << ": (document): " << e.msg;
-        error = line.str();
+        error = YamlBound_Error(name, e.mark, "(document): " + e.msg);
         return kDamaged;
     }
     catch (const std::exception& e)
