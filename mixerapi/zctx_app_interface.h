@@ -30,7 +30,8 @@ typedef std::pair<int32_t, uint16_t> ZTUserKey;
 class ZCTx_App_Interface
 {
 public:
-    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
+    // The number after a function is its slot: its place among the class's virtual functions in
+    // declaration order, the destructor's (2) among them.
     virtual int NotifySurface(const ZSNotificationWrapper* notification) = 0;                   // 0
     virtual int LoadSessionByName(const char* sessionFilePath) = 0;                             // 1
     virtual ~ZCTx_App_Interface();                                                              // 2
