@@ -60,6 +60,11 @@ endfunction()
 # label; scripts/check runs the suites labelled "tsan" (those whose tests cross threads) under
 # ThreadSanitizer. CASE_TIMEOUT is the bound of one case (kq4_add_gtests), 120 s unless a suite's
 # cases do more.
+# KQ4_TEST_CODE_OPTIMIZATION: the optimisation of the test executables' own code, in place of -O1
+# in Release and the build type's elsewhere. The sanitizer builds of scripts/check give -O0: under
+# AddressSanitizer a batch of test files compiles three to four times faster at -O0 than at -O1
+# (docs/ci.md), and the code under test keeps -O1.
+set(KQ4_TEST_CODE_OPTIMIZATION "" CACHE STRING "Optimisation flag of the test executables' own code (empty: -O1 in Release)")
 function(kq4_add_test_executable target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "CASE_TIMEOUT" "LABELS")
   if(NOT arg_CASE_TIMEOUT)
@@ -70,7 +75,11 @@ function(kq4_add_test_executable target)
   # The tests' own code is built for a short compile: at -O3 a test file takes half as long again
   # to compile as at -O1, for test bodies whose speed nobody needs. The libraries and programs
   # under test keep the build type's optimisation.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  if(KQ4_TEST_CODE_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE ${KQ4_TEST_CODE_OPTIMIZATION})
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # A connect that Qt refuses fails the test that made it (tests/connectcheck).
   target_link_libraries(${target} PRIVATE kq4_connectcheck_gtest)
