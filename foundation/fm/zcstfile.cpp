@@ -140,6 +140,20 @@ ZTSyncCall SetSyncCall(ZTSyncCall call)
     return Internal::g_SyncCall.exchange(call != nullptr ? call : &fsync);
 }
 
+namespace {
+std::atomic<ZTNewTempFileSeam> g_FmNewTempFileSeam{nullptr};
+}  // namespace
+
+ZTNewTempFileSeam SetNewTempFileSeam(ZTNewTempFileSeam seam)
+{
+    return g_FmNewTempFileSeam.exchange(seam);
+}
+
+ZTNewTempFileSeam NewTempFileSeam()
+{
+    return g_FmNewTempFileSeam.load(std::memory_order_relaxed);
+}
+
 namespace Internal {
 
 void AbandonBeside(int fd, const std::string& tempPath)

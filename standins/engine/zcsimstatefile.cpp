@@ -101,6 +101,8 @@ bool IsRunning(long pid)
 // passed on by the network file systems that lock at all, needs no write access to be taken, and
 // is not lost when the process closes some other descriptor of the same file.
 
+std::atomic<ZTSimCleanUpSeam> g_SimCleanUpSeam{nullptr};
+
 // Removes the temporary file at leaf (relative to folderFd) when no write holds it: a regular file,
 // opened without following a link, locked without waiting, and still the file of that name when it
 // is removed. True when it was removed.
@@ -114,9 +116,14 @@ bool RemoveUnheldTemp(int folderFd, const std::string& leaf)
     if (fd < 0)
         return false;
     struct stat held;
+    const bool locked = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const ZTSimCleanUpSeam seam = g_SimCleanUpSeam.load(std::memory_order_relaxed);
+    if (locked && seam != nullptr)
+        seam(folderFd, leaf.c_str());
+    // Another clean-up may have removed the file between the open and the lock, and a write made
+    // the name anew: that file is the write's.
     struct stat named;
-    const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                         ::fstatat(folderFd, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    const bool removed = locked && ::fstatat(folderFd, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                          named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
                          ::unlinkat(folderFd, leaf.c_str(), 0) == 0;
     ::close(fd);
@@ -499,6 +506,11 @@ int SimFile_RemoveLeftovers(const std::string& folder)
 int SimState_RemoveLeftovers(const std::string& statePath)
 {
     return statePath.empty() ? 0 : SimFile_RemoveLeftovers(SimFile_FolderOf(statePath));
+}
+
+ZTSimCleanUpSeam SimFile_SetCleanUpSeam(ZTSimCleanUpSeam seam)
+{
+    return g_SimCleanUpSeam.exchange(seam);
 }
 
 std::size_t SimFile_NameMax(const std::string& folder)

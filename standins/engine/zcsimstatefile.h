@@ -178,3 +178,13 @@ ZESimLeftover SimFile_LeftoverOf(const std::string& leaf, long& pid);
 int SimFile_RemoveLeftovers(const std::string& folder);
 // The same in the folder of a state file.
 int SimState_RemoveLeftovers(const std::string& statePath);
+
+// Test seam: called by the clean-up (of the start, and of a write whose name a killed run took) once
+// it holds the lock on a temporary file it opened at leaf (relative to folderFd), before it looks
+// whether that name still leads to the same file and removes it: the moment another process can
+// remove the file and a write make the name anew. No test can meet that moment by timing; one puts
+// a seam in place to do there what the other process would, and sees what the clean-up makes of it.
+// nullptr (the default): nothing runs. Process-wide: a test sets it while nothing else cleans up and
+// puts the previous one back, which this answers.
+using ZTSimCleanUpSeam = void (*)(int folderFd, const char* leaf);
+ZTSimCleanUpSeam SimFile_SetCleanUpSeam(ZTSimCleanUpSeam seam);

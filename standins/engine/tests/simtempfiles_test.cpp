@@ -4,6 +4,7 @@
 // with this process's id left is made anew, unless another write holds it.
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "fm/zcstfile.h"
+#include "fm/zfmtemplock.h"
 #include "simfiletestsupport.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
@@ -229,6 +231,165 @@ TEST_F(SimTempFilesTest, ANameTakenByAnotherRunWithThisProcessIdIsMadeAnewOnlyWh
             for (const std::string& path : taken)
                 std::remove(path.c_str());
         }
+}
+
+// What a clean-up of another process does to the first temporary file a write makes, in the moment
+// between its creation and its lock: it opens the file, locks it and removes it, and then lets it
+// go or still holds it.
+struct ZCSimCleanUpOfNewFile
+{
+    bool m_bLetGo = false;
+    int m_Made = 0;         // how many temporary files the write made
+    bool m_bTaken = false;  // the clean-up had the lock and removed the file
+    int m_HeldFd = -1;      // the removed file, while the clean-up still holds it
+};
+ZCSimCleanUpOfNewFile g_SimCleanUpOfNewFile;
+
+void SimCleanUpTheNewFile(int fd)
+{
+    ZCSimCleanUpOfNewFile& cleanUp = g_SimCleanUpOfNewFile;
+    if (cleanUp.m_Made++ > 0)
+        return;
+    char name[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    if (n <= 0)
+        return;
+    name[n] = '\0';
+    const int taken = open(name, O_RDONLY | O_CLOEXEC);
+    cleanUp.m_bTaken = taken >= 0 && flock(taken, LOCK_EX | LOCK_NB) == 0 && unlink(name) == 0;
+    if (cleanUp.m_bLetGo && taken >= 0)
+        close(taken);
+    else
+        cleanUp.m_HeldFd = taken;
+}
+
+// A clean-up of another process that takes a write's new temporary file before the write has
+// locked it and removes it: the file is the clean-up's, whether it still holds it or has let it go.
+// The write puts nothing into it and saves its text whole under another name, on every road of the
+// atomic write.
+TEST_F(SimTempFilesTest, ANewTemporaryFileACleanUpTookFirstIsLeftToIt)
+{
+    const std::string text = "saved\n";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::function<std::string()> m_Write;
+    } roads[] = {
+        {"a session file", m_Folder + "/Show.qrv",
+         [&] {
+             std::string error;
+             ZCSimSessions::WriteFileAtomic(m_Folder + "/Show.qrv", text, error);
+             return error;
+         }},
+        {"a state file", m_Folder + "/scenes.yaml", [&] { return SimState_Write(m_Folder + "/scenes.yaml", text); }},
+    };
+    for (const auto& road : roads)
+        for (const bool letGo : {false, true})
+        {
+            SCOPED_TRACE(std::string(road.m_Name) + (letGo ? ", the clean-up done" : ", the clean-up holding it"));
+            std::ofstream(road.m_Path) << "previous\n";
+            g_SimCleanUpOfNewFile = ZCSimCleanUpOfNewFile();
+            g_SimCleanUpOfNewFile.m_bLetGo = letGo;
+            namespace FM = tqTarnoV12_3_0_112::FM;
+            const FM::ZTNewTempFileSeam previous = FM::SetNewTempFileSeam(&SimCleanUpTheNewFile);
+            const std::string error = road.m_Write();
+            FM::SetNewTempFileSeam(previous);
+            ASSERT_TRUE(g_SimCleanUpOfNewFile.m_bTaken) << "the clean-up could not take the write's new file";
+            EXPECT_GE(g_SimCleanUpOfNewFile.m_Made, 2) << "the write kept the file the clean-up removed";
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(ReadFileText(road.m_Path), text);
+            if (g_SimCleanUpOfNewFile.m_HeldFd >= 0)
+            {
+                struct stat held;
+                ASSERT_EQ(fstat(g_SimCleanUpOfNewFile.m_HeldFd, &held), 0);
+                EXPECT_EQ(held.st_size, 0) << "the write wrote into the file the clean-up took";
+                close(g_SimCleanUpOfNewFile.m_HeldFd);
+            }
+            for (const std::string& leaf : Leaves(m_Folder))
+                EXPECT_NE(leaf[0], '.') << "left behind: " << leaf;
+        }
+}
+
+// What happens to a temporary file a clean-up holds, in the moment between its lock and its
+// removal: another clean-up removed it (before this one's lock), and a write made the name anew and
+// holds it.
+struct ZCSimNameMadeAnew
+{
+    int m_Seen = 0;    // how many files the clean-up locked
+    int m_NewFd = -1;  // the new write's file, held
+    bool m_bMade = false;
+};
+ZCSimNameMadeAnew g_SimNameMadeAnew;
+
+constexpr char kSimAnotherWritesText[] = "another write's";
+
+void SimMakeTheNameAnew(int folderFd, const char* leaf)
+{
+    ZCSimNameMadeAnew& anew = g_SimNameMadeAnew;
+    if (anew.m_Seen++ > 0)
+        return;
+    const int fd = unlinkat(folderFd, leaf, 0) == 0
+                       ? openat(folderFd, leaf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)
+                       : -1;
+    const ssize_t size = static_cast<ssize_t>(sizeof kSimAnotherWritesText - 1);
+    anew.m_bMade = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && write(fd, kSimAnotherWritesText, size) == size;
+    anew.m_NewFd = fd;
+}
+
+// A clean-up that has locked what a killed write left, when that name has meanwhile become another
+// write's file (another clean-up removed the old file, and a write made the name anew): the clean-up
+// leaves the new file to its write, whole. The start's clean-up, and a write's own clean-up of a name
+// it wants that a killed run of its process id took.
+TEST_F(SimTempFilesTest, ACleanUpLeavesANameMadeAnewAfterItsOpenToItsWrite)
+{
+    const std::string dead = EndedProcessId();
+    ASSERT_FALSE(dead.empty());
+    // Each road answers whether it went as it should (the clean-up removed nothing; the write
+    // saved its text) and the name the clean-up took, made anew meanwhile.
+    const struct
+    {
+        const char* m_Name;
+        std::function<bool(std::string& taken)> m_Run;
+    } roads[] = {
+        {"the start's clean-up",
+         [&](std::string& taken) {
+             taken = m_Folder + "/.Show.qrv.tmp." + dead + ".3";
+             std::ofstream(taken) << "killed";
+             return SimFile_RemoveLeftovers(m_Folder) == 0;
+         }},
+        {"a write whose name a killed run took",
+         [&](std::string& taken) {
+             // The first write tells the name of the next: the same but for the count after it.
+             ZCTempFileNames names;
+             const std::string path = m_Folder + "/scenes.yaml";
+             if (SimState_Write(path, "first\n") != "" || names.m_Written.size() != 1)
+                 return false;
+             const std::string first = names.m_Written[0];
+             const std::size_t dot = first.find_last_of('.');
+             taken = first.substr(0, dot + 1) + std::to_string(std::stoull(first.substr(dot + 1)) + 1);
+             std::ofstream(taken) << "killed";
+             const std::string error = SimState_Write(path, "second\n");
+             EXPECT_EQ(error, "");
+             return error.empty() && ReadFileText(path) == "second\n";
+         }},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.m_Name);
+        g_SimNameMadeAnew = ZCSimNameMadeAnew();
+        const ZTSimCleanUpSeam previous = SimFile_SetCleanUpSeam(&SimMakeTheNameAnew);
+        std::string taken;
+        const bool went = road.m_Run(taken);
+        SimFile_SetCleanUpSeam(previous);
+        EXPECT_TRUE(g_SimNameMadeAnew.m_bMade) << "the name was not made anew under the clean-up";
+        EXPECT_EQ(g_SimNameMadeAnew.m_Seen, 1);
+        EXPECT_TRUE(went);
+        EXPECT_EQ(ReadFileText(taken), kSimAnotherWritesText) << "the new write's file was removed or written";
+        if (g_SimNameMadeAnew.m_NewFd >= 0)
+            close(g_SimNameMadeAnew.m_NewFd);
+        std::remove(taken.c_str());
+    }
 }
 
 }  // namespace
