@@ -32,8 +32,9 @@ public:
     static constexpr std::size_t kMaxStateBytes = 4 * 1024 * 1024;
 
     // 0; -1002 when the file does not exist; -1017 when it does not hold a valid state, repeats a
-    // key, is not a regular file or is larger than kMaxStateBytes (errors filled, each naming the
-    // file, the state unchanged); kSimReadStopped when stop ended the parse (nothing said of the
+    // key, holds a name, note or text the console could not keep (SimText_WhyNotKept), is not a
+    // regular file or is larger than kMaxStateBytes (errors filled, each naming the file, the
+    // state unchanged); kSimReadStopped when stop ended the parse (nothing said of the
     // file, the state unchanged). Touches nothing of the console: any thread, without its lock.
     static int Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors,
                     const std::atomic<bool>* stop = nullptr);
