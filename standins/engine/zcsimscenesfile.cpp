@@ -366,6 +366,29 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         errors.push_back(error);
         return kScenesWrongParameters;
     }
+    try
+    {
+        ZCSimStoppableText parts(text, stop);
+        std::istream in(&parts);
+        const YAML::Node root = YAML::Load(in);
+        if (stop != nullptr && stop->load())
+            return kSimReadStopped;
+        return Read(root, path, state, errors, stop);
+    }
+    catch (const std::exception& e)
+    {
+        // Whatever failed, memory included, is a refusal of the file, never the end of the program.
+        if (stop != nullptr && stop->load())
+            return errors.clear(), kSimReadStopped;  // the text was cut short
+        errors.push_back(YamlBound_Error(path, e));
+        return kScenesWrongParameters;
+    }
+}
+
+int ZCSimScenesFile::Read(const YAML::Node& root, const std::string& path, ZSSimSceneState& state,
+                          std::vector<std::string>& errors, const std::atomic<bool>* stop)
+{
+    errors.clear();
     ZCScenesErrors collected(
         [&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
             errors.push_back(YamlBound_Error(path, at.Mark(), key.empty() ? message : key + ": " + message));
@@ -373,11 +396,6 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     ZSSimSceneState parsed;
     try
     {
-        ZCSimStoppableText parts(text, stop);
-        std::istream in(&parts);
-        const YAML::Node root = YAML::Load(in);
-        if (stop != nullptr && stop->load())
-            return errors.clear(), kSimReadStopped;
         // What the aliases would expand to is bounded before anything is read: no file the
         // console writes holds more values or text than it has bytes.
         if (!YamlBound_Check(root, YamlBound_ForFile(kMaxStateBytes), "scene state", stop))
@@ -402,8 +420,6 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     catch (const std::exception& e)
     {
         // Whatever failed, memory included, is a refusal of the file, never the end of the program.
-        if (stop != nullptr && stop->load())
-            return errors.clear(), kSimReadStopped;  // the text was cut short
         errors.push_back(YamlBound_Error(path, e));
     }
     if (!errors.empty())
