@@ -1,6 +1,7 @@
 // The simulated console: routing of gets, sets, commands and surface events, the application
 // logic's answers, and the test interface.
 #include "zcsimconsole.h"
+#include "zcsimkepttext.h"
 #include "zcsimstatefile.h"
 
 #include "zemixercommandtype.h"
@@ -40,6 +41,16 @@ namespace {
 
 constexpr int kTemplatesMissing = -27;
 constexpr int32_t kDefaultValue = 2;  // a control read's value selector for the default
+
+// The text of a text event (the top bar's and the patch grid's renames), as they take it; "" for
+// any other event.
+std::string StringEventText(const ZSSurfaceEvent& event)
+{
+    const auto* named = dynamic_cast<const ZSSurfaceEvent_String*>(&event);
+    if (named == nullptr && event.m_Size == sizeof(ZSSurfaceEvent_String))
+        named = static_cast<const ZSSurfaceEvent_String*>(&event);
+    return named != nullptr ? std::string(named->m_Text, strnlen(named->m_Text, sizeof named->m_Text)) : std::string();
+}
 
 ZCSimControlStore::ZTKey ControlKey(const ZSMixerControl& c)
 {
@@ -504,6 +515,15 @@ bool ZCSimConsole::ReadControl(ZSMixerControl& control) const
            ZCSimTopBar::GetDefaultName(control, TracksOfType(control.GetTrackID().m_TrackType));
 }
 
+bool ZCSimConsole::RefusesText(const std::string& what, const std::string& text)
+{
+    const std::string why = SimText_WhyNotKept(text);
+    if (why.empty())
+        return false;
+    ZLOG(6, "simulated console: " << what.c_str() << " refused: " << why.c_str());
+    return true;
+}
+
 int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
 {
     if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerControl)))
@@ -527,6 +547,13 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     ZCSimControlStore::ZSEntry entry;
     entry.m_Value = control->m_Value;
     entry.m_Text.assign(control->m_Text, tqMixerNS::TextFieldLength(control->m_Text, sizeof control->m_Text));
+    // The scenes, the session and the presets keep a control's text in their files.
+    if (RefusesText("a control's text", entry.m_Text))
+    {
+        Record(ZSSimCall::eControlSet, control->m_ControlType, kTextNotKept, record,
+               static_cast<std::size_t>(record->m_Size));
+        return kTextNotKept;
+    }
     m_Controls.Put(ControlKey(*control), entry);
     m_Routing.Write(*control);
     OnPluginControlSet(*control);  // an open plug-in window follows its slot's bypass
@@ -662,7 +689,9 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         ZSSimPatchEffects patch;
         ZCSimControlStore::ZTKey renamed;
         uint16_t key = 0;
-        if (result == 0 && OnSetupViewEvent(*event))
+        if (result == 0 && RefusesText("a name sent in a text event", StringEventText(*event)))
+            result = kTextNotKept;  // a channel's name, kept with the controls: nothing changes
+        else if (result == 0 && OnSetupViewEvent(*event))
             ;  // the user-interface settings page's controls
         else if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(),
                                                        InputsOf(m_ConfigIndex), patch))
@@ -679,6 +708,8 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         }
         else if (result == 0 && m_UserKeys.OnEvent(*event, key))
             ;  // the settings page set a key
+        else if (result == 0 && TellUserKeyRefusal())
+            result = kTextNotKept;  // the settings page's key, with a text the console cannot keep
         else if (result == 0 && OnChannelStepEvent(*event))
             ;  // the previous or next channel
         else if (result == 0 && OnClearCustomLayersEvent(*event))

@@ -164,6 +164,8 @@ private:
     static constexpr int kNoEngine = -7;
     static constexpr int kOutOfRange = -19;
     static constexpr int kNotModelled = -1;
+    // What a text the console could not keep answers (SimText_WhyNotKept): nothing changed.
+    static constexpr int kTextNotKept = -1017;
     static constexpr std::size_t kMaxRecordedBytes = 64 * 1024;
     // The recording keeps the newest calls only, so a long run of the program stays bounded.
     static constexpr std::size_t kMaxRecordedCalls = 4096;
@@ -173,6 +175,9 @@ private:
     void Seed(const ZSSimFixture& fixture);
     void Record(ZSSimCall::ZERoad road, int id, int result, const void* bytes, std::size_t size,
                 const std::string& name = std::string());
+    // True, with why in the log, when the console could not keep the text that came for `what`
+    // ("the name of scene 2"): the caller answers kTextNotKept and changes nothing.
+    static bool RefusesText(const std::string& what, const std::string& text);
     // What Get and Set refuse before a record is looked at (no engine, a size too small); 0 when none.
     int CheckRecordEntry(const tqMixerNS::ZSMixerBasicStruct& record) const;
     int GetParam(tqMixerNS::ZSMixerParam* record);
@@ -317,6 +322,8 @@ private:
     // command, and the announcement of every stored key to a program that starts.
     void SeedUserKeys(const ZSSimFixture& fixture);
     void OnUserKeyCommand(const ZSSurfaceCommand& command);
+    // Tells the user why the last key command or event was refused; false when none was.
+    bool TellUserKeyRefusal();
     // The custom layers of the two mixer views: a view-mode command shows or hides one, the
     // clear event hides both. False for a command or event of anything else.
     bool OnViewModeCommand(const ZSSurfaceCommand& command);

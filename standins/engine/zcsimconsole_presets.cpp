@@ -163,8 +163,12 @@ bool ZCSimConsole::SetPresetParam(ZSMixerParam& record, int& result)
     if (record.m_Type == eMixerParamType_PresetsCurrentChannelName)
     {
         // The current channel's preset name and dirty state, as a test or a surface puts them.
+        const std::string name = static_cast<const ZSMixerParamPresetName&>(record).m_Name.c_str();
+        // The name a save to a file gives the preset.
+        if (RefusesText("the current channel's preset name", name))
+            return result = kTextNotKept, true;
         ZSSimChannelPreset& channel = m_Presets.Channel(m_TopBar.CurrentChannel());
-        channel.m_Name = static_cast<const ZSMixerParamPresetName&>(record).m_Name.c_str();
+        channel.m_Name = name;
         channel.m_bDirty = record.m_Value != 0 && record.m_Value != -1;
         result = 0;
         EnqueuePresetName();

@@ -6,6 +6,7 @@
 
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zcsimkepttext.h"
 #include "zcsimscenesfile.h"
 #include "zcsimstatefile.h"
 #include "zctx_app_interface.h"
@@ -231,11 +232,24 @@ int ZCSimConsole::SetSceneParam(ZSMixerParam* record)
     switch (record->m_Type)
     {
     case eMixerParamType_SceneName:
-        result = m_Scenes.SetName(scene, static_cast<ZSMixerParamSceneName&>(*record).m_Name.c_str(), effects);
+    {
+        // A fixed field's text ends at its NUL or at its end, whichever comes first.
+        const auto& field = static_cast<ZSMixerParamSceneName&>(*record).m_Name;
+        const std::string name(field.c_str(), TextFieldLength(field.c_str(), field.capacity() + 1));
+        if (RefusesText("the name of scene " + std::to_string(scene + 1), name))
+            return kTextNotKept;
+        result = m_Scenes.SetName(scene, name, effects);
         break;
+    }
     case eMixerParamType_SceneNote:
-        result = m_Scenes.SetNote(scene, static_cast<ZSMixerParamStr&>(*record).m_Str.c_str(), effects);
+    {
+        const auto& field = static_cast<ZSMixerParamStr&>(*record).m_Str;
+        const std::string note(field.c_str(), TextFieldLength(field.c_str(), field.capacity() + 1));
+        if (RefusesText("the note of scene " + std::to_string(scene + 1), note))
+            return kTextNotKept;
+        result = m_Scenes.SetNote(scene, note, effects);
         break;
+    }
     case eMixerParamType_SceneRID:
         result = m_Scenes.SetRemoteID(scene, static_cast<ZSMixerParamSceneRemoteID&>(*record).m_RemoteID, effects);
         break;
@@ -316,6 +330,8 @@ int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
         if (size >= ZSMixerCommandSceneNamed::kSize)
         {
             const std::string name(command.m_Text, TextFieldLength(command.m_Text, sizeof command.m_Text));
+            if (RefusesText("the name of a new scene", name))
+                return kTextNotKept;
             result = m_Scenes.New(command.m_Arg2, name, m_Controls, m_Assignments, effects);
         }
         break;

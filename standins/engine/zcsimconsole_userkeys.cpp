@@ -46,7 +46,10 @@ void ZCSimConsole::OnUserKeyCommand(const ZSSurfaceCommand& command)
 {
     uint16_t key = 0;
     if (!m_UserKeys.OnCommand(command, key))
+    {
+        TellUserKeyRefusal();
         return;
+    }
     ReportSave("user keys", m_UserKeys.GetSaveError());
     const std::vector<uint8_t> record = m_UserKeys.Record(key);
     m_Notifier.Enqueue([key, record](ZCTx_App_Interface* client) {
@@ -54,6 +57,15 @@ void ZCSimConsole::OnUserKeyCommand(const ZSSurfaceCommand& command)
         client->AssignUserKeyFromSurface(ZTUserKey(ZCSimUserKeys::kKeySet, key),
                                          *reinterpret_cast<const ZSUserKeyData*>(record.data()));
     });
+}
+
+bool ZCSimConsole::TellUserKeyRefusal()
+{
+    const std::string refused = m_UserKeys.TakeRefusal();
+    if (refused.empty())
+        return false;
+    TellUser("The user key was not set: " + refused + ". The key keeps what it held.");
+    return true;
 }
 
 void ZCSimConsole::EnqueueStoredUserKeys()

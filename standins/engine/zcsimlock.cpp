@@ -9,6 +9,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "zcsimkepttext.h"
 #include "zcsimstatefile.h"
 #include "zemixerparamtype.h"
 #include "zyamlbound.h"
@@ -68,6 +69,14 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         if (read[3] != 0 && hash.empty())
         {
             error = m_StateFile + ": the password option is on but no password is kept";
+            return;
+        }
+        // The hash is kept as read and written back: one the next save would change could never
+        // match the password again.
+        const std::string why = SimText_WhyNotKept(hash);
+        if (!why.empty())
+        {
+            error = YamlBound_Error(m_StateFile, root["hash"].Mark(), "hash: " + why);
             return;
         }
         m_Options = read;

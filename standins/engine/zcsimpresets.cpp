@@ -8,6 +8,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "zcsimkepttext.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
 #include "zcsimyamldoc.h"
@@ -98,9 +99,10 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, ZSSimPreset& p
         error = where + ": the name is empty or longer than 127 bytes";
         return false;
     }
-    if (!SimFile_IsUtf8(preset.m_Name))
+    const std::string nameWhy = SimText_WhyNotKept(preset.m_Name);
+    if (!nameWhy.empty())
     {
-        error = where + ": the name is not UTF-8 text";
+        error = where + ": the name is " + nameWhy;
         return false;
     }
     const ZCSimYamlDoc::ZCNode controls = node["controls"];
@@ -127,9 +129,10 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, ZSSimPreset& p
         entry.m_Value = c["value"].as<double>();
         if (const ZCSimYamlDoc::ZCNode text = c["text"])
             entry.m_Text = text.as<std::string>();
-        if (!SimFile_IsUtf8(entry.m_Text))
+        const std::string textWhy = SimText_WhyNotKept(entry.m_Text);
+        if (!textWhy.empty())
         {
-            error = where + ", control " + std::to_string(i + 1) + ": the text is not UTF-8 text";
+            error = where + ", control " + std::to_string(i + 1) + ": the text is " + textWhy;
             return false;
         }
         preset.m_Controls[key] = entry;
@@ -287,7 +290,7 @@ const ZSSimPreset* ZCSimPresets::FindUser(const std::string& name) const
 
 int ZCSimPresets::SaveUser(const ZSSimPreset& preset, bool mustBeNew)
 {
-    if (preset.m_Name.empty() || preset.m_Name.size() > kMaxNameBytes)
+    if (preset.m_Name.empty() || preset.m_Name.size() > kMaxNameBytes || !SimText_WhyNotKept(preset.m_Name).empty())
         return kBadArgument;
     for (ZSSimPreset& p : m_Users)
     {
@@ -318,7 +321,7 @@ int ZCSimPresets::DeleteUser(const std::string& name)
 
 int ZCSimPresets::RenameUser(const std::string& oldName, const std::string& newName)
 {
-    if (newName.empty() || newName.size() > kMaxNameBytes)
+    if (newName.empty() || newName.size() > kMaxNameBytes || !SimText_WhyNotKept(newName).empty())
         return kBadArgument;
     auto it = std::find_if(m_Users.begin(), m_Users.end(), [&](const ZSSimPreset& p) { return p.m_Name == oldName; });
     if (it == m_Users.end())
@@ -532,6 +535,19 @@ int ZCSimPresets::WriteFile(const std::string& path, const std::vector<ZSSimPres
                 " controls, more than the " + std::to_string(kMaxControls) +
                 " a preset file may hold; nothing was written";
         return kNotWritable;
+    }
+    // Nor one whose names or texts would come back changed.
+    for (std::size_t i = 0; i < presets.size(); ++i)
+    {
+        std::string why = SimText_WhyNotKept(presets[i].m_Name);
+        for (auto it = presets[i].m_Controls.begin(); why.empty() && it != presets[i].m_Controls.end(); ++it)
+            why = SimText_WhyNotKept(it->second.m_Text);
+        if (!why.empty())
+        {
+            error = "cannot write " + path + ": a name or text of preset " + std::to_string(i + 1) + " is " + why +
+                    "; nothing was written";
+            return kNotWritable;
+        }
     }
     const std::string text = RenderFile(presets);
     const std::string over = SimFile_CheckBound(text.size(), kMaxFileBytes, "preset file");

@@ -128,12 +128,14 @@ public:
     std::vector<std::string> UserNames() const;
     const ZSSimPreset* FindUser(const std::string& name) const;
     // Stores a user preset: replaces the one of that name, or adds it (kFull past 256). With
-    // mustBeNew a name in use answers kTaken. kBadArgument for an empty name or one over 127 bytes.
+    // mustBeNew a name in use answers kTaken. kBadArgument for an empty name, one over 127 bytes or
+    // one the console could not keep (SimText_WhyNotKept).
     int SaveUser(const ZSSimPreset& preset, bool mustBeNew);
     int DeleteUser(const std::string& name);
     // No channel carries a preset any more.
     void ForgetChannels() { m_Channels.clear(); }
-    // kUnknown for an unknown old name, kTaken when the new one is in use.
+    // kUnknown for an unknown old name, kTaken when the new one is in use, kBadArgument for a new
+    // name SaveUser refuses.
     int RenameUser(const std::string& oldName, const std::string& newName);
     // Adds the presets to the user presets (same names replace); kFull, with nothing added, when
     // they would not fit.
@@ -155,6 +157,8 @@ public:
     static std::size_t SavedSize(const std::vector<ZSSimPreset>& presets, std::size_t within);
     static int ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
                         std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
+    // Writes nothing (kNotWritable, error saying why) past the reader's bounds or with a name or
+    // text the reader would refuse as one the console could not keep (SimText_WhyNotKept).
     static int WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error);
     // Whether a path from the program may name a preset file: absolute, no "." or ".." part.
     static bool IsUsablePath(const std::string& path);

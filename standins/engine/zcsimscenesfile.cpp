@@ -22,6 +22,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimfixture.h"
+#include "zcsimkepttext.h"
 #include "zcsimstatefile.h"
 #include "zyamlbound.h"
 
@@ -77,6 +78,19 @@ bool ReadScenesValue(const YAML::Node& node, const std::string& path, T& out, ZC
     catch (const YAML::Exception&)
     {}
     errors.Add(node, path, std::string("expected ") + what);
+    return false;
+}
+
+// A text the scenes keep (a name, a note, a control's text): false, told at its node, when it is
+// no text or one the next save would not give back as it is.
+bool ReadSceneText(const YAML::Node& node, const std::string& path, std::string& out, ZCScenesErrors& errors)
+{
+    if (!ReadScenesValue(node, path, out, errors, "a text"))
+        return false;
+    const std::string why = SimText_WhyNotKept(out);
+    if (why.empty())
+        return true;
+    errors.Add(node, path, why);
     return false;
 }
 
@@ -215,7 +229,7 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
                 ZCSimControlStore::ZSEntry entry;
                 if (controls[i].IsSequence() && controls[i].size() == 8 && ReadKey(controls[i], at, key, errors) &&
                     ReadScenesValue(controls[i][6], at, entry.m_Value, errors, "a value") &&
-                    ReadScenesValue(controls[i][7], at, entry.m_Text, errors, "a text"))
+                    ReadSceneText(controls[i][7], at, entry.m_Text, errors))
                     snapshot.m_Controls[key] = entry;
                 else if (!controls[i].IsSequence() || controls[i].size() != 8)
                     errors.Add(controls[i], at, "expected the six control id fields, a value and a text");
@@ -254,9 +268,9 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
                 if (!CheckScenesMap(s, path, {"name", "note", "rid", "locked", "scope", "snapshot"}, errors))
                     continue;
                 if (s["name"])
-                    ReadScenesValue(s["name"], path + ".name", scene.m_Name, errors, "a text");
+                    ReadSceneText(s["name"], path + ".name", scene.m_Name, errors);
                 if (s["note"])
-                    ReadScenesValue(s["note"], path + ".note", scene.m_Note, errors, "a text");
+                    ReadSceneText(s["note"], path + ".note", scene.m_Note, errors);
                 if (s["rid"])
                     ReadScenesValue(s["rid"], path + ".rid", scene.m_RemoteID, errors, "a number");
                 if (s["locked"])
@@ -352,6 +366,29 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         errors.push_back(error);
         return kScenesWrongParameters;
     }
+    try
+    {
+        ZCSimStoppableText parts(text, stop);
+        std::istream in(&parts);
+        const YAML::Node root = YAML::Load(in);
+        if (stop != nullptr && stop->load())
+            return kSimReadStopped;
+        return Read(root, path, state, errors, stop);
+    }
+    catch (const std::exception& e)
+    {
+        // Whatever failed, memory included, is a refusal of the file, never the end of the program.
+        if (stop != nullptr && stop->load())
+            return errors.clear(), kSimReadStopped;  // the text was cut short
+        errors.push_back(YamlBound_Error(path, e));
+        return kScenesWrongParameters;
+    }
+}
+
+int ZCSimScenesFile::Read(const YAML::Node& root, const std::string& path, ZSSimSceneState& state,
+                          std::vector<std::string>& errors, const std::atomic<bool>* stop)
+{
+    errors.clear();
     ZCScenesErrors collected(
         [&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
             errors.push_back(YamlBound_Error(path, at.Mark(), key.empty() ? message : key + ": " + message));
@@ -359,11 +396,6 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     ZSSimSceneState parsed;
     try
     {
-        ZCSimStoppableText parts(text, stop);
-        std::istream in(&parts);
-        const YAML::Node root = YAML::Load(in);
-        if (stop != nullptr && stop->load())
-            return errors.clear(), kSimReadStopped;
         // What the aliases would expand to is bounded before anything is read: no file the
         // console writes holds more values or text than it has bytes.
         if (!YamlBound_Check(root, YamlBound_ForFile(kMaxStateBytes), "scene state", stop))
@@ -388,8 +420,6 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     catch (const std::exception& e)
     {
         // Whatever failed, memory included, is a refusal of the file, never the end of the program.
-        if (stop != nullptr && stop->load())
-            return errors.clear(), kSimReadStopped;  // the text was cut short
         errors.push_back(YamlBound_Error(path, e));
     }
     if (!errors.empty())

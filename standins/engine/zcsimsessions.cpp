@@ -1,5 +1,6 @@
 // The simulated console's session files and session commands.
 #include "zcsimsessions.h"
+#include "zcsimkepttext.h"
 #include "zcsimstatefile.h"
 #include "zcsimyamldoc.h"
 
@@ -470,14 +471,13 @@ std::string ZCSimSessions::CheckKept(const ZSSimSessionFile& file)
                "longest, the session may take " +
                std::to_string(kept) + " bytes, more than the " + std::to_string(kMaxSessionBytes) +
                " bytes a session may hold" + unsaved;
-    // The writer replaces the bytes of a malformed sequence: the next file would not hold what this
-    // one does.
-    const char changed[] = "; a save would not keep its bytes as they are";
-    if (!SimFile_IsUtf8(file.m_Note))
-        return std::string("note: not UTF-8 text") + changed;
+    // A text the next file would not hold as this one does, or the program would not see whole.
+    std::string why = SimText_WhyNotKept(file.m_Note);
+    if (!why.empty())
+        return "note: " + why;
     for (std::size_t i = 0; i < file.m_Controls.size(); ++i)
-        if (!SimFile_IsUtf8(file.m_Controls[i].second.m_Text))
-            return "controls[" + std::to_string(i) + "]: the text is not UTF-8 text" + changed;
+        if (!(why = SimText_WhyNotKept(file.m_Controls[i].second.m_Text)).empty())
+            return "controls[" + std::to_string(i) + "]: the text is " + why;
     return std::string();
 }
 
@@ -1298,6 +1298,15 @@ bool ZCSimSessions::BeginNote(const ZSMixerParam& record, ZSSimSessionNote& note
     note.m_Note = r.m_Note.c_str();
     note.m_HistoryFolder = HistoryFolder();
     note.m_HistoryKeep = m_HistoryKeep;
+    // A note the file would not give back as it is, or the program would not see whole, is
+    // refused, for a session with a file or without one alike.
+    const std::string why = SimText_WhyNotKept(note.m_Note);
+    if (!why.empty())
+    {
+        note.m_Result = kSessionWrongParameters;
+        note.m_Reason = "the note is " + why;
+        return true;
+    }
     // No path names the untitled session: once the session has a file, a note without one would be
     // written nowhere, or guessed into a file the user did not see.
     if (note.m_Path.empty() && !m_Current.empty())
@@ -1309,7 +1318,7 @@ int ZCSimSessions::WriteNote(ZSSimSessionNote& note)
 {
     // The file as the last save left it: the note changes that, and nothing else of it.
     ZSSimSessionFile file;
-    std::string error = "no session file named";
+    std::string error = note.m_Reason.empty() ? std::string("no session file named") : note.m_Reason;
     if (note.m_Result == 0)
     {
         note.m_Result = ReadFile(note.m_Path, file, error);

@@ -204,8 +204,8 @@ public:
     static std::size_t KeptSize(const ZSSimSessionFile& file, std::size_t within);
     // Whether the session can be opened and then saved again and kept as the current state: its
     // kept controls and assignments within the largest session's, its kept size within
-    // kMaxSessionBytes, its note and texts UTF-8 (the writer would replace stray bytes). "" or why
-    // not, in words for the user.
+    // kMaxSessionBytes, its note and texts ones the console keeps (SimText_WhyNotKept: UTF-8, which
+    // the writer does not change, without a NUL). "" or why not, in words for the user.
     static std::string CheckKept(const ZSSimSessionFile& file);
     // How many files ReadFile has parsed in this process (a test sees that a load parses once).
     static long ParseCount();
@@ -262,8 +262,8 @@ public:
 
     // The steps of a note (ZSSimSessionNote). BeginNote answers false for a note that is not written
     // into a file (an untitled session's, which Set keeps at once); a note that names no file while
-    // the session has one is refused (m_Result), as it names no file to write. WriteNote runs on
-    // any thread.
+    // the session has one is refused (m_Result), as it names no file to write, and so is a note the
+    // console could not keep (SimText_WhyNotKept; m_Reason says why). WriteNote runs on any thread.
     bool BeginNote(const tqMixerNS::ZSMixerParam& record, ZSSimSessionNote& note) const;
     static int WriteNote(ZSSimSessionNote& note);
     void EndNote(const ZSSimSessionNote& note, int& result);

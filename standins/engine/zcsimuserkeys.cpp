@@ -7,6 +7,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "zcsimkepttext.h"
 #include "zcsimstatefile.h"
 #include "zemixercontrolids.h"
 #include "zsmixerparamconfig.h"
@@ -68,10 +69,16 @@ bool ReadKey(const YAML::Node& entry, uint16_t& key, std::array<uint8_t, ZCSimUs
     for (const auto& text : texts)
     {
         const std::string value = entry[text.first].as<std::string>();
-        if (value.size() >= ZCSimUserKeys::kTextSize || value.find('\0') != std::string::npos)
+        if (value.size() >= ZCSimUserKeys::kTextSize)
         {
             why = "the " + std::string(text.first) + " text of key " + std::to_string(number) +
                   " does not fit its 64 bytes";
+            return false;
+        }
+        const std::string notKept = SimText_WhyNotKept(value);
+        if (!notKept.empty())
+        {
+            why = "the " + std::string(text.first) + " text of key " + std::to_string(number) + " is " + notKept;
             return false;
         }
         std::memcpy(bytes.data() + text.second, value.data(), value.size());
@@ -86,6 +93,7 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
     m_Records = {};
     m_StateFile = stateFile;
     m_SaveError.clear();
+    m_Refusal.clear();
     error.clear();
     std::string text;
     if (!SimState_Read(m_StateFile, text, error))
@@ -157,6 +165,18 @@ bool ZCSimUserKeys::Store(uint16_t key, const uint8_t* bytes)
     std::memcpy(record.data(), bytes, kRecordSize);
     record[kLongTextOffset + kTextSize - 1] = 0;
     record[kShortTextOffset + kTextSize - 1] = 0;
+    // A text the state file would not give back as it is: the key keeps what it held.
+    const std::pair<const char*, std::size_t> texts[] = {{"long", kLongTextOffset}, {"short", kShortTextOffset}};
+    for (const auto& text : texts)
+    {
+        const std::string why = SimText_WhyNotKept(TextOf(record.data(), text.second));
+        if (!why.empty())
+        {
+            m_Refusal =
+                "the " + std::string(text.first) + " text of user key " + std::to_string(key + 1) + " is " + why;
+            return false;
+        }
+    }
     ZSSlot& slot = m_Records[key];
     if (slot.m_bSet && slot.m_Bytes == record)
         return false;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zcsimstores.h"
@@ -45,6 +46,10 @@ public:
     bool OnCommand(const ZSSurfaceCommand& command, uint16_t& key);
     // The same for the settings page's key event.
     bool OnEvent(const ZSSurfaceEvent& event, uint16_t& key);
+    // Why the last command or event that set a key was refused, "" when none was since the last
+    // call: a text the state file would not give back as it is (SimText_WhyNotKept). The key keeps
+    // what it held.
+    std::string TakeRefusal() { return std::exchange(m_Refusal, std::string()); }
     // The stored record of a key (146 bytes); empty for a key outside the set or never set.
     std::vector<uint8_t> Record(uint16_t key) const;
     // The keys that hold a record, in key order.
@@ -73,4 +78,5 @@ private:
     std::array<ZSSlot, kNumKeys> m_Records{};
     std::string m_StateFile;
     std::string m_SaveError;
+    std::string m_Refusal;
 };

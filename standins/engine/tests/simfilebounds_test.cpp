@@ -548,3 +548,66 @@ TEST_F(SimFileBoundsTest, TextsThatAreNotUtf8AreRefusedAtOpenAndUtf8TextsKeepThe
         EXPECT_NE(written.find("\"" + c.m_Text + "\"]"), std::string::npos) << written;
     }
 }
+
+// The writer judges a session as its reader does, as the console keeps it once open: a session
+// that a save would write within the session's bound, but that with the console's own controls, a
+// note and every value at their widest would pass it, is refused before anything is written, on
+// the save and on the current state alike; written, the reader would refuse it at open ("once open
+// it could not be saved") and the show could not be opened again. A byte less is written and opens.
+TEST_F(SimFileBoundsTest, ASessionWithinTheWrittenBoundButPastTheKeptOneIsNotWritten)
+{
+    const std::string name(300, 'n');
+    for (int32_t i = 0; i < static_cast<int32_t>(ZCSimSessions::kMaxSessionBytes / 400); ++i)
+        m_Controls.Put({0, i, 8, -1, -1, -1}, {0.5, name});
+    const std::string path = m_Sessions.SessionsFolder() + "/Kept.qrv";
+    tqMixerNS::ZSMixerCommand saveAs(tqMixerNS::eMixerCommandType_SaveSessionAs);
+    saveAs.SetText(path.c_str());
+    // The session a save takes of the console with a last control's text of `bytes` letters.
+    const ZCSimControlStore::ZTKey last{2, 0, 8, -1, -1, -1};
+    auto withLast = [&](std::size_t bytes) {
+        m_Controls.Put(last, {0.5, std::string(bytes, 'n')});
+        ZSSimSessionSave save;
+        EXPECT_TRUE(m_Sessions.BeginSave(saveAs, m_Controls, m_Routing, save));
+        return save.m_File;
+    };
+    const std::size_t most = ZCSimSessions::kMaxSessionBytes;
+    const std::size_t unpadded = ZCSimSessions::KeptSize(withLast(0), SIZE_MAX);
+    ASSERT_LT(unpadded, most);
+    const std::size_t pastKept = most + 1 - unpadded;
+
+    // Past the kept bound by a byte, and well within the written one.
+    const ZSSimSessionFile over = withLast(pastKept);
+    ASSERT_EQ(ZCSimSessions::KeptSize(over, SIZE_MAX), most + 1);
+    ASSERT_LT(ZCSimSessions::Render(over).size() + 64 * 1024, most);
+    std::string answered;
+    EXPECT_EQ(SaveAs(path, answered), ZCSimSessions::kTooLarge);
+    EXPECT_EQ(answered.rfind("The session file would take ", 0), 0u) << answered;
+    EXPECT_NE(answered.find("with the controls the console keeps of its own, a note and every value at their "
+                            "longest, more than the " +
+                            std::to_string(most) + " bytes it may hold; nothing was written"),
+              std::string::npos)
+        << answered;
+    struct stat st;
+    EXPECT_NE(stat(path.c_str(), &st), 0) << "a session was written that would not open";
+    ZSSimSessionFile state;
+    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
+    std::string error;
+    EXPECT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), ZCSimSessions::kTooLarge);
+    EXPECT_NE(stat(m_Sessions.StatePath().c_str(), &st), 0) << "a current state was written that would not open";
+    // That file, had it been written, is one its reader refuses.
+    ASSERT_EQ(ZCSimSessions::WriteFileAtomic(path, ZCSimSessions::Render(over), error), 0) << error;
+    ZSSimSessionFile refused;
+    EXPECT_EQ(ZCSimSessions::ReadFile(path, refused, error), -1);
+    EXPECT_NE(error.find("once open it could not be saved"), std::string::npos) << error;
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+
+    // At the kept bound: saved, kept as the current state, and both open.
+    ASSERT_EQ(ZCSimSessions::KeptSize(withLast(pastKept - 1), SIZE_MAX), most);
+    ASSERT_EQ(SaveAs(path, answered), 0) << answered;
+    ZSSimSessionFile opened;
+    EXPECT_EQ(ZCSimSessions::ReadFile(path, opened, error), 0) << error;
+    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
+    ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
+    std::string damage;
+    EXPECT_EQ(m_Sessions.ReadState(opened, damage), 0) << damage;
+}

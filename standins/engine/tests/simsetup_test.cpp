@@ -166,6 +166,71 @@ TEST(SimSetupView, TheValuesSurviveARestartAndADamagedFileGivesTheDefaults)
     std::remove(file.c_str());
 }
 
+// Every bounded setting of the page takes both ends of its range, when the user sets it and when
+// the next console reads it back from the state file; a value just past either end is refused
+// both ways, and the control keeps what it held.
+TEST(SimSetupView, EachBoundedSettingTakesBothEndsOfItsRangeWhenSetAndWhenReadBack)
+{
+    const struct
+    {
+        const char* m_What;
+        int m_Index;
+        double m_Ends[2];
+        double m_Past[2];
+    } settings[] = {
+        {"the clip level", 12, {-18.0, 0.0}, {-18.01, 0.01}},
+        {"the clip hold", 13, {0.0, 5.0}, {-0.01, 5.01}},
+        {"the peak hold", 14, {0.0, 5.0}, {-0.01, 5.01}},
+        {"the speed of sound", 36, {250.0, 450.0}, {249.99, 450.01}},
+    };
+    const std::string file = TempFile("setupbounds");
+    for (const auto& setting : settings)
+        for (int end = 0; end < 2; ++end)
+        {
+            SCOPED_TRACE(std::string(setting.m_What) + (end == 0 ? ", lowest" : ", highest"));
+            const double value = setting.m_Ends[end];
+            std::remove(file.c_str());
+            std::string error;
+            {
+                ZCSimSetupView view;
+                view.Reset(file, error);
+                ASSERT_TRUE(error.empty()) << error;
+                double before = 0.0;
+                ASSERT_TRUE(view.Value(setting.m_Index, before));
+                ZTAnswers answers;
+                ASSERT_TRUE(view.OnEvent(Setting(setting.m_Index, value), answers));
+                EXPECT_EQ(answers, (ZTAnswers{{setting.m_Index, value}}));
+                double held = 0.0;
+                ASSERT_TRUE(view.Value(setting.m_Index, held));
+                EXPECT_EQ(held, value);
+                EXPECT_TRUE(view.GetSaveError().empty()) << view.GetSaveError();
+
+                // Just past the end: nothing answered, nothing changed.
+                ZTAnswers none;
+                ASSERT_TRUE(view.OnEvent(Setting(setting.m_Index, setting.m_Past[end]), none));
+                EXPECT_TRUE(none.empty());
+                ASSERT_TRUE(view.Value(setting.m_Index, held));
+                EXPECT_EQ(held, value);
+            }
+            // The next console reads the end back.
+            ZCSimSetupView next;
+            next.Reset(file, error);
+            EXPECT_TRUE(error.empty()) << error;
+            double read = 0.0;
+            ASSERT_TRUE(next.Value(setting.m_Index, read));
+            EXPECT_EQ(read, value);
+
+            // A file holding a value just past the end is refused, naming the control.
+            std::ofstream(file, std::ios::trunc)
+                << "simsetup: 1\nui: {" << setting.m_Index << ": " << setting.m_Past[end] << "}\n";
+            ZCSimSetupView refusing;
+            refusing.Reset(file, error);
+            EXPECT_NE(error.find("control " + std::to_string(setting.m_Index) + " cannot hold"), std::string::npos)
+                << error;
+        }
+    std::remove(file.c_str());
+}
+
 TEST(SimWizard, TheScriptMovesOnlyOnTheCurrentRequestsOwnButtonsAndEndsWithADismissal)
 {
     ZCSimWizard wizard;
