@@ -164,7 +164,9 @@ bool ZCSimConsole::SetPresetParam(ZSMixerParam& record, int& result)
     {
         // The current channel's preset name and dirty state, as a test or a surface puts them.
         ZSSimChannelPreset& channel = m_Presets.Channel(m_TopBar.CurrentChannel());
-        channel.m_Name = static_cast<const ZSMixerParamPresetName&>(record).m_Name.c_str();
+        // Held as a preset's name is, so that the current state keeps it whole.
+        channel.m_Name =
+            Utf8Cut(static_cast<const ZSMixerParamPresetName&>(record).m_Name.c_str(), ZCSimPresets::kMaxNameBytes);
         channel.m_bDirty = record.m_Value != 0 && record.m_Value != -1;
         result = 0;
         EnqueuePresetName();
