@@ -261,6 +261,11 @@ private:
     std::vector<std::string> StartFiles(const std::string& path) const;
     int StartOption() const;
     void PersistState();
+    // What the top bar showed, kept with the current state and shown again by a start from it: the
+    // current channel, the scenes' changed mark and each channel's preset with its mark (presets
+    // false: a session file was loaded over the state, whose controls come from no preset).
+    void CaptureTopBarState(ZSSimSessionFile::ZSState& state) const;
+    void RestoreTopBarState(const ZSSimSessionFile::ZSState& state, bool presets);
     // A setting the user set: the start-up option, or one of the settings the state file keeps.
     void OnSettingSet(const tqMixerNS::ZSMixerParam& record);
     void StoreLoadOption(int option);

@@ -168,7 +168,8 @@ bool ZCSimConsole::SetPresetParam(ZSMixerParam& record, int& result)
         if (RefusesText("the current channel's preset name", name))
             return result = kTextNotKept, true;
         ZSSimChannelPreset& channel = m_Presets.Channel(m_TopBar.CurrentChannel());
-        channel.m_Name = name;
+        // Held as a preset's name is, so that the current state keeps it whole.
+        channel.m_Name = Utf8Cut(name, ZCSimPresets::kMaxNameBytes);
         channel.m_bDirty = record.m_Value != 0 && record.m_Value != -1;
         result = 0;
         EnqueuePresetName();

@@ -14,11 +14,15 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zssurfaceevent.h"
+#include "zutf8cut.h"
 
 namespace {
 constexpr int kMsgKindCommandDone = 1;
 constexpr int kMsgKindNotices = 7;
 }  // namespace
+
+static_assert(ZCSimPresets::kMaxNameBytes == ZCSimSessions::kMaxPresetNameBytes,
+              "the current state keeps a channel's preset name whole");
 
 void ZCSimConsole::MarkSessionDirty()
 {
@@ -276,6 +280,8 @@ void ZCSimConsole::StartSession(const std::string& path)
     m_bStartChosen = true;
     const bool changed = m_Sessions.StartWith(StartOption(), path, m_bHasStartState ? &m_StartState : nullptr,
                                               m_Controls, m_Assignments);
+    if (m_bHasStartState && m_Sessions.StartedFromState())
+        RestoreTopBarState(m_StartState.m_State, !m_Sessions.StartLoadedFile());
     // A session that did not open at the start is told with its reason, once the program listens.
     if (!m_Sessions.StartFailure().empty())
         TellUser(m_Sessions.StartFailure());
@@ -292,6 +298,55 @@ void ZCSimConsole::StartSession(const std::string& path)
                            false});
 }
 
+void ZCSimConsole::RestoreTopBarState(const ZSSimSessionFile::ZSState& state, bool presets)
+{
+    // The channel the user had selected, while the configuration still holds it.
+    const tqMixerNS::ZSTrackID channel(state.m_ChannelType, state.m_ChannelIndex);
+    if (channel.m_TrackType >= 0 && channel.m_TrackType != tqMixerNS::eTrackType_App && channel.m_Index >= 0 &&
+        channel.m_Index < TracksOfType(channel.m_TrackType))
+        m_TopBar.Select(channel);
+    // The scenes were read clean; the console still differs from the recalled scene as it did.
+    if (state.m_bSceneDirty)
+        OnControlChangedForScenes();
+    // A session file loaded over the last state puts controls of no preset in place, as its load
+    // in a run does; otherwise each channel carries its preset and its mark as it did.
+    if (presets)
+        for (const ZSSimSessionFile::ZSState::ZSChannelPreset& kept : state.m_Presets)
+        {
+            ZSSimChannelPreset& preset = m_Presets.Channel(tqMixerNS::ZSTrackID(kept.m_TrackType, kept.m_TrackIndex));
+            preset.m_Name = kept.m_Name;
+            preset.m_State = kept.m_From;
+            preset.m_bDirty = kept.m_bDirty;
+        }
+    EnqueuePresetName();
+}
+
+void ZCSimConsole::CaptureTopBarState(ZSSimSessionFile::ZSState& state) const
+{
+    const tqMixerNS::ZSTrackID& channel = m_TopBar.CurrentChannel();
+    state.m_ChannelType = channel.m_TrackType;
+    state.m_ChannelIndex = channel.m_Index;
+    state.m_bSceneDirty = m_Scenes.IsDirty();
+    state.m_Presets.clear();
+    for (const auto& kv : m_Presets.Channels())
+    {
+        const ZSSimChannelPreset& preset = kv.second;
+        // A channel without a preset that was not changed shows nothing of one.
+        if (kv.first.first < 0 || kv.first.second < 0 || (preset.m_Name.empty() && !preset.m_bDirty))
+            continue;
+        // No console has more channels than the file keeps presets for.
+        if (state.m_Presets.size() == ZCSimSessions::kMaxKeptPresets)
+            break;
+        ZSSimSessionFile::ZSState::ZSChannelPreset kept;
+        kept.m_TrackType = kv.first.first;
+        kept.m_TrackIndex = kv.first.second;
+        kept.m_Name = Utf8Cut(preset.m_Name, ZCSimSessions::kMaxPresetNameBytes);
+        kept.m_From = preset.m_State;
+        kept.m_bDirty = preset.m_bDirty;
+        state.m_Presets.push_back(std::move(kept));
+    }
+}
+
 void ZCSimConsole::PersistState()
 {
     if (!m_bRunning || !m_bStartChosen)
@@ -305,6 +360,7 @@ void ZCSimConsole::PersistState()
     ZSSimSessionFile state;
     if (!m_Sessions.CaptureState(m_Controls, m_Assignments, m_LoadOption, settings, state))
         return;
+    CaptureTopBarState(state.m_State);
     const std::string path = m_Sessions.StatePath();
     m_StateWriter.Save(path, [path, state = std::move(state)](std::string& error) {
         return ZCSimSessions::WriteStateFile(path, state, error);

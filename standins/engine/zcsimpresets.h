@@ -175,6 +175,8 @@ public:
                                                        bool resetOthers = true);
 
     ZSSimChannelPreset& Channel(const tqMixerNS::ZSTrackID& track);
+    // Every channel's preset state the console holds, by track type and index.
+    const std::map<std::pair<int32_t, int32_t>, ZSSimChannelPreset>& Channels() const { return m_Channels; }
     // A copy of the current channel's preset for a later paste; empty name when nothing was copied.
     bool HasCopy() const { return m_bHasCopy; }
     const ZSSimPreset& Copy() const { return m_Copy; }

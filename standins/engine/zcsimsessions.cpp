@@ -22,6 +22,7 @@
 #include <istream>
 #include <limits>
 #include <new>
+#include <set>
 #include <sstream>
 #include <streambuf>
 
@@ -152,6 +153,16 @@ bool ReadAssignment(const ZCSimYamlDoc::ZCNode& node, ZSDeviceChannelAssignmentP
     return true;
 }
 
+// A channel the current-state file names: a list of its track type and index, neither negative.
+bool ReadKeptTrack(const ZCSimYamlDoc::ZCNode& node, int32_t& trackType, int32_t& trackIndex)
+{
+    if (!node.IsSequence() || node.size() != 2)
+        return false;
+    trackType = node[0].as<int32_t>();
+    trackIndex = node[1].as<int32_t>();
+    return trackType >= 0 && trackIndex >= 0;
+}
+
 // A text's bytes as lower-case hex digits, two a byte, and back.
 std::string HexOf(const std::string& bytes)
 {
@@ -251,6 +262,30 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
             for (const auto& setting : file.m_State.m_Settings)
                 out << YAML::Key << setting.first << YAML::Value << SimFile_Number(setting.second);
             out << YAML::EndMap;
+        }
+        const ZSSimSessionFile::ZSState& state = file.m_State;
+        if (state.m_ChannelType >= 0 && state.m_ChannelIndex >= 0)
+            out << YAML::Key << "channel" << YAML::Value << YAML::Flow << YAML::BeginSeq << state.m_ChannelType
+                << state.m_ChannelIndex << YAML::EndSeq;
+        out << YAML::Key << "scene_dirty" << YAML::Value << state.m_bSceneDirty;
+        if (!state.m_Presets.empty())
+        {
+            out << YAML::Key << "presets" << YAML::Value << YAML::BeginSeq;
+            for (const ZSSimSessionFile::ZSState::ZSChannelPreset& preset : state.m_Presets)
+            {
+                out << YAML::Flow << YAML::BeginMap;
+                out << YAML::Key << "track" << YAML::Value << YAML::Flow << YAML::BeginSeq << preset.m_TrackType
+                    << preset.m_TrackIndex << YAML::EndSeq;
+                out << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted << preset.m_Name;
+                // A name taken from a file's name need not be UTF-8: its bytes go beside it, as
+                // the session's path does.
+                if (!SimFile_IsUtf8(preset.m_Name))
+                    out << YAML::Key << "name_bytes" << YAML::Value << YAML::DoubleQuoted << HexOf(preset.m_Name);
+                out << YAML::Key << "from" << YAML::Value << preset.m_From;
+                out << YAML::Key << "dirty" << YAML::Value << preset.m_bDirty;
+                out << YAML::EndMap;
+            }
+            out << YAML::EndSeq;
         }
         out << YAML::EndMap;
     }
@@ -687,6 +722,57 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     file.m_State.m_Settings[type] = value;
                 }
             }
+            key = "state.channel";
+            if (const ZCSimYamlDoc::ZCNode channel = state["channel"])
+            {
+                if (!ReadKeptTrack(channel, file.m_State.m_ChannelType, file.m_State.m_ChannelIndex))
+                    return fail(channel, "not a track type and index of a channel");
+            }
+            key = "state.scene_dirty";
+            if (const ZCSimYamlDoc::ZCNode sceneDirty = state["scene_dirty"])
+                file.m_State.m_bSceneDirty = sceneDirty.as<bool>();
+            key = "state.presets";
+            if (const ZCSimYamlDoc::ZCNode presets = state["presets"])
+            {
+                if (!presets.IsSequence())
+                    return fail(presets, "not a list");
+                if (presets.size() > kMaxKeptPresets)
+                    return fail(presets, std::to_string(presets.size()) + " channels, more than the " +
+                                             std::to_string(kMaxKeptPresets) + " of the largest console");
+                std::set<std::pair<int32_t, int32_t>> tracks;
+                for (std::size_t i = 0; i < presets.size(); ++i)
+                {
+                    key = "state.presets[" + std::to_string(i) + "]";
+                    const ZCSimYamlDoc::ZCNode entry = presets[i];
+                    if (!entry.IsMap())
+                        return fail(entry, "not a map");
+                    ZSSimSessionFile::ZSState::ZSChannelPreset preset;
+                    const ZCSimYamlDoc::ZCNode track = entry["track"];
+                    if (!track || !ReadKeptTrack(track, preset.m_TrackType, preset.m_TrackIndex))
+                        return fail(track ? track : entry, "track: not a track type and index of a channel");
+                    if (!tracks.insert({preset.m_TrackType, preset.m_TrackIndex}).second)
+                        return fail(track, "track: the channel is named twice");
+                    if (const ZCSimYamlDoc::ZCNode name = entry["name"])
+                        preset.m_Name = name.as<std::string>();
+                    if (const ZCSimYamlDoc::ZCNode bytes = entry["name_bytes"])
+                    {
+                        if (!BytesOfHex(bytes.as<std::string>(), preset.m_Name))
+                            return fail(bytes, "name_bytes: not an even count of hex digits");
+                    }
+                    if (preset.m_Name.size() > kMaxPresetNameBytes)
+                        return fail(entry, "name: longer than the " + std::to_string(kMaxPresetNameBytes) +
+                                               " bytes a preset's name holds");
+                    if (const ZCSimYamlDoc::ZCNode from = entry["from"])
+                    {
+                        preset.m_From = from.as<int32_t>();
+                        if (preset.m_From < 0 || preset.m_From > 2)
+                            return fail(from, "from: not 0, 1 or 2");
+                    }
+                    if (const ZCSimYamlDoc::ZCNode dirty = entry["dirty"])
+                        preset.m_bDirty = dirty.as<bool>();
+                    file.m_State.m_Presets.push_back(std::move(preset));
+                }
+            }
         }
         // What the console opens it can keep: its session saved again, and the current state that
         // carries it to the next run, are within their writers' bounds.
@@ -941,6 +1027,7 @@ void ZCSimSessions::Start(const std::string& root, int inputs)
     m_bDirty = false;
     ++m_Session;
     m_bNoStateFile = false;
+    m_bStartFromState = m_bStartLoadedFile = false;
     m_bStopReads = false;
     m_Inputs = inputs;
     if (m_Root.empty())
@@ -1568,13 +1655,14 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
 {
     bool routingChanged = false;
     m_StartFailure.clear();
+    m_bStartFromState = m_bStartLoadedFile = false;
     const bool fromState = state != nullptr && (option == kStartPreviousSession || option == kStartLastState);
     if (!path.empty())
     {
         std::string why;
         const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
-            return true;
+            return m_bStartLoadedFile = true;
         // The program names a file it asked for that did not open, with the reason the check
         // before a load answers.
         ZLOG(6,
@@ -1588,11 +1676,13 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
     m_Note = state->m_Note;
     m_bDirty = state->m_State.m_bDirty;
     ++m_Session;
+    m_bStartFromState = true;
     if (option == kStartPreviousSession && !m_Current.empty())
     {
         const std::string previous = m_Current;
         std::string why;
         const int loaded = Load(previous, false, controls, routing, routingChanged, &why);
+        m_bStartLoadedFile = loaded == 0;
         // A read the console's stop ended says nothing of the file: it stays the session to open.
         if (loaded != 0 && loaded != kStopped)
         {

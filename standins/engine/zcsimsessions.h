@@ -49,6 +49,22 @@ struct ZSSimSessionFile
         bool m_bDirty = false;
         int m_LoadOption = 0;              // the setting's value; 0 when it was never set
         std::map<int, double> m_Settings;  // by parameter type, of those IsKeptSetting names
+        // What the top bar showed, which LAST STATE shows again: the current channel (-1 when the
+        // file keeps none), whether the console differs from the recalled scene, and the preset of
+        // each channel that carries one or was changed since (its name, where it came from: 0 none,
+        // 1 factory, 2 user, and whether the channel changed since).
+        int32_t m_ChannelType = -1;
+        int32_t m_ChannelIndex = -1;
+        bool m_bSceneDirty = false;
+        struct ZSChannelPreset
+        {
+            int32_t m_TrackType = 0;
+            int32_t m_TrackIndex = 0;
+            std::string m_Name;
+            int32_t m_From = 0;
+            bool m_bDirty = false;
+        };
+        std::vector<ZSChannelPreset> m_Presets;  // in track order, each track once
     } m_State;
 };
 
@@ -134,9 +150,21 @@ public:
     // the current-state file), which its reader holds to before it parses: the largest session with
     // room to spare.
     static constexpr unsigned long long kMaxFileBytes = 16ull * 1024 * 1024;
-    // The room the current-state file takes beyond its session (the session's path, also in hex, the
-    // dirty flag, the start-up option and the kept settings: a few kilobytes at most).
-    static constexpr unsigned long long kStateRoom = 64 * 1024;
+    // The channel presets the current-state file keeps: one for each track of the largest console
+    // at most, each named as a preset is named (kMaxPresetNameBytes).
+    static constexpr std::size_t kMaxKeptPresets = kMaxTracks;
+    static constexpr std::size_t kMaxPresetNameBytes = 127;
+    // The most one of them takes written: "    - {track: [", two ids of ten digits, "], name: ",
+    // the name double-quoted at four bytes a byte, ", name_bytes: " and the name's hex quoted,
+    // ", from: 2, dirty: false}" and its line's end, with room to spare.
+    static constexpr unsigned long long kKeptPresetMost =
+        15 + 2 * 10 + 9 + (2 + 4 * kMaxPresetNameBytes) + 14 + (2 + 2 * kMaxPresetNameBytes) + 24 + 32;
+    // The room the current-state file takes beyond its session: the session's path (also in hex),
+    // the dirty flags, the start-up option, the kept settings and the current channel, a few
+    // kilobytes at most, and the kept channel presets.
+    static constexpr unsigned long long kStateRoom = 512 * 1024;
+    static_assert(64 * 1024 + kMaxKeptPresets * kKeptPresetMost <= kStateRoom,
+                  "the current-state file keeps its channel presets beside the largest session");
     // The bound of a session as its writer renders it, which a save, a note, a conversion and the
     // current state hold to, and which the reader holds a file's content to as well (a file need
     // not be written as the console writes it, and may take more saved again). Both judge the
@@ -295,6 +323,11 @@ public:
     // The previous session that the last StartWith could not open, for the user: which file, why,
     // and what the console started with instead ("" when it opened it, or had none to open).
     const std::string& StartFailure() const { return m_StartFailure; }
+    // What the last StartWith started from: the last state (the previous session's, or the last
+    // state as it was), and whether a session file was then loaded (the one named, or the previous
+    // session's over its last state), whose controls come from no preset.
+    bool StartedFromState() const { return m_bStartFromState; }
+    bool StartLoadedFile() const { return m_bStartLoadedFile; }
 
 private:
     // The file that holds the state (the note aside, which Save adds).
@@ -343,6 +376,8 @@ private:
     unsigned long long m_Session = 0;  // counted each time another session (or file) becomes current
     bool m_bNoStateFile = false;
     std::string m_StartFailure;
+    bool m_bStartFromState = false;
+    bool m_bStartLoadedFile = false;
     int m_Inputs = 32;
     int m_HistoryKeep = kDefaultHistoryKeep;
 };

@@ -684,6 +684,77 @@ TEST_F(GuiLastStateCleanE2ETest, ASavedLastStateStartsUnmarked)
     EXPECT_TRUE(WindowTitle().endsWith(" : PrevTest")) << WindowTitle().toStdString();
 }
 
+// The top bar's channel name field, its preset label and what changes them: the next-channel button
+// beside the name, the LAST STATE box of the MIXER SETTINGS page's MIXER STARTUP group, and the MUTE
+// button of input 2 on MIXER1 (strips 79 px apart from 8 px in, as input 6's above).
+const QRect kChannelNameField(7, 6, 151, 19);
+const QRect kPresetLabel(169, 5, 108, 29);
+const QPoint kNextChannelButton(146, 39);
+const QPoint kLastStateBox(555, 206);
+const QPoint kInput2Mute(96 + 30, 369 + 8);
+
+// With LAST STATE the top bar after a restart shows what it showed before: the channel the user
+// went to, that channel's preset label with the changed mark a mute gave it, and the recalled scene
+// with the changed mark, as well as the title's.
+TEST_F(GuiE2ETest, WithLastStateTheTopBarShowsAfterARestartWhatItShowedBefore)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    // The area once it is drawn and holds still.
+    const auto settled = [this](const QRect& area) {
+        QImage last;
+        int stable = 0;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                const QImage now = Area(area);
+                stable = now == last ? stable + 1 : 0;
+                last = now;
+                return stable >= 2 && HasDrawing(now);
+            },
+            kPageBoundMs);
+        return done ? last : QImage();
+    };
+    const QImage startPreset = settled(kPresetLabel);
+    const QImage startScene = settled(kSceneLabel);
+    ASSERT_FALSE(startPreset.isNull()) << "no preset label on the top bar";
+    ASSERT_FALSE(startScene.isNull()) << "no scene name on the top bar";
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eSetup)).isNull()) << "the SETUP tab did not open";
+    ASSERT_FALSE(ClickAndWaitForPage(SelectorButton(kSetupSelectorTop, 1)).isNull()) << "MIXER SETTINGS did not open";
+    ASSERT_FALSE(ClickAndWaitForChange(kLastStateBox, QRect(kLastStateBox - QPoint(10, 10), QSize(21, 21))).isNull())
+        << "the LAST STATE box was not ticked";
+    ASSERT_FALSE(ClickAndWaitForChange(kNextChannelButton, kChannelNameField).isNull())
+        << "the next channel was not shown";
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    Click(kInput2Mute);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Area(kPresetLabel) != startPreset && Area(kSceneLabel) != startScene; },
+                                kPageBoundMs))
+        << "the mute of the current channel marked neither its preset nor the scene changed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled*"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    const struct
+    {
+        const char* m_What;
+        QRect m_Area;
+        QImage m_Shown;
+    } shown[] = {
+        {"the channel name", kChannelNameField, settled(kChannelNameField)},
+        {"the preset label", kPresetLabel, settled(kPresetLabel)},
+        {"the scene name", kSceneLabel, settled(kSceneLabel)},
+    };
+
+    ASSERT_EQ(StopProgram(), 0);
+    StartProgram({QStringLiteral("--NoSplashScreen")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled*"); }, kPageBoundMs))
+        << "the title lost the unsaved mark: " << WindowTitle().toStdString();
+    for (const auto& area : shown)
+    {
+        ASSERT_FALSE(area.m_Shown.isNull()) << area.m_What << " did not hold still before the restart";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Area(area.m_Area) == area.m_Shown; }, kPageBoundMs))
+            << area.m_What << " does not show after the restart what it showed before";
+    }
+}
+
 // The console lock with its ROUTING option holds the patch: a click on a grid cell while locked
 // makes no connection and leaves the session unmarked; once unlocked the same click connects.
 // Places in the window: the LOCK group's ROUTING box on the MIXER SETTINGS page, the top bar's

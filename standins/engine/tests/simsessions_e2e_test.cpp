@@ -33,6 +33,7 @@
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
 #include "zsmixercommandscenes.h"
+#include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
@@ -276,6 +277,114 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
         // The next case starts from a clean console: the empty session has no routing.
         ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
         ASSERT_EQ(SetLoadOption(1), 0);
+    }
+}
+
+// What the top bar shows of the console comes back with the state it was kept with: the current
+// channel, its preset with the changed mark, another channel's mark, and the recalled scene with
+// its mark. A previous session's file loaded over the last state comes from no preset, as its load
+// in a run does; an empty session starts from the fixture.
+TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
+{
+    const ZSTrackID third(0, 2);
+    const ZSTrackID fifth(0, 4);
+    // The top bar's words: the current channel, its preset label and the scene label.
+    const auto shown = [&] {
+        tqMixerNS::ZSMixerControlExt current;
+        current.m_ControlRef.m_TrackType = 9;
+        current.m_ControlRef.m_TrackIndex = 0;
+        current.m_ControlRef.m_Section = -1;
+        EXPECT_EQ(m_pRx->GetMixerControl(&current), 0);
+        const ZSTrackID track = current.GetPayloadTrackID();
+        std::unique_ptr<tqMixerNS::ZSMixerParamPresetName> preset(
+            new tqMixerNS::ZSMixerParamPresetName(tqMixerNS::eMixerParamType_PresetsCurrentChannelName));
+        EXPECT_EQ(m_pRx->GetMixerParam(preset.get()), 0);
+        tqMixerNS::ZSMixerParam recalled(tqMixerNS::eMixerParamType_SceneRecalledIndex);
+        tqMixerNS::ZSMixerParam sceneDirty(tqMixerNS::eMixerParamType_SceneDirty);
+        EXPECT_EQ(m_pRx->GetMixerParam(&recalled), 0);
+        EXPECT_EQ(m_pRx->GetMixerParam(&sceneDirty), 0);
+        return "channel " + std::to_string(track.m_TrackType) + "/" + std::to_string(track.m_Index) + ", preset \"" +
+               preset->m_Name.c_str() + (preset->m_Value != 0 && preset->m_Value != -1 ? "*" : "") + "\", scene " +
+               std::to_string(recalled.m_Value + 1) + (sceneDirty.m_Value != 0 ? "*" : "");
+    };
+    const auto select = [&](const ZSTrackID& track) {
+        tqMixerNS::ZSMixerControlExt control;
+        control.m_ControlRef.m_TrackType = 9;
+        control.m_ControlRef.m_TrackIndex = 0;
+        control.m_ControlRef.m_Section = -1;
+        control.m_Value = 1.0;
+        control.SetPayloadTrackID(track);
+        return m_pRx->SetMixerControl(&control);
+    };
+    const auto factoryPreset = [&](const char* title, int64_t userData) {
+        auto command =
+            std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsLoadFactory);
+        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, title);
+        command->m_Extra = userData;
+        const int sent = m_pRx->SendMixerCommand(command.get());
+        return sent != 0 ? sent : command->m_Result;
+    };
+    const auto scene = [&](int type, int index) {
+        tqMixerNS::ZSMixerCommand command = tqMixerNS::MakeSceneCommand(type, index);
+        const int sent = m_pRx->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    };
+    const int recall = tqMixerNS::eMixerCommandType_RecallScene;
+    struct Case
+    {
+        const char* label;
+        int option;
+        bool saved;    // the session was saved to a file before the changes
+        bool changed;  // the third and the fifth input changed after the preset and the scene
+        std::string shown;
+        std::string fifthShown;  // the labels on the fifth input
+    };
+    const Case cases[] = {
+        {"LAST STATE", 3, false, true, "channel 0/2, preset \"Kick*\", scene 2*",
+         "channel 0/4, preset \"*\", scene 2*"},
+        {"LAST STATE, nothing changed", 3, false, false, "channel 0/2, preset \"Kick\", scene 2",
+         "channel 0/4, preset \"\", scene 2"},
+        {"LAST STATE of a saved session", 3, true, true, "channel 0/2, preset \"Kick*\", scene 2*",
+         "channel 0/4, preset \"*\", scene 2*"},
+        {"PREVIOUS SESSION, untitled", 1, false, true, "channel 0/2, preset \"Kick*\", scene 2*",
+         "channel 0/4, preset \"*\", scene 2*"},
+        {"PREVIOUS SESSION from its file", 1, true, true, "channel 0/2, preset \"\", scene 2*",
+         "channel 0/4, preset \"\", scene 2*"},
+        {"EMPTY SESSION", 2, false, true, "channel 0/0, preset \"\", scene 2", "channel 0/4, preset \"\", scene 2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        if (c.saved)
+        {
+            ASSERT_EQ(Command(2002, Sessions() + "/Show"), 0);
+        }
+        // The third input given a factory preset and stored into the second scene; then the third
+        // input and the fifth, which has no preset, changed, which changes the scene too.
+        ASSERT_EQ(scene(recall, 1), 0);
+        ASSERT_EQ(select(third), 0);
+        ASSERT_EQ(factoryPreset("Kick", 200), 0);
+        ASSERT_EQ(scene(tqMixerNS::eMixerCommandType_StoreScene, 1), 0);
+        ASSERT_EQ(shown(), "channel 0/2, preset \"Kick\", scene 2");
+        if (c.changed)
+        {
+            ASSERT_EQ(SetControlValue({0, 2, 7, 0, -1, 0}, 0.3), 0);
+            ASSERT_EQ(SetControlValue({0, 4, 7, 0, -1, 0}, 0.6), 0);
+            ASSERT_EQ(shown(), "channel 0/2, preset \"Kick*\", scene 2*");
+        }
+        ASSERT_EQ(SetLoadOption(c.option), 0);
+
+        Restart();
+        EXPECT_EQ(shown(), c.shown);
+        ASSERT_EQ(select(fifth), 0);
+        EXPECT_EQ(shown(), c.fifthShown);
+
+        // The next case starts from a clean console on the first input and the first scene.
+        ASSERT_EQ(scene(recall, 0), 0);
+        ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
+        ASSERT_EQ(select(ZSTrackID(0, 0)), 0);
+        ASSERT_EQ(SetLoadOption(1), 0);
+        ASSERT_EQ(shown(), "channel 0/0, preset \"\", scene 1");
     }
 }
 

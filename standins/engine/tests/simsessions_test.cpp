@@ -17,6 +17,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -611,6 +612,103 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
     std::string damage;
     EXPECT_NE(m_Sessions.ReadState(state, damage), 0);
     EXPECT_NE(damage.find("state.session_bytes: not an even count of hex digits"), std::string::npos) << damage;
+}
+
+// What the top bar showed goes with the current state and comes back from it as it was: the current
+// channel, the scenes' changed mark and each channel's preset, a name that is not UTF-8 by its bytes.
+// The most the console keeps of them fits beside the largest session, and damage is named by its key.
+TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
+{
+    using ZTKept = ZSSimSessionFile::ZSState::ZSChannelPreset;
+    SetControl(0.5);
+    ZSSimSessionFile written;
+    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartLastState, {}, written));
+    written.m_State.m_ChannelType = 0;
+    written.m_State.m_ChannelIndex = 3;
+    written.m_State.m_bSceneDirty = true;
+    written.m_State.m_Presets = {
+        {0, 0, "Lead Vox", 2, true},
+        {0, 3, "", 0, true},
+        {2, 1, "Kick \"In\"", 1, false},
+        {12, 0, "F\xeate \xff", 2, true},
+    };
+    std::string error;
+    ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), written, error), 0) << error;
+    ZSSimSessionFile read;
+    std::string damage;
+    ASSERT_EQ(m_Sessions.ReadState(read, damage), 0) << damage;
+    EXPECT_EQ(read.m_State.m_ChannelType, 0);
+    EXPECT_EQ(read.m_State.m_ChannelIndex, 3);
+    EXPECT_TRUE(read.m_State.m_bSceneDirty);
+    ASSERT_EQ(read.m_State.m_Presets.size(), written.m_State.m_Presets.size());
+    for (std::size_t i = 0; i < read.m_State.m_Presets.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const ZTKept& a = read.m_State.m_Presets[i];
+        const ZTKept& b = written.m_State.m_Presets[i];
+        EXPECT_EQ(std::make_tuple(a.m_TrackType, a.m_TrackIndex, a.m_Name, a.m_From, a.m_bDirty),
+                  std::make_tuple(b.m_TrackType, b.m_TrackIndex, b.m_Name, b.m_From, b.m_bDirty));
+    }
+    // A state written before it kept any of this: no channel, a clean scene, no preset.
+    WriteText(m_Sessions.StatePath(), "qrv: 2\nproduct: KQ4\nstate: {session: \"\", dirty: true}\n");
+    ASSERT_EQ(m_Sessions.ReadState(read, damage), 0) << damage;
+    EXPECT_EQ(read.m_State.m_ChannelType, -1);
+    EXPECT_FALSE(read.m_State.m_bSceneDirty);
+    EXPECT_TRUE(read.m_State.m_Presets.empty());
+
+    // Every track of the largest console with a preset of the longest name, each byte written at
+    // its widest: within the room the state has beside the largest session.
+    ZSSimSessionFile widest;
+    widest.m_State.m_bPresent = true;
+    widest.m_State.m_ChannelType = widest.m_State.m_ChannelIndex = 2147483647;
+    for (std::size_t i = 0; i < ZCSimSessions::kMaxKeptPresets; ++i)
+        widest.m_State.m_Presets.push_back({2147483647, 2147483647 - static_cast<int32_t>(i),
+                                            std::string(ZCSimSessions::kMaxPresetNameBytes - 1, '\x01') + "\xff", 2,
+                                            false});
+    const std::size_t stateBytes =
+        ZCSimSessions::Render(widest).size() - ZCSimSessions::Render(ZSSimSessionFile()).size();
+    EXPECT_LE(stateBytes + 64 * 1024, ZCSimSessions::kStateRoom);
+    ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), widest, error), 0) << error;
+    ASSERT_EQ(m_Sessions.ReadState(read, damage), 0) << damage;
+    EXPECT_EQ(read.m_State.m_Presets.back().m_Name, widest.m_State.m_Presets.back().m_Name);
+
+    std::string tooMany = "qrv: 2\nproduct: KQ4\nstate:\n  presets:\n";
+    for (std::size_t i = 0; i <= ZCSimSessions::kMaxKeptPresets; ++i)
+        tooMany += "  - {track: [0, " + std::to_string(i) + "]}\n";
+    const struct
+    {
+        std::string m_State;
+        std::string m_Named;
+    } damaged[] = {
+        {"{channel: 3}", "state.channel: not a track type and index of a channel"},
+        {"{channel: [0, -1]}", "state.channel: not a track type and index"},
+        {"{channel: [0, 1, 2]}", "state.channel: not a track type and index"},
+        {"{scene_dirty: maybe}", "state.scene_dirty"},
+        {"{presets: {track: [0, 0]}}", "state.presets: not a list"},
+        {"{presets: [[0, 0]]}", "state.presets[0]: not a map"},
+        {"{presets: [{name: Kick}]}", "state.presets[0]: track: not a track type and index"},
+        {"{presets: [{track: [-1, 0]}]}", "state.presets[0]: track: not a track type and index"},
+        {"{presets: [{track: [0, 1]}, {track: [0, 1]}]}", "state.presets[1]: track: the channel is named twice"},
+        {"{presets: [{track: [0, 1], from: 3}]}", "state.presets[0]: from: not 0, 1 or 2"},
+        {"{presets: [{track: [0, 1], dirty: 2}]}", "state.presets[0]"},
+        {"{presets: [{track: [0, 1], name_bytes: \"4g\"}]}",
+         "state.presets[0]: name_bytes: not an even count of hex digits"},
+        {"{presets: [{track: [0, 1], name: \"" + std::string(ZCSimSessions::kMaxPresetNameBytes + 1, 'n') + "\"}]}",
+         "state.presets[0]: name: longer than the 127 bytes a preset's name holds"},
+    };
+    for (const auto& c : damaged)
+    {
+        SCOPED_TRACE(c.m_State);
+        WriteText(m_Sessions.StatePath(), "qrv: 2\nproduct: KQ4\nstate: " + c.m_State + "\n");
+        EXPECT_NE(m_Sessions.ReadState(read, damage), 0);
+        EXPECT_NE(damage.find(c.m_Named), std::string::npos) << damage;
+    }
+    WriteText(m_Sessions.StatePath(), tooMany);
+    EXPECT_NE(m_Sessions.ReadState(read, damage), 0);
+    EXPECT_NE(damage.find("state.presets: " + std::to_string(ZCSimSessions::kMaxKeptPresets + 1) +
+                          " channels, more than the " + std::to_string(ZCSimSessions::kMaxKeptPresets)),
+              std::string::npos)
+        << damage;
 }
 
 // A session file of the compact kind: the head, then the text of each entry of a list under key.
