@@ -286,7 +286,7 @@ void ZCMainWndPluginWindows::HandleOpenFloatingWindowEvent(const ZSFloatingWindo
     new ZCPluginAreaPainter(win->GetPluginArea());
     win->show();
     // All of the window, frame and all, opens on the work area of its screen.
-    ZCWorkArea::KeepInside(win, ZCWorkArea::Of(win));
+    ZCWorkArea::KeepInsideOnceFramed(win, ZCWorkArea::Of(win));
     win->raise();
     m_Host.AddToWindowList(win);
 

@@ -136,6 +136,9 @@ public:
     void RestorePosition(QWidget* window, const ZSSavedPosition& saved);
     // Whether a screen (those of SetScreenGeometries where set) holds the point, border included.
     bool IsOnAScreen(const QPoint& point) const;
+    // The work area of the screen that holds the point (with SetScreenGeometries, that screen's
+    // rectangle, else the default one's).
+    QRect WorkAreaAt(const QPoint& point) const;
     bool ArePositionsRestored() const { return m_bPositionsRestored; }
     // The screens' rectangles and the default screen's, for placing restored windows (tests).
     void SetScreenGeometries(std::function<QVector<QRect>()> screens, std::function<QRect()> defaultScreen);

@@ -140,21 +140,27 @@ void ZCMixerAppMainWnd::RestorePositionFromYaml(QWidget* window, const YAML::Nod
         RestorePosition(window, ReadSavedPosition(entry));
 }
 
+QRect ZCMixerAppMainWnd::WorkAreaAt(const QPoint& point) const
+{
+    if (!m_ScreenGeometries)
+        return ZCWorkArea::At(point);
+    for (const QRect& screen : m_ScreenGeometries())
+        if (screen.contains(point))
+            return screen;
+    return m_DefaultScreenGeometry ? m_DefaultScreenGeometry() : QRect();
+}
+
 void ZCMixerAppMainWnd::RestorePosition(QWidget* window, const ZSSavedPosition& saved)
 {
     if (saved.m_bMalformed)
         ZLOG(6, kMalformed);
     if (!window || !saved.m_bFound)
         return;
-    const QPoint wanted(saved.m_X, saved.m_Y);
-    if (IsOnAScreen(wanted))
+    QPoint corner(saved.m_X, saved.m_Y);
+    QRect area;
+    if (IsOnAScreen(corner))
     {
-        // A pop-up the window manager has not framed yet would take the saved frame corner for its
-        // client's and creep down by its title bar at every start: it is put by its frame.
-        if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
-            popup->OpenAt(wanted, ZCWorkArea::At(wanted));
-        else
-            window->move(wanted);
+        area = WorkAreaAt(corner);
     }
     else
     {
@@ -165,11 +171,28 @@ void ZCMixerAppMainWnd::RestorePosition(QWidget* window, const ZSSavedPosition& 
         else if (QGuiApplication::primaryScreen())
             screen = QGuiApplication::primaryScreen()->geometry();
         const QRect own = window->rect();
-        window->move((screen.left() + screen.right()) / 2 - (own.left() + own.right()) / 2,
-                     (screen.top() + screen.bottom()) / 2 - (own.top() + own.bottom()) / 2);
+        corner = QPoint((screen.left() + screen.right()) / 2 - (own.left() + own.right()) / 2,
+                        (screen.top() + screen.bottom()) / 2 - (own.top() + own.bottom()) / 2);
+        area = WorkAreaAt(screen.center());
     }
+    // The window stands at its saved place (a frame corner, as it was saved), moved in only as far
+    // as the whole of it, frame and all, needs to lie inside the work area of the screen it lands
+    // on: a place kept from a larger screen, or from a window that has grown, must not leave part
+    // of the window below the screen's foot. A pop-up the window manager has not framed yet would
+    // take the corner for its client's and creep down by its title bar at every start: it is put
+    // by its frame.
     if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
-        popup->FitIntoWorkArea(ZCWorkArea::Of(popup));
+        popup->OpenAt(corner, area);
+    else if (area.isValid() && !window->isFullScreen() && !window->isMaximized())
+    {
+        window->move(
+            ZCWorkArea::PlaceInside(QRect(corner, window->size().grownBy(ZCWorkArea::FrameMargins(window))), area));
+        ZCWorkArea::KeepInsideOnceFramed(window, area);
+    }
+    else
+    {
+        window->move(corner);
+    }
     if (saved.m_bFullScreen)
         emit GetEvents().requestFullScreen(window);
 }

@@ -22,7 +22,11 @@ const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 const QString kOpenLogsFolder = QStringLiteral("Open Logs Folder");
 
-// Builds the box on the stack, runs it modally and hands back the clicked button's id.
+// The open ZCBoxesInTurn scopes (GUI thread).
+int g_BoxesInTurnScopes = 0;
+
+// Builds the box on the stack, runs it modally and hands back the clicked button's id; inside a
+// ZCBoxesInTurn scope it waits its turn first, and shows only then.
 int RunBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
            int iconType, bool showFirst, bool links)
 {
@@ -30,6 +34,8 @@ int RunBox(QWidget* parent, const QString& text, const QStringList& captions, in
     if (links)
         box.EnableLinks();
     box.setModal(true);
+    if (ZCBoxesInTurn::IsOpen())
+        return box.ExecInTurn();
     if (showFirst)
         box.show();
     return box.exec();
@@ -80,7 +86,7 @@ bool SelectSnapshots(QWidget* parent, const QString& text, const std::vector<Sce
 {
     ZCSnapshotSelectionMSGBox box(parent, &entries, text, {kOk, kCancel}, 0, 1, true, 0);
     box.setModal(true);
-    if (box.exec() != eMsgBoxBtnOk)
+    if ((ZCBoxesInTurn::IsOpen() ? box.ExecInTurn() : box.exec()) != eMsgBoxBtnOk)
         return false;
     box.GetCheckedSnapshots(selected);
     return true;
@@ -118,5 +124,22 @@ int AskMsgBoxInTurn(QWidget* parent, const QString& text, const QStringList& cap
 {
     ZCCustomMsgBox box(parent, text, captions, defaultIndex, escapeIndex, true, iconType);
     return box.ExecInTurn();
+}
+}  // namespace tqMixerAppUtils
+
+namespace tqMixerAppUtils {
+ZCBoxesInTurn::ZCBoxesInTurn()
+{
+    ++g_BoxesInTurnScopes;
+}
+
+ZCBoxesInTurn::~ZCBoxesInTurn()
+{
+    --g_BoxesInTurnScopes;
+}
+
+bool ZCBoxesInTurn::IsOpen()
+{
+    return g_BoxesInTurnScopes > 0;
 }
 }  // namespace tqMixerAppUtils

@@ -68,4 +68,22 @@ int AskMsgBox(QWidget* parent, const QString& text, const QStringList& captions,
 // modal dialog queue, so boxes that arrive together open one after the other.
 int AskMsgBoxInTurn(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex,
                     int escapeIndex, int iconType);
+
+// While one lives, every box that the shortcuts above show waits its turn in the modal dialog
+// queue, as AskMsgBoxInTurn's does. The roads that a console notice may meet (a session load the
+// console or the command line asks for, a save or a preset import from a detached window while a
+// notice stands over the main one) hold one for their whole run, so that none of their questions
+// and notices stands over a queued console notice, nor a notice over them. GUI thread only; scopes
+// may nest.
+class ZCBoxesInTurn
+{
+public:
+    ZCBoxesInTurn();
+    ~ZCBoxesInTurn();
+    ZCBoxesInTurn(const ZCBoxesInTurn&) = delete;
+    ZCBoxesInTurn& operator=(const ZCBoxesInTurn&) = delete;
+
+    // Whether a scope is open now.
+    static bool IsOpen();
+};
 }  // namespace tqMixerAppUtils

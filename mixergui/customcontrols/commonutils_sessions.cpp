@@ -1,4 +1,7 @@
-// The session road the user sees.
+// The session road the user sees. Each entry holds a ZCBoxesInTurn: a load may be asked for by the
+// console or the command line while a console notice is up, and a save or load from a detached
+// window while one stands over the main window, so every question and notice of the road waits
+// its turn in the modal dialog queue rather than stand over (or under) another box.
 #include "commonutils_sessions.h"
 
 #include <QCoreApplication>
@@ -294,6 +297,7 @@ void WhenNoSaveRuns(QObject* context, std::function<void()> then)
 
 bool TellSaveRunning(QWidget* parent)
 {
+    const ZCBoxesInTurn inTurn;
     if (g_SavesRunning == 0)
         return false;
     ZLOG(4, "the user asked for session work while the session is saved to " << Utf8(g_SavingPath).constData());
@@ -365,6 +369,7 @@ bool WaitForSessionWork(int boundMs)
 
 int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path)
 {
+    const ZCBoxesInTurn inTurn;
     const QString title = MakeTitleWithFileName(UIConst::kStrLoadingTemplate, path);
     // The check reads the whole file, which the load then finds read: the long part of the wait is
     // the one the user can cancel while nothing has changed. Its answer is the load's to give.
@@ -382,6 +387,7 @@ int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
 
 int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText)
 {
+    const ZCBoxesInTurn inTurn;
     Q_ASSERT(mainWnd != nullptr);
     if (TellSaveRunning(parent))
         return eSessionCancelled;
@@ -442,6 +448,7 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
 
 int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent, QString* reason)
 {
+    const ZCBoxesInTurn inTurn;
     const int answer = AskMsgBox(parent,
                                  "Saving this session will remove any previously saved data for non available racks, "
                                  "this action cannot be undone.\nYou can \"Save as\" a new file to retain your "
@@ -467,6 +474,7 @@ int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent, QStri
 
 int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const QString& logText)
 {
+    const ZCBoxesInTurn inTurn;
     Q_ASSERT(mainWnd != nullptr);
     if (TellSaveRunning(parent))
         return eSessionCancelled;
@@ -476,6 +484,7 @@ int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFold
 
 int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder, const QString& logText)
 {
+    const ZCBoxesInTurn inTurn;
     ESaveFileChoice chosen = ESaveFileChoice::eCancelled;
     const QString file = ChooseSaveFile(
         parent,
@@ -509,6 +518,7 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
 
 int SaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 {
+    const ZCBoxesInTurn inTurn;
     Q_ASSERT(mainWnd != nullptr);
     if (TellSaveRunning(parent))
         return eSessionCancelled;
@@ -522,6 +532,7 @@ int SaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 
 int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder)
 {
+    const ZCBoxesInTurn inTurn;
     // The template every new session starts from is refused here as the save-as refuses it.
     ESaveFileChoice chosen = ESaveFileChoice::eCancelled;
     const QString file =
@@ -554,6 +565,7 @@ QString SessionSaveFailureText(const QString& path, const QString& reason)
 
 void ShowSessionSaveError(int code, QWidget* parent, const QString& path, const QString& reason)
 {
+    const ZCBoxesInTurn inTurn;
     if (code == 0 || code == eSessionCancelled)
         return;
     if (code == eSessionNotWritable)
@@ -567,6 +579,7 @@ void ShowSessionSaveError(int code, QWidget* parent, const QString& path, const 
 
 void ShowSessionLoadError(int code, QWidget* parent, const QString& path, const QString& reason)
 {
+    const ZCBoxesInTurn inTurn;
     if (code == eSessionQuit)
     {
         // A box now would hold the end up.
@@ -596,6 +609,7 @@ void ShowSessionLoadError(int code, QWidget* parent, const QString& path, const 
 int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool keepConfiguration, bool& proceed,
                          int& requestedInputs, QWidget* parent)
 {
+    const ZCBoxesInTurn inTurn;
     proceed = true;
     bool matches = true;
     int sessionInputs = 0;
@@ -634,7 +648,8 @@ bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path,
         return true;
     if (SendPathCommand(mainWnd, eCmdCompareIO, path) != -19)
         return true;
-    const int answer = AskMsgBox(
+    // Asked in its turn, whoever asks for the load: never over a console notice that is up.
+    const int answer = AskMsgBoxInTurn(
         parent,
         "Your current I/O configuration is different from the one saved in the session you are loading.\n"
         "Choose \"Session\" to load the saved I/O configuration (Note that some routes may be unavailable).\n"
@@ -655,6 +670,7 @@ bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path,
 
 int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, const ZSLoadFlags& flags)
 {
+    const ZCBoxesInTurn inTurn;
     bool proceed = true;
     int requestedInputs = -1;
     int result = CheckSessionChannels(mainWnd, path, flags[0] != 0, proceed, requestedInputs, parent);
@@ -705,6 +721,7 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, cons
 
 int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, const ZSLoadFlags& flags)
 {
+    const ZCBoxesInTurn inTurn;
     if (path.isNull())
     {
         ZLOG(6, "Wrong path for loading sessions");
@@ -750,6 +767,7 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path
 int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const ZSLoadFlags& flags,
                        const QString& logText)
 {
+    const ZCBoxesInTurn inTurn;
     if (TellSaveRunning(parent) || !mainWnd->AskToSaveSessionBeforeExit())
         return 0;
     QStringList patterns;
@@ -770,6 +788,7 @@ int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool curren
 
 int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent)
 {
+    const ZCBoxesInTurn inTurn;
     Q_ASSERT(mainWnd != nullptr);
     if (TellSaveRunning(parent))
         return 0;
@@ -790,6 +809,7 @@ int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent)
 
 int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 {
+    const ZCBoxesInTurn inTurn;
     Q_ASSERT(mainWnd != nullptr);
     if (TellSaveRunning(parent) || !mainWnd->AskToSaveSessionBeforeExit())
         return 0;
@@ -811,6 +831,7 @@ int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 
 int ShowSessionHistory(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& extension)
 {
+    const ZCBoxesInTurn inTurn;
     if (TellSaveRunning(parent))
         return 0;
     tqMixerNS::ZSMixerParamStr folder(2007);

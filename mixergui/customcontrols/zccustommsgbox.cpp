@@ -23,6 +23,26 @@ QString& StyleSheetText()
     return s_text;
 }
 bool s_bStyleSheetLoaded = false;
+
+// Stands in the modal dialog queue for a box that a test answers: when the box's turn comes, the
+// answerer answers in place of the user and nothing shows, so a scripted box keeps its place
+// behind the dialogs queued before it as a shown one would.
+class ZCMsgBoxAnsweredInTurn : public QDialog
+{
+public:
+    explicit ZCMsgBoxAnsweredInTurn(ZCBaseCustomMsgBox& box) : m_Box(box) {}
+
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            done(m_Box.exec());
+        else
+            QDialog::setVisible(false);
+    }
+
+private:
+    ZCBaseCustomMsgBox& m_Box;
+};
 }  // namespace
 
 ZCBaseCustomMsgBox::ZCBaseCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions,
@@ -194,9 +214,12 @@ int ZCBaseCustomMsgBox::exec()
 
 int ZCBaseCustomMsgBox::ExecInTurn()
 {
-    if (ZCDialogHooks::GetMsgBoxAnswerer())
-        return exec();
     ModalDialogGuard guard;
+    if (ZCDialogHooks::GetMsgBoxAnswerer())
+    {
+        ZCMsgBoxAnsweredInTurn standIn(*this);
+        return guard.Exec(&standIn);
+    }
     return guard.Exec(this);
 }
 

@@ -43,7 +43,8 @@ public:
     // (ZCDialogHooks) answers in its place when one is installed.
     int exec() override;
     // Runs the box through the modal dialog queue: it opens once every box queued before it has
-    // closed, and its caller waits for it as with exec(). A test answerer answers in its place.
+    // closed, and its caller waits for it as with exec(). A test answerer answers in its place
+    // when the box's turn comes.
     int ExecInTurn();
 
     int GetStatus() const { return m_nStatus; }

@@ -178,7 +178,7 @@ void ZCPopupDlg::FitIntoWorkArea(const QRect& workArea)
     const QMargins frame = ZCWorkArea::FrameMargins(this);
     m_Room = workArea.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     ApplySize();
-    ZCWorkArea::KeepInside(this, workArea);
+    ZCWorkArea::KeepInsideOnceFramed(this, workArea);
 }
 
 void ZCPopupDlg::OpenAt(const QPoint& at, const QRect& workArea)

@@ -29,5 +29,9 @@ QPoint PlaceInside(const QRect& frame, const QRect& area);
 // Moves the top-level window so that all of it, its frame included, lies inside the area (as near
 // to where it stands as it can). Nothing for an invalid area or a full-screen window.
 void KeepInside(QWidget* window, const QRect& area);
+// KeepInside now and, for a shown window that the window manager has not framed yet, once more as
+// soon as it has: placed before its frame is known, the window was counted without it (or with
+// another window's), and the frame it gets may reach past the area's edge by a border or a title bar.
+void KeepInsideOnceFramed(QWidget* window, const QRect& area);
 
 }  // namespace ZCWorkArea

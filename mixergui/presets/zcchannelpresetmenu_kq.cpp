@@ -12,6 +12,7 @@
 #include "commonutils_msgbox.h"
 #include "commonutils_savefile.h"
 #include "commonutils_sessions.h"
+#include "modaldialogguard.h"
 #include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zccolorpickerdlg.h"
@@ -57,7 +58,16 @@ ZCChannelPresetMenu_KQ::ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWid
       m_Common(mainWnd)
 {
     setObjectName(QStringLiteral("ChannelPresetMenu"));
-    m_Runner.m_Exec = [](QDialog& dialog) { return dialog.exec(); };
+    // A notice waits its turn in the modal dialog queue, so that it never stands over a console
+    // notice (the menu is also in the detached windows, which a notice over the main window leaves
+    // free). The user's own dialogs (the pickers, the filter) open at once: a question asked from one
+    // of them while it is open must not wait for it to close.
+    m_Runner.m_Exec = [](QDialog& dialog) {
+        if (!qobject_cast<QMessageBox*>(&dialog))
+            return dialog.exec();
+        ModalDialogGuard guard;
+        return guard.Exec(&dialog);
+    };
     m_Runner.m_AskName = [](ZCChannelPresetMenu_KQ& owner, QWidget* parent, QString& name) {
         ZCInputDlg dialog(&owner, parent);
         return dialog.GetText(name, QStringLiteral("Preset name:"), kMaxNameCharacters);
@@ -361,6 +371,7 @@ void ZCChannelPresetMenu_KQ::PresetMenuItemSelected(QAction* action)
         return;
     // The entry's menu is in the window where the user acted, whichever window this object is in.
     const ZCActedFrom acted(*this, action->parentWidget());
+    const tqMixerAppUtils::ZCBoxesInTurn inTurn;
     const ZSChannelPresetMenuData data = ZSChannelPresetMenuData::FromVariant(action->data());
     switch (data.m_Kind)
     {
@@ -532,6 +543,7 @@ void ZCChannelPresetMenu_KQ::OnCancelSelection()
 
 void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
 {
+    const tqMixerAppUtils::ZCBoxesInTurn inTurn;
     if (m_SelectedName == QLatin1String(kSaveAllEntry))
     {
         // The console replaces a user preset of the same name: the user is asked first.
@@ -634,7 +646,7 @@ void ZCChannelPresetMenu_KQ::TellPresetLimit(const QString& notAdded)
     ZCCustomMsgBox box(DialogParent(), notAdded.isEmpty() ? text : text + "\n" + notAdded, {QStringLiteral("Ok")}, 0, 0,
                        true, 2);
     box.setModal(true);
-    box.exec();
+    box.ExecInTurn();
 }
 
 void ZCChannelPresetMenu_KQ::Rename()

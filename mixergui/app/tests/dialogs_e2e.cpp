@@ -20,9 +20,7 @@
 #include <QFileDialog>
 #include <QMargins>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -56,53 +54,8 @@ QFileDialog* FileDialog()
     return e2e::VisibleTopLevel<QFileDialog>();
 }
 
-QString Tool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-    {
-        p.kill();
-        p.waitForFinished(1000);
-        return QString();
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-// The extents of the window manager's frame around the window as the X server has them; null
-// while the manager has not framed it (or when it frames it not at all).
-QMargins FrameExtents(QWidget* window)
-{
-    const QRegularExpressionMatch extents =
-        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
-            .match(Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
-                                                  QStringLiteral("_NET_FRAME_EXTENTS")}));
-    if (!extents.hasMatch())
-        return QMargins();
-    return QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(), extents.captured(2).toInt(),
-                    extents.captured(4).toInt());
-}
-
-// A window as the X server has it with the window manager's frame around it: the window's own
-// place on the screen grown by the frame's extents. Empty while the window is not mapped, or, when
-// framed is asked for, while the manager has not framed it yet.
-QRect FramedOnServer(QWidget* window, bool framed)
-{
-    const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
-    if (!info.contains(QLatin1String("IsViewable")))
-        return QRect();
-    const auto value = [&](const char* key) {
-        return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(key)))
-            .match(info)
-            .captured(1)
-            .toInt();
-    };
-    const QRect rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
-    const QMargins frame = FrameExtents(window);
-    if (framed && frame.top() == 0)
-        return QRect();
-    return rect.marginsAdded(frame);
-}
+using e2e::FramedOnServer;
+using e2e::FrameExtents;
 
 // The last two measures of the dialog and of SHOW's window: the check waits until they hold still.
 struct ZSMeasure

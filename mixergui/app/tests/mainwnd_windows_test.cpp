@@ -719,15 +719,15 @@ TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)
     ASSERT_TRUE(PopUps().empty());
 
     m_pWnd = OpenWindow();
+    // A screen that holds both windows whole: each comes back exactly where it stood.
+    const QRect screen(0, 0, 2560, 1440);
+    m_pWnd->SetScreenGeometries([screen] { return QVector<QRect>{screen}; }, [screen] { return screen; });
     m_pWnd->RestoreWindowPositions();
     Settle();
     ZCPopupDlg* popup = PopUpOf(kShow);
     ASSERT_NE(popup, nullptr);
-    // At its saved place, moved in only as far as the work area needs to hold all of it.
-    const QRect area = ZCWorkArea::Of(popup);
-    EXPECT_EQ(popup->frameGeometry().topLeft(),
-              ZCWorkArea::PlaceInside(QRect(QPoint(200, 30), popup->frameGeometry().size()), area));
-    EXPECT_TRUE(area.contains(popup->frameGeometry()));
+    EXPECT_EQ(popup->frameGeometry().topLeft(), QPoint(200, 30));
+    EXPECT_TRUE(screen.contains(popup->frameGeometry()));
     EXPECT_EQ(m_pWnd->pos(), QPoint(20, 10));
     EXPECT_FALSE(TopBar()->HasTabPage(kShow));
     EXPECT_EQ(PopUps().size(), 1u);
@@ -762,6 +762,8 @@ TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
             s.setValue(QStringLiteral("Other"), QStringLiteral("kept"));
         }
         m_pWnd = OpenWindow();
+        const QRect screen(0, 0, 2560, 1440);  // holds the window whole wherever these put it
+        m_pWnd->SetScreenGeometries([screen] { return QVector<QRect>{screen}; }, [screen] { return screen; });
         m_pWnd->move(1, 2);
         ZCLogCapture log;
         m_pWnd->RestoreWindowPositions();
@@ -776,6 +778,8 @@ TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
     }
 }
 
+// A window comes back at its saved place moved in only as far as all of it needs to lie on the
+// screen it lands on; one saved on a screen that is gone comes up centred on the default screen.
 TEST_F(MainWndWindows, APositionOffEveryScreenIsCentredAndOnlyExactlyTrueIsFullScreen)
 {
     m_pWnd->SetScreenGeometries(
@@ -783,13 +787,22 @@ TEST_F(MainWndWindows, APositionOffEveryScreenIsCentredAndOnlyExactlyTrueIsFullS
             return QVector<QRect>{QRect(0, 0, 800, 600), QRect(800, 0, 1920, 1080)};
         },
         [] { return QRect(0, 0, 800, 600); });
+    // The probe is counted with the frame of the program's framed windows, as it has none yet.
+    const QMargins frame = [] {
+        QWidget unmade;
+        return ZCWorkArea::FrameMargins(&unmade);
+    }();
+    const int width = 101 + frame.left() + frame.right();
+    const int height = 51 + frame.top() + frame.bottom();
     const struct
     {
         const char* yaml;
         QPoint at;
         bool fullScreen;
     } cases[] = {
-        {"{x: 2719, y: 1079, fullScreen: 'True'}", {2719, 1079}, false},   // the second screen's corner
+        {"{x: 2719, y: 1079, fullScreen: 'True'}", {2720 - width, 1080 - height}, false},  // the corner: moved in
+        {"{x: 2000, y: 1060}", {2000, 1080 - height}, false},              // only up, as far as the foot needs
+        {"{x: 700, y: 100}", {800 - width, 100}, false},                   // only left, on the first screen
         {"{x: 2720, y: 40, fullScreen: 1}", {399 - 50, 299 - 25}, false},  // gone: centred on the first
         {"{x: -5, y: 10}", {399 - 50, 299 - 25}, false},
         {"{x: 10, y: 20, fullScreen: true}", {10, 20}, true},

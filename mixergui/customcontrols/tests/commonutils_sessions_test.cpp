@@ -29,6 +29,7 @@
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "modaldialogguard.h"
 #include "sessionroadtest.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
@@ -794,6 +795,117 @@ TEST_F(SessionRoadTest, TheConsolesEndAnswerToATemplateLoadQuitsTheApplication)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "load -10001, boxes 0, loop after -1");
+}
+
+// A load that the console asks for, or a save the user starts from a detached window, may meet a
+// console notice that is up: each question and notice of the road waits until the notice has
+// closed, rather than stand over it (nor is a later notice put over the question).
+TEST_F(SessionRoadTest, EveryBoxOfTheSessionRoadWaitsItsTurnBehindAConsoleNotice)
+{
+    const QString gala = m_Sessions + "/Gala.qrv";
+    const QString wide = m_Sessions + "/Wide.qrv";
+    std::ofstream(wide.toStdString()) << "qrv: 2\nproduct: KQ4\nconfig: {inputs: 64}\n";
+    ZCMainWndInterface* wnd = m_pWnd.get();
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZCScriptedDialogs&)> arrange;
+        std::function<int()> road;
+        const char* boxHas;  // what the first box's text holds
+    };
+    const Case cases[] = {
+        {"the I/O question of a load",
+         [this](ZCScriptedDialogs& d) {
+             m_pApi->FailCommand(eCmdCompareIO, -19, 0);
+             d.ClickMsgBoxCaption("Session");
+         },
+         [&] { return LoadSessionByPath(wnd, nullptr, gala, ZSLoadFlags()); },
+         "Your current I/O configuration is different"},
+        {"the channel question of a load", [](ZCScriptedDialogs& d) { d.AnswerMsgBox(eMsgBoxBtnCancel); },
+         [&] { return LoadSessionByPath(wnd, nullptr, wide, ZSLoadFlags()); },
+         "was last saved with a 64 channel configuration"},
+        {"a missing file's notice", [](ZCScriptedDialogs& d) { d.AnswerMsgBox(eMsgBoxBtnOk); },
+         [&] { return LoadSessionByPath(wnd, nullptr, m_Sessions + "/None.qrv", ZSLoadFlags()); },
+         "None.qrv file does not exist."},
+        {"a load failure told by the command line's road", [](ZCScriptedDialogs& d) { d.AnswerMsgBox(eMsgBoxBtnOk); },
+         [&] {
+             ShowSessionLoadError(eSessionNotLoadable, nullptr, gala);
+             return 0;
+         },
+         "Loading Session "},
+        {"the replace question of a save as",
+         [&](ZCScriptedDialogs& d) {
+             d.AnswerFileDlg(gala);
+             d.AnswerMsgBox(eMsgBoxBtnNo);
+             d.AnswerFileDlg(QString());
+         },
+         [&] { return SaveAsSession(wnd, nullptr, false, QString()); }, "Gala.qrv already exists."},
+        {"a save failure's notice",
+         [this](ZCScriptedDialogs& d) {
+             m_pApi->FailCommand(2002, -7, -7);
+             d.AnswerFileDlg(m_Sessions + "/Other");
+             d.AnswerMsgBox(eMsgBoxBtnOk);
+         },
+         [&] { return SaveAsSession(wnd, nullptr, false, QString()); }, "Unable to save session to file"},
+    };
+    {
+        // The file the loads and the replace question find.
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(gala);
+        ASSERT_EQ(SaveAsSession(wnd, nullptr, false, QString()), 0);
+    }
+    for (const Case& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        c.arrange(dialogs);
+        const ZSBehindNotice run = RunBehindConsoleNotice(dialogs, c.road);
+        EXPECT_TRUE(run.m_bBoxAsked) << c.name;
+        EXPECT_EQ(run.m_AnsweredWhileNoticeUp, 0u) << c.name << ": a box stood over the console notice";
+        ASSERT_FALSE(dialogs.MsgBoxes().empty()) << c.name;
+        EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains(QLatin1String(c.boxHas)))
+            << c.name << ": " << dialogs.MsgBoxes()[0].text.toStdString();
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u) << c.name;
+        EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty()) << c.name;
+        m_pApi->FailCommand(eCmdCompareIO, 0, 0);  // the configurations match again
+    }
+}
+
+// The answer to the I/O question decides which I/O configuration the load takes: the session's
+// (selector -1), the current one (0), or none, as Cancel sends no load at all.
+TEST_F(SessionRoadTest, TheIOQuestionsAnswerChoosesTheLoadsIOConfiguration)
+{
+    const QString gala = m_Sessions + "/Gala.qrv";
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(gala);
+        ASSERT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), 0);
+    }
+    m_pApi->FailCommand(eCmdCompareIO, -19, 0);
+    std::vector<int> sentSelectors;
+    m_pApi->SetCommandHandler(eCmdLoadSession, [&sentSelectors](tqMixerNS::ZSMixerCommand& command) {
+        const auto& load = static_cast<tqMixerNS::ZSMixerLoadSessionCommand&>(command);
+        sentSelectors.push_back(load.m_Selectors[tqMixerNS::ZSMixerLoadSessionCommand::kIOSelector]);
+        command.m_Result = 0;
+        return 0;
+    });
+    const struct
+    {
+        const char* caption;
+        std::vector<int> sent;  // the I/O selector of the load sent, none when nothing was sent
+    } cases[] = {{"Session", {-1}}, {"Current", {0}}, {"Cancel", {}}};
+    for (const auto& c : cases)
+    {
+        sentSelectors.clear();
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(c.caption);
+        EXPECT_EQ(LoadSession(m_pWnd.get(), nullptr, gala, ZSLoadFlags()), 0) << c.caption;
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.caption;
+        EXPECT_EQ(dialogs.MsgBoxes()[0].captions, QStringList({"Cancel", "Current", "Session"}));
+        EXPECT_EQ(dialogs.MsgBoxes()[0].defaultIndex, 2);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].escapeIndex, 0);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].iconType, 4);
+        EXPECT_EQ(sentSelectors, c.sent) << c.caption;
+    }
 }
 
 TEST_F(SessionRoadTest, TitlesOfProgressTexts)

@@ -203,6 +203,50 @@ TEST_F(ChannelPresetMenu, TheUserPresetLimitIsTold)
     EXPECT_EQ(saved.count(), 0);
 }
 
+// The menu is also in the detached windows, which a console notice over the main window leaves
+// free: the preset road's notices and questions wait until the notice has closed.
+TEST_F(ChannelPresetMenu, ThePresetRoadsBoxesWaitTheirTurnBehindAConsoleNotice)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZCScriptedDialogs&)> arrange;
+        const char* entry;
+        const char* boxHas;
+    };
+    const Case cases[] = {
+        {"the user-preset limit",
+         [this](ZCScriptedDialogs& d) {
+             m_Wnd.m_Results[3010] = -19;
+             m_Names = {"New"};
+             d.AnswerMsgBox(0);
+         },
+         "Save", "has exceeded 256"},
+        {"a preset file's path too long for the console",
+         [](ZCScriptedDialogs& d) {
+             d.AnswerFileDlg("/" + QString(300, 'x') + ".xps");
+             d.AnswerMsgBox(0);
+         },
+         "Import from File", "too long"},
+    };
+    for (const Case& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        c.arrange(dialogs);
+        QMenu menu;
+        m_pMenu->PrepareChannelPresetMenu(&menu, 0);
+        const ZSBehindNotice run = RunBehindConsoleNotice(dialogs, [&] {
+            Choose(menu, c.entry);
+            return 0;
+        });
+        EXPECT_TRUE(run.m_bBoxAsked) << c.name;
+        EXPECT_EQ(run.m_AnsweredWhileNoticeUp, 0u) << c.name << ": a box stood over the console notice";
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
+        EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains(QLatin1String(c.boxHas))) << c.name;
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u) << c.name;
+    }
+}
+
 TEST_F(ChannelPresetMenu, ImportingSeveralPresetsOffersThemAndSaveAll)
 {
     ZCScriptedDialogs dialogs;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 
@@ -425,6 +426,72 @@ bool DragDown(QWidget* widget)
              << QString::number(from.y() + 50 * step);
     args << QStringLiteral("mouseup") << QStringLiteral("1");
     return Xdotool(args);
+}
+
+bool DragTo(QWidget* widget, QPoint to)
+{
+    if (!widget)
+        return false;
+    const QPoint from = widget->mapToGlobal(widget->rect().center());
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(from.x()),
+                     QString::number(from.y()),   QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 4; ++step)
+    {
+        const QPoint at = from + (to - from) * step / 4;
+        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
+             << QString::number(at.y());
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    return Xdotool(args);
+}
+
+namespace {
+
+// What a tool printed, or nothing when it failed.
+QString ToolOutput(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    {
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+QMargins FrameExtents(QWidget* window)
+{
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+            .match(ToolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                                        QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!extents.hasMatch())
+        return QMargins();
+    return QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(), extents.captured(2).toInt(),
+                    extents.captured(4).toInt());
+}
+
+QRect FramedOnServer(QWidget* window, bool framed)
+{
+    const QString info =
+        ToolOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    if (!info.contains(QLatin1String("IsViewable")))
+        return QRect();
+    const auto value = [&](const char* key) {
+        return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(key)))
+            .match(info)
+            .captured(1)
+            .toInt();
+    };
+    const QRect rect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+    const QMargins frame = FrameExtents(window);
+    if (framed && frame.top() == 0)
+        return QRect();
+    return rect.marginsAdded(frame);
 }
 
 bool Click(QWidget* widget, QPoint at)

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -114,6 +116,17 @@ bool Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 // A real drag of the widget straight down, 200 px in four steps with the left button held, as a
 // user tears a tab's button off its panel.
 bool DragDown(QWidget* widget);
+// A real drag from the widget's centre to a point of the screen, in four steps with the left button
+// held, released there.
+bool DragTo(QWidget* widget, QPoint to);
+
+// The extents of the window manager's frame around the window as the X server has them; null
+// while the manager has not framed it (or when it frames it not at all).
+QMargins FrameExtents(QWidget* window);
+// A window as the X server has it with the window manager's frame around it: the window's own
+// place on the screen grown by the frame's extents. Empty while the window is not mapped, or, when
+// framed is asked for, while the manager has not framed it yet.
+QRect FramedOnServer(QWidget* window, bool framed);
 
 // Keys typed into the active window (or the main window), e.g. "ctrl+s".
 bool Keys(const QString& keys);

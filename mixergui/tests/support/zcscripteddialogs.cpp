@@ -1,12 +1,15 @@
 // Test helper that answers message boxes and save-file dialogs from a script.
 #include "zcscripteddialogs.h"
 
+#include "modaldialogguard.h"
 #include "zccustommsgbox.h"
 #include "zcdialoghooks.h"
 #include "zcqcustompushbutton.h"
 #include "zcsnapshotselectionmsgbox.h"
 
+#include <QDialog>
 #include <QListWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,37 @@ void ZCScriptedDialogs::AnswerMsgBoxWith(std::function<int(ZCBaseCustomMsgBox&)>
 void ZCScriptedDialogs::AnswerFileDlg(const QString& path, const QString& selectedFilter)
 {
     m_fileAnswers.emplace_back(path, selectedFilter);
+}
+
+ZSBehindNotice RunBehindConsoleNotice(const ZCScriptedDialogs& dialogs, const std::function<int()>& road)
+{
+    ZSBehindNotice run;
+    QDialog notice;
+    QTimer watch;
+    QTimer bound;
+    const auto closeNotice = [&] {
+        watch.stop();
+        bound.stop();
+        run.m_AnsweredWhileNoticeUp = dialogs.MsgBoxes().size();
+        notice.done(0);
+    };
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ModalDialogQueue::Instance().GetWaitingList().size() >= 2 || !dialogs.MsgBoxes().empty())
+        {
+            run.m_bBoxAsked = ModalDialogQueue::Instance().GetWaitingList().size() >= 2;
+            closeNotice();
+        }
+    });
+    QObject::connect(&bound, &QTimer::timeout, closeNotice);
+    QTimer::singleShot(0, [&] {
+        watch.start(5);
+        bound.start(10000);
+        run.m_Result = road();
+        // A road that asked nothing, or answered its box at once, leaves the notice up: close it.
+        if (notice.isVisible())
+            closeNotice();
+    });
+    ModalDialogGuard guard;
+    guard.Exec(&notice);
+    return run;
 }

@@ -66,3 +66,16 @@ private:
     std::vector<ZSShownMsgBox> m_msgBoxes;
     std::vector<ZSShownFileDlg> m_fileDlgs;
 };
+
+// What RunBehindConsoleNotice saw.
+struct ZSBehindNotice
+{
+    bool m_bBoxAsked = false;            // the road's box asked for its turn before the bound
+    size_t m_AnsweredWhileNoticeUp = 0;  // boxes answered while the notice was still up
+    int m_Result = 0;                    // the road's answer
+};
+
+// Runs a road while a console notice (a dialog in the modal dialog queue, as the console's notices
+// are) is up, and closes the notice once the road's first box has asked for its turn or, asked at
+// once, was answered already. Every wait is on the event loop, bounded.
+ZSBehindNotice RunBehindConsoleNotice(const ZCScriptedDialogs& dialogs, const std::function<int()>& road);
