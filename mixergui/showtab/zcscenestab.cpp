@@ -34,6 +34,7 @@
 #include "zcnotespanel.h"
 #include "zcqcustompushbutton.h"
 #include "zcscoperecallsafecommon.h"
+#include "zcscrollareastyle.h"
 #include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -1020,7 +1021,7 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     m_Form->m_pTable->setLineWidth(0);
     m_Form->m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_Form->m_pTable->setShowGrid(false);
-    m_Form->m_pTable->setStyleSheet(QString::fromLatin1(kTableStyle));
+    showtab::SetScrollAreaStyleSheet(m_Form->m_pTable, QString::fromLatin1(kTableStyle));
     layout->addWidget(m_Form->m_pTable);
 
     m_Form->m_pHotCombo = new QComboBox(frame);
