@@ -173,6 +173,23 @@ bool OnGuiThread()
     return qApp && QThread::currentThread() == qApp->thread();
 }
 
+// Where the recalled scene stands once `count` copies go in at `position` (-1: after the last):
+// moved down by the copies when they go in at or above it.
+int RecalledAfterPaste(int recalled, int position, int count)
+{
+    return recalled >= 0 && position >= 0 && position <= recalled ? recalled + count : recalled;
+}
+
+// Where the recalled scene stands once these rows are gone: moved up by the rows above it; none
+// when it went itself.
+int RecalledAfterDelete(int recalled, const std::vector<int>& gone)
+{
+    if (recalled < 0 || std::find(gone.begin(), gone.end(), recalled) != gone.end())
+        return -1;
+    return recalled -
+           static_cast<int>(std::count_if(gone.begin(), gone.end(), [recalled](int row) { return row < recalled; }));
+}
+
 }  // namespace
 
 // ---- ZCScenesTabBase ---------------------------------------------------------------------------
@@ -407,19 +424,25 @@ void ZCScenesTabBase::OnSceneListChanged()
 
 void ZCScenesTabBase::OnCurrentSceneChanged(int index)
 {
+    // The console tells the recalled index after a change of its list too. After the page's own
+    // paste or delete, the report that names the scene recalled before (at its new place) is no
+    // recall: the mark moves with it, the selection stays where the action put it, whether the
+    // report comes before or after the new list.
+    const bool moved = m_AwaitedRecalledReport && *m_AwaitedRecalledReport == index;
+    m_AwaitedRecalledReport.reset();
     m_CurrentRow = index;
+    if (!moved)
+        m_SelectedScene = index;
     // Without a form the page has no rows to select: the model takes the row when it is made.
     if (!m_pForm->HasForm())
-    {
-        m_SelectedScene = index;
         return;
-    }
     m_pModel->SetCurrentRow(index);
-    m_SelectedScene = index;
     // Hidden, the page still takes the recall over, without painting or updating its buttons.
     const bool visible = isVisible();
     if (visible)
         m_pModel->RefreshAllCells();
+    if (moved)
+        return;
     if (index >= 0 && index < m_pModel->rowCount())
         ZCSceneTableView::SelectRows(m_pForm->GetSceneTableView(), index, 1);
     if (visible)
@@ -765,7 +788,12 @@ void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
             break;
     paste->m_InsertPosition = row;
     if (m_pMainWndInterface->SendMixerCommand(paste.get()) == 0)
+    {
+        // The first copy becomes the selected scene, and the console's report of the recalled
+        // scene that comes with the new list leaves it so.
         m_SelectedScene = row == -1 ? SceneCount() : row;
+        m_AwaitedRecalledReport = RecalledAfterPaste(m_CurrentRow, row, paste->GetNumEntries());
+    }
     for (std::size_t k = 0; k < copied.size(); ++k)
         Log(QStringLiteral("insert snapshot %1 \"%2\"")
                 .arg(m_SelectedScene + 1 + static_cast<int>(k))
@@ -817,7 +845,9 @@ void ZCScenesTabBase::OnDeleteSceneBtnClicked()
     else if (m == 0)
         m_SelectedScene = static_cast<int>(m_RowList.size()) == SceneCount() ? -1 : 0;
     m_pForm->GetNotesEditor()->setVisible(m_SelectedScene != -1);
-    m_pMainWndInterface->SendMixerCommand(remove.get());
+    // The console's report of the recalled scene that comes with the new list leaves that selection.
+    if (m_pMainWndInterface->SendMixerCommand(remove.get()) == 0)
+        m_AwaitedRecalledReport = RecalledAfterDelete(m_CurrentRow, m_RowList);
 }
 
 void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)

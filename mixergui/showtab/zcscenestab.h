@@ -176,6 +176,10 @@ protected:
     // collection of rows in between leaves it as it was.
     std::vector<int> m_CopiedRows;
     bool m_bPasteArmed = false;
+    // The recalled index the console reports once it has applied the page's own paste or delete:
+    // the same scene at its new place. That report is no recall, and the selection stays where the
+    // action put it. Empty when no such report is awaited.
+    std::optional<int> m_AwaitedRecalledReport;
     QString m_NamePrompt;
     QString m_LastNote;
     // The scene whose note the notes editor shows, and the one its typing goes to; -1 for none.
