@@ -190,6 +190,14 @@ int RecalledAfterDelete(int recalled, const std::vector<int>& gone)
            static_cast<int>(std::count_if(gone.begin(), gone.end(), [recalled](int row) { return row < recalled; }));
 }
 
+// Whether two reads of the list show the same scenes in the same rows, as far as the page can tell.
+bool SameSceneRows(const std::vector<SceneListEntry>& a, const std::vector<SceneListEntry>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SceneListEntry& x, const SceneListEntry& y) {
+        return x.m_strName == y.m_strName && x.m_nField == y.m_nField;
+    });
+}
+
 }  // namespace
 
 // ---- ZCScenesTabBase ---------------------------------------------------------------------------
@@ -295,8 +303,13 @@ void ZCScenesTabBase::RefreshSceneList()
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
     ZCSceneTableView* table = m_pForm->GetSceneTableView();
+    const std::vector<SceneListEntry> before = std::move(m_SceneList);
     m_SceneList.clear();
     m_pMainWndInterface->GetScenesList(m_SceneList);
+    // A refill nothing announced (the page shown again, the tab refreshed) that shows another list:
+    // the copied rows may hold other scenes now.
+    if (!SameSceneRows(before, m_SceneList))
+        DropCopiesForListChange();
     if (m_SceneList.empty())
     {
         if (table->selectionModel())
@@ -417,6 +430,9 @@ void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row)
 
 void ZCScenesTabBase::OnSceneListChanged()
 {
+    // Whatever changed it (this page, another window, a key, the console itself), the page cannot
+    // tell which scene each row holds now: the copies go, hidden page or not.
+    DropCopiesForListChange();
     // A hidden page catches up on its next refresh.
     if (isVisible())
         RefreshSceneList();
@@ -621,9 +637,18 @@ void ZCScenesTabBase::EndPasteMode()
 {
     m_bPasteArmed = false;
     m_CopiedRows.clear();
+    // Without a form nothing was copied, and nothing shows paste mode.
+    if (!m_pModel)
+        return;
     m_pModel->SetPasteMode(false);
     m_pModel->RefreshAllCells();
     m_pForm->GetPasteSceneButton()->setEnabled(false);
+}
+
+void ZCScenesTabBase::DropCopiesForListChange()
+{
+    if (m_bPasteArmed || !m_CopiedRows.empty())
+        EndPasteMode();
 }
 
 void ZCScenesTabBase::keyReleaseEvent(QKeyEvent* event)
@@ -701,6 +726,7 @@ void ZCScenesTabBase::CreateNewSceneIn(QWidget* dialogParent)
     const bool accepted = dialog.GetText(name, m_NamePrompt, 0);
     if (accepted && !name.isEmpty())
     {
+        DropCopiesForListChange();
         ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, name.toUtf8().constData());
         m_SelectedScene = position + 1;
         m_pMainWndInterface->SendMixerCommand(&command);
@@ -744,6 +770,8 @@ void ZCScenesTabBase::OnNextSceneBtnClicked()
 
 void ZCScenesTabBase::OnUndoSceneBtnClicked()
 {
+    // An undo may take back a new scene, a paste, a delete or a move: rows change under the copies.
+    DropCopiesForListChange();
     ZSMixerCommand undo = MakeSceneCommand(eMixerCommandType_SceneUndo, -1, 0);
     m_pMainWndInterface->SendMixerCommand(&undo);
     Log(QStringLiteral("undo"));
@@ -832,6 +860,7 @@ void ZCScenesTabBase::OnDeleteSceneBtnClicked()
         return;
     if (warning.m_Value >= 1 && !ConfirmDeleteScenes(this, m_RowList))
         return;
+    DropCopiesForListChange();
     for (int row : m_RowList)
         Log(QStringLiteral("delete snapshot %1 \"%2\"").arg(row + 1).arg(NameOfRow(row)));
     auto remove = MakeScenesOperation(eMixerCommandType_DeleteScenes);
@@ -854,6 +883,7 @@ void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)
 {
     const std::set<int> rows = ZCSceneTableView::GetSelectedRowSet(m_pForm->GetSceneTableView());
     const std::vector<int32_t> list(rows.begin(), rows.end());
+    DropCopiesForListChange();
     auto move = MakeSceneMoveCommand(target, m_PressedRow, list.data(), static_cast<int32_t>(list.size()));
     if (m_pMainWndInterface->SendMixerCommand(move.get()) != 0)
         ZLOG(6, "Scene move operation failed");

@@ -861,6 +861,134 @@ TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)
     EXPECT_EQ(m_pPage->GetSelectedScene(), 3);
 }
 
+// The copies are rows. Whatever changes which scene a row holds while they wait, by this page or
+// anything else, ends paste mode as Escape does: no gesture pastes afterwards, least of all the
+// scene now standing in a copied row. Row 3 ("S4") is copied each time.
+TEST_F(ScenesPage, AChangeOfTheListUnderTheCopiesEndsPasteModeSoNoOtherScenesArePasted)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> before;  // before the copy
+        std::function<void()> change;
+        std::vector<std::string> names;  // the console's list after the change
+    } cases[] = {
+        {"DELETE of the copied scene",
+         [] {},
+         [this] { Press(m_pPage->GetDeleteSceneButton()); },
+         {"S1", "S2", "S3", "S5", "S6"}},
+        {"NEW, which lands above the copied row",
+         [] {},
+         [this] {
+             ZCInputDlgDriver driver;
+             driver.Type(QStringLiteral("Nine"));
+             Press(m_pPage->GetNewSceneButton());
+         },
+         {"S1", "Nine", "S2", "S3", "S4", "S5", "S6"}},
+        {"a drop that moves the copied row",
+         [] {},
+         [this] { emit m_pPage->GetSceneTableModel()->moveSelectedRows(0); },
+         {"S4", "S1", "S2", "S3", "S5", "S6"}},
+        {"UNDO of a delete above the copied row, which puts another scene there",
+         [this] {
+             Click(1);
+             Press(m_pPage->GetDeleteSceneButton());
+             Deliver();
+         },
+         [this] { Press(m_pPage->GetUndoSceneButton()); },
+         {"S1", "S2", "S3", "S4", "S5", "S6"}},
+        {"the window's undo (a key)",
+         [this] {
+             Click(1);
+             Press(m_pPage->GetDeleteSceneButton());
+             Deliver();
+         },
+         [this] { emit m_pEvents->sceneUndo(); },
+         {"S1", "S2", "S3", "S4", "S5", "S6"}},
+        {"the window's Store New (the top bar's menu, a key)",
+         [] {},
+         [this] {
+             ZCInputDlgDriver driver;
+             driver.Type(QStringLiteral("Nine"));
+             emit m_pEvents->storeNewScene();
+         },
+         {"S1", "Nine", "S2", "S3", "S4", "S5", "S6"}},
+        {"another window's delete, told by the console",
+         [] {},
+         [this] { ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({1}), 0); },
+         {"S1", "S3", "S4", "S5", "S6"}},
+        {"another window's delete while the page is hidden",
+         [] {},
+         [this] {
+             m_pPage->hide();
+             ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({1}), 0);
+             Deliver();
+             m_pPage->show();
+         },
+         {"S1", "S3", "S4", "S5", "S6"}},
+        {"a refill that shows another list, nothing told",
+         [this] { m_pApi->SetSilent(eMixerParamType_ScenesList, true); },
+         [this] {
+             ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({1}), 0);
+             m_pPage->RefreshPage();  // the SHOW tab's refresh of its shown page
+         },
+         {"S1", "S3", "S4", "S5", "S6"}},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pEvents.reset();
+        m_pWnd.reset();
+        StopEngine();
+        StartHearingTheConsole(Scenes(6, 0));
+        c.before();
+        Click(3);
+        Press(m_pPage->GetCopySceneButton());
+        ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        c.change();
+        Deliver();
+        ASSERT_EQ(Names(), c.names) << c.name;
+        EXPECT_FALSE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        EXPECT_FALSE(m_pPage->GetSceneTableModel()->IsPasteMode()) << c.name;
+        EXPECT_FALSE(m_pPage->IsPasteArmed()) << c.name;
+
+        // No gesture of paste mode pastes now: PASTE, Ctrl+V, a click on a row only selects it.
+        Press(m_pPage->GetPasteSceneButton());
+        Table()->setFocus();
+        QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+        Click(4);
+        Deliver();
+        EXPECT_EQ(PastesSent(), 0) << c.name;
+        EXPECT_EQ(Names(), c.names) << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), 4) << c.name;
+        m_pApi->SetSilent(eMixerParamType_ScenesList, false);
+    }
+}
+
+// What leaves every row holding its scene leaves the copies too: a recall, a hot slot, the page
+// shown again, the same list read again.
+TEST_F(ScenesPage, WhatLeavesTheRowsAsTheyWereKeepsTheCopies)
+{
+    StartHearingTheConsole(Scenes(6, 0));
+    Click(3);
+    Press(m_pPage->GetCopySceneButton());
+    ASSERT_TRUE(m_pPage->IsPasteArmed());
+    ASSERT_EQ(m_pWnd->m_Scenes.RecallScene(5), 0);
+    m_pPage->GetHotScenesComboBox()->setCurrentIndex(2);
+    emit m_pPage->GetHotScenesComboBox()->activated(2);
+    Deliver();
+    m_pPage->hide();
+    m_pPage->show();
+    m_pPage->RefreshPage();
+    Deliver();
+    ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled());
+    ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    Press(m_pPage->GetPasteSceneButton());
+    ASSERT_EQ(PastesSent(), 1);
+    EXPECT_EQ(Entries(LastList()), std::vector<int>{3});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6", "S4"}));
+}
+
 // After a paste the first copy is the selected scene, highlighted, its note and scope shown: the
 // console's report of the recalled scene, which comes with its new list (before or after it), is no
 // recall. The recalled mark follows the recalled scene. Rows 1 and 2 are copied, scene 4 recalled.
