@@ -34,6 +34,7 @@
 #include "zcnotespanel.h"
 #include "zcqcustompushbutton.h"
 #include "zcscoperecallsafecommon.h"
+#include "zcscrollareastyle.h"
 #include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -172,6 +173,31 @@ bool OnGuiThread()
     return qApp && QThread::currentThread() == qApp->thread();
 }
 
+// Where the recalled scene stands once `count` copies go in at `position` (-1: after the last):
+// moved down by the copies when they go in at or above it.
+int RecalledAfterPaste(int recalled, int position, int count)
+{
+    return recalled >= 0 && position >= 0 && position <= recalled ? recalled + count : recalled;
+}
+
+// Where the recalled scene stands once these rows are gone: moved up by the rows above it; none
+// when it went itself.
+int RecalledAfterDelete(int recalled, const std::vector<int>& gone)
+{
+    if (recalled < 0 || std::find(gone.begin(), gone.end(), recalled) != gone.end())
+        return -1;
+    return recalled -
+           static_cast<int>(std::count_if(gone.begin(), gone.end(), [recalled](int row) { return row < recalled; }));
+}
+
+// Whether two reads of the list show the same scenes in the same rows, as far as the page can tell.
+bool SameSceneRows(const std::vector<SceneListEntry>& a, const std::vector<SceneListEntry>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SceneListEntry& x, const SceneListEntry& y) {
+        return x.m_strName == y.m_strName && x.m_nField == y.m_nField;
+    });
+}
+
 }  // namespace
 
 // ---- ZCScenesTabBase ---------------------------------------------------------------------------
@@ -277,8 +303,13 @@ void ZCScenesTabBase::RefreshSceneList()
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
     ZCSceneTableView* table = m_pForm->GetSceneTableView();
+    const std::vector<SceneListEntry> before = std::move(m_SceneList);
     m_SceneList.clear();
     m_pMainWndInterface->GetScenesList(m_SceneList);
+    // A refill nothing announced (the page shown again, the tab refreshed) that shows another list:
+    // the copied rows may hold other scenes now.
+    if (!SameSceneRows(before, m_SceneList))
+        DropCopiesForListChange();
     if (m_SceneList.empty())
     {
         if (table->selectionModel())
@@ -399,6 +430,9 @@ void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row)
 
 void ZCScenesTabBase::OnSceneListChanged()
 {
+    // Whatever changed it (this page, another window, a key, the console itself), the page cannot
+    // tell which scene each row holds now: the copies go, hidden page or not.
+    DropCopiesForListChange();
     // A hidden page catches up on its next refresh.
     if (isVisible())
         RefreshSceneList();
@@ -406,19 +440,25 @@ void ZCScenesTabBase::OnSceneListChanged()
 
 void ZCScenesTabBase::OnCurrentSceneChanged(int index)
 {
+    // The console tells the recalled index after a change of its list too. After the page's own
+    // paste or delete, the report that names the scene recalled before (at its new place) is no
+    // recall: the mark moves with it, the selection stays where the action put it, whether the
+    // report comes before or after the new list.
+    const bool moved = m_AwaitedRecalledReport && *m_AwaitedRecalledReport == index;
+    m_AwaitedRecalledReport.reset();
     m_CurrentRow = index;
+    if (!moved)
+        m_SelectedScene = index;
     // Without a form the page has no rows to select: the model takes the row when it is made.
     if (!m_pForm->HasForm())
-    {
-        m_SelectedScene = index;
         return;
-    }
     m_pModel->SetCurrentRow(index);
-    m_SelectedScene = index;
     // Hidden, the page still takes the recall over, without painting or updating its buttons.
     const bool visible = isVisible();
     if (visible)
         m_pModel->RefreshAllCells();
+    if (moved)
+        return;
     if (index >= 0 && index < m_pModel->rowCount())
         ZCSceneTableView::SelectRows(m_pForm->GetSceneTableView(), index, 1);
     if (visible)
@@ -597,9 +637,18 @@ void ZCScenesTabBase::EndPasteMode()
 {
     m_bPasteArmed = false;
     m_CopiedRows.clear();
+    // Without a form nothing was copied, and nothing shows paste mode.
+    if (!m_pModel)
+        return;
     m_pModel->SetPasteMode(false);
     m_pModel->RefreshAllCells();
     m_pForm->GetPasteSceneButton()->setEnabled(false);
+}
+
+void ZCScenesTabBase::DropCopiesForListChange()
+{
+    if (m_bPasteArmed || !m_CopiedRows.empty())
+        EndPasteMode();
 }
 
 void ZCScenesTabBase::keyReleaseEvent(QKeyEvent* event)
@@ -677,6 +726,7 @@ void ZCScenesTabBase::CreateNewSceneIn(QWidget* dialogParent)
     const bool accepted = dialog.GetText(name, m_NamePrompt, 0);
     if (accepted && !name.isEmpty())
     {
+        DropCopiesForListChange();
         ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, name.toUtf8().constData());
         m_SelectedScene = position + 1;
         m_pMainWndInterface->SendMixerCommand(&command);
@@ -720,6 +770,8 @@ void ZCScenesTabBase::OnNextSceneBtnClicked()
 
 void ZCScenesTabBase::OnUndoSceneBtnClicked()
 {
+    // An undo may take back a new scene, a paste, a delete or a move: rows change under the copies.
+    DropCopiesForListChange();
     ZSMixerCommand undo = MakeSceneCommand(eMixerCommandType_SceneUndo, -1, 0);
     m_pMainWndInterface->SendMixerCommand(&undo);
     Log(QStringLiteral("undo"));
@@ -764,7 +816,12 @@ void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
             break;
     paste->m_InsertPosition = row;
     if (m_pMainWndInterface->SendMixerCommand(paste.get()) == 0)
+    {
+        // The first copy becomes the selected scene, and the console's report of the recalled
+        // scene that comes with the new list leaves it so.
         m_SelectedScene = row == -1 ? SceneCount() : row;
+        m_AwaitedRecalledReport = RecalledAfterPaste(m_CurrentRow, row, paste->GetNumEntries());
+    }
     for (std::size_t k = 0; k < copied.size(); ++k)
         Log(QStringLiteral("insert snapshot %1 \"%2\"")
                 .arg(m_SelectedScene + 1 + static_cast<int>(k))
@@ -803,6 +860,7 @@ void ZCScenesTabBase::OnDeleteSceneBtnClicked()
         return;
     if (warning.m_Value >= 1 && !ConfirmDeleteScenes(this, m_RowList))
         return;
+    DropCopiesForListChange();
     for (int row : m_RowList)
         Log(QStringLiteral("delete snapshot %1 \"%2\"").arg(row + 1).arg(NameOfRow(row)));
     auto remove = MakeScenesOperation(eMixerCommandType_DeleteScenes);
@@ -816,13 +874,16 @@ void ZCScenesTabBase::OnDeleteSceneBtnClicked()
     else if (m == 0)
         m_SelectedScene = static_cast<int>(m_RowList.size()) == SceneCount() ? -1 : 0;
     m_pForm->GetNotesEditor()->setVisible(m_SelectedScene != -1);
-    m_pMainWndInterface->SendMixerCommand(remove.get());
+    // The console's report of the recalled scene that comes with the new list leaves that selection.
+    if (m_pMainWndInterface->SendMixerCommand(remove.get()) == 0)
+        m_AwaitedRecalledReport = RecalledAfterDelete(m_CurrentRow, m_RowList);
 }
 
 void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)
 {
     const std::set<int> rows = ZCSceneTableView::GetSelectedRowSet(m_pForm->GetSceneTableView());
     const std::vector<int32_t> list(rows.begin(), rows.end());
+    DropCopiesForListChange();
     auto move = MakeSceneMoveCommand(target, m_PressedRow, list.data(), static_cast<int32_t>(list.size()));
     if (m_pMainWndInterface->SendMixerCommand(move.get()) != 0)
         ZLOG(6, "Scene move operation failed");
@@ -1020,7 +1081,7 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     m_Form->m_pTable->setLineWidth(0);
     m_Form->m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_Form->m_pTable->setShowGrid(false);
-    m_Form->m_pTable->setStyleSheet(QString::fromLatin1(kTableStyle));
+    showtab::SetScrollAreaStyleSheet(m_Form->m_pTable, QString::fromLatin1(kTableStyle));
     layout->addWidget(m_Form->m_pTable);
 
     m_Form->m_pHotCombo = new QComboBox(frame);

@@ -158,7 +158,12 @@ protected:
     int SceneCount() const { return static_cast<int>(m_SceneList.size()); }
     // The rows of the table that are selected whole, in the order the selection model has them.
     std::vector<int> FullySelectedRows() const;
+    // Drops the copies as Escape does: the marker goes and PASTE is disabled.
     void EndPasteMode();
+    // The list is about to change, or has changed in a way the page cannot follow: a row may hold
+    // another scene than the one copied from it, so the copies go (a paste never inserts a scene
+    // the user did not copy).
+    void DropCopiesForListChange();
 
     ZCMainWndInterface* m_pMainWndInterface;
     ZCMainWndEvents* m_pSignalSource;
@@ -173,9 +178,15 @@ protected:
     SceneTableGrid m_Grid;
     std::vector<int> m_RowList;
     // What COPY took, kept until it is pasted or Escape drops it: a recall, a note or any other
-    // collection of rows in between leaves it as it was.
+    // collection of rows in between leaves it as it was. The copies are rows, so anything that
+    // changes which scene a row holds (a scene added, deleted or moved, the console's word that its
+    // list changed, a refill that shows another list) drops them too.
     std::vector<int> m_CopiedRows;
     bool m_bPasteArmed = false;
+    // The recalled index the console reports once it has applied the page's own paste or delete:
+    // the same scene at its new place. That report is no recall, and the selection stays where the
+    // action put it. Empty when no such report is awaited.
+    std::optional<int> m_AwaitedRecalledReport;
     QString m_NamePrompt;
     QString m_LastNote;
     // The scene whose note the notes editor shows, and the one its typing goes to; -1 for none.

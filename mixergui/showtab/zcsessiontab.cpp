@@ -23,6 +23,7 @@
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcnotespanel.h"
+#include "zcscrollareastyle.h"
 #include "zsmixerparamscenes.h"
 
 using namespace tqMixerAppUtils;
@@ -212,9 +213,10 @@ void ZCSessionTab::BuildForm()
     m_Form->m_pList->setObjectName(QStringLiteral("LeftTableView"));
     m_Form->m_pList->setGeometry(17, 132, 306, 510);
     m_Form->m_pList->setMaximumSize(306, 511);
-    m_Form->m_pList->setStyleSheet(
+    showtab::SetScrollAreaStyleSheet(
+        m_Form->m_pList,
         QStringLiteral("QTableView{background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);}") +
-        kScrollBarRules + QStringLiteral("QLineEdit{background-color:white}"));
+            kScrollBarRules + QStringLiteral("QLineEdit{background-color:white}"));
     m_Form->m_pList->setFrameShape(QFrame::NoFrame);
     m_Form->m_pList->setLineWidth(0);
     m_Form->m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -228,7 +230,7 @@ void ZCSessionTab::BuildForm()
     m_Form->m_pNotes->setLineWidth(0);
     // A framed panel under a caption, as on the scenes page: transparent and frameless, the page
     // did not show where a session's note is written.
-    m_Form->m_pNotes->setStyleSheet(showtab::NotesPanelStyle() + kScrollBarRules);
+    showtab::SetScrollAreaStyleSheet(m_Form->m_pNotes, showtab::NotesPanelStyle() + kScrollBarRules);
     showtab::MakeNotesCaption(this, m_Form->m_pNotes, QRect(347, 32, 200, 17));
 
     for (QWidget* widget : {static_cast<QWidget*>(m_Form->m_pList), static_cast<QWidget*>(m_Form->m_pDetails),

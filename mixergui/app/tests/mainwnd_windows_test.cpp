@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
 
@@ -44,6 +45,7 @@
 #include "zcpopupdlg.h"
 #include "zcprogressdlg.h"
 #include "zcqcustompushbutton.h"
+#include "zcscenetable.h"
 #include "zcsetuptab.h"
 #include "zctabifierinterface.h"
 #include "zctopbar_kq.h"
@@ -52,6 +54,7 @@
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
 #include "zsfloatingwindowscontrol.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscope.h"
@@ -706,6 +709,51 @@ TEST_F(MainWndWindows, TheSetupTabsSettingsPagesAreStyledOnTheirOwnFirstShow)
     // Its own sheet holds before it paints: the picture that fills it is its border image.
     EXPECT_TRUE(mixerSettings->styleSheet().contains(QStringLiteral("bg_mixer_settings.png")));
     EXPECT_TRUE(ZCDeferredPolish::Instance().IsWaiting(settings[1]));  // only what showed was styled
+}
+
+// The scene list of the SHOW tab has its own scroll bar, in the main window as in the tab's own
+// window: 18 px wide, a black handle, no arrow buttons; not the window's plain bar.
+TEST_F(MainWndWindows, TheSceneListWearsItsOwnScrollBarInTheWindowAndInTheTabsOwnWindow)
+{
+    // 20 scenes: more than the list shows at once.
+    for (int i = 0; i < 17; ++i)
+    {
+        tqMixerNS::ZSMixerCommandSceneNamed scene = tqMixerNS::MakeNewSceneCommand(-1, "More");
+        ASSERT_EQ(m_pRx->SendMixerCommand(&scene), 0);
+    }
+    Settle();
+    ASSERT_TRUE(TopBar()->SelectTabPage(kShow));
+    Settle();
+    auto* list = m_pWnd->findChild<ZCSceneTableView*>(QStringLiteral("LeftSceneTableView"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 20);
+    const auto expectTheListsBar = [list](const char* where) {
+        QScrollBar* bar = list->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible()) << where;
+        EXPECT_EQ(bar->width(), 18) << where;
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        QStyle* style = bar->style();
+        for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+            EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty()) << where;
+        const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        ASSERT_FALSE(handle.isEmpty()) << where;
+        EXPECT_GE(handle.height(), 12) << where;
+        EXPECT_EQ(bar->grab().toImage().pixelColor(handle.center()).name(), QStringLiteral("#000000")) << where;
+    };
+    expectTheListsBar("in the main window");
+    ZCPopupDlg* popup = Detach(kShow);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isAncestorOf(list));
+    expectTheListsBar("in the tab's own window");
 }
 
 TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)

@@ -70,6 +70,7 @@ protected:
     void TearDown() override
     {
         m_pPage.reset();
+        m_pEvents.reset();
         m_pWnd.reset();
         ZCSimConsoleTest::TearDown();
     }
@@ -82,6 +83,45 @@ protected:
         m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), nullptr);
         m_pPage->show();
         m_pWnd->m_Commands.clear();
+    }
+    // The page hears the window's scene signals, which Deliver() emits for what the console
+    // notified, in the console's order, as the window's notification road does.
+    void StartHearingTheConsole(const std::string& fixture)
+    {
+        m_pApi->UseFixtureText(fixture);
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+        m_pEvents = std::make_unique<ZCMainWndEvents>();
+        m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), m_pEvents.get());
+        m_pPage->show();
+        Deliver();
+        m_pWnd->m_Commands.clear();
+    }
+    // With reportFirst the recalled index of each batch goes before its list, as a console might
+    // send them.
+    void Deliver(bool reportFirst = false)
+    {
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::duration_cast<std::chrono::milliseconds>(kWait)));
+        std::vector<ZSReceived> received = m_Client.Received();
+        m_Client.Clear();
+        const auto typeOf = [](const ZSReceived& r) { return r.m_Kind == eMixerStructKind_Param ? r.m_Type : -1; };
+        if (reportFirst)
+            std::stable_partition(received.begin(), received.end(),
+                                  [&](const ZSReceived& r) { return typeOf(r) == eMixerParamType_SceneRecalledIndex; });
+        for (const ZSReceived& r : received)
+        {
+            if (typeOf(r) == eMixerParamType_ScenesList)
+                emit m_pEvents->sceneListChanged();
+            else if (typeOf(r) == eMixerParamType_SceneRecalledIndex)
+                emit m_pEvents->currentSceneChanged(r.m_Value);
+            else if (typeOf(r) == eMixerParamType_SceneOpUndoNum)
+                emit m_pEvents->sceneUndoCount(r.m_Value);
+        }
+    }
+    int PastesSent() const
+    {
+        const std::vector<int32_t> types = m_pWnd->CommandTypes();
+        return static_cast<int>(std::count(types.begin(), types.end(), eMixerCommandType_PasteScenes));
     }
     ZCSceneTableView* Table() { return m_pPage->GetSceneTableView(); }
     QWidget* Rows() { return Table()->viewport(); }
@@ -129,6 +169,7 @@ protected:
     }
 
     std::unique_ptr<ZCScenesPageWnd> m_pWnd;
+    std::unique_ptr<ZCMainWndEvents> m_pEvents;
     std::unique_ptr<ZCScenesTab> m_pPage;
 };
 
@@ -818,6 +859,225 @@ TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)
     Click(3);  // an ordinary click again
     EXPECT_TRUE(m_pWnd->m_Commands.empty());
     EXPECT_EQ(m_pPage->GetSelectedScene(), 3);
+}
+
+// The copies are rows. Whatever changes which scene a row holds while they wait, by this page or
+// anything else, ends paste mode as Escape does: no gesture pastes afterwards, least of all the
+// scene now standing in a copied row. Row 3 ("S4") is copied each time.
+TEST_F(ScenesPage, AChangeOfTheListUnderTheCopiesEndsPasteModeSoNoOtherScenesArePasted)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> before;  // before the copy
+        std::function<void()> change;
+        std::vector<std::string> names;  // the console's list after the change
+    } cases[] = {
+        {"DELETE of the copied scene",
+         [] {},
+         [this] { Press(m_pPage->GetDeleteSceneButton()); },
+         {"S1", "S2", "S3", "S5", "S6"}},
+        {"NEW, which lands above the copied row",
+         [] {},
+         [this] {
+             ZCInputDlgDriver driver;
+             driver.Type(QStringLiteral("Nine"));
+             Press(m_pPage->GetNewSceneButton());
+         },
+         {"S1", "Nine", "S2", "S3", "S4", "S5", "S6"}},
+        {"a drop that moves the copied row",
+         [] {},
+         [this] { emit m_pPage->GetSceneTableModel()->moveSelectedRows(0); },
+         {"S4", "S1", "S2", "S3", "S5", "S6"}},
+        {"UNDO of a delete above the copied row, which puts another scene there",
+         [this] {
+             Click(1);
+             Press(m_pPage->GetDeleteSceneButton());
+             Deliver();
+         },
+         [this] { Press(m_pPage->GetUndoSceneButton()); },
+         {"S1", "S2", "S3", "S4", "S5", "S6"}},
+        {"the window's undo (a key)",
+         [this] {
+             Click(1);
+             Press(m_pPage->GetDeleteSceneButton());
+             Deliver();
+         },
+         [this] { emit m_pEvents->sceneUndo(); },
+         {"S1", "S2", "S3", "S4", "S5", "S6"}},
+        {"the window's Store New (the top bar's menu, a key)",
+         [] {},
+         [this] {
+             ZCInputDlgDriver driver;
+             driver.Type(QStringLiteral("Nine"));
+             emit m_pEvents->storeNewScene();
+         },
+         {"S1", "Nine", "S2", "S3", "S4", "S5", "S6"}},
+        {"another window's delete, told by the console",
+         [] {},
+         [this] { ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({1}), 0); },
+         {"S1", "S3", "S4", "S5", "S6"}},
+        {"another window's delete while the page is hidden",
+         [] {},
+         [this] {
+             m_pPage->hide();
+             ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({1}), 0);
+             Deliver();
+             m_pPage->show();
+         },
+         {"S1", "S3", "S4", "S5", "S6"}},
+        {"a refill that shows another list, nothing told",
+         [this] { m_pApi->SetSilent(eMixerParamType_ScenesList, true); },
+         [this] {
+             ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({1}), 0);
+             m_pPage->RefreshPage();  // the SHOW tab's refresh of its shown page
+         },
+         {"S1", "S3", "S4", "S5", "S6"}},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pEvents.reset();
+        m_pWnd.reset();
+        StopEngine();
+        StartHearingTheConsole(Scenes(6, 0));
+        c.before();
+        Click(3);
+        Press(m_pPage->GetCopySceneButton());
+        ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        c.change();
+        Deliver();
+        ASSERT_EQ(Names(), c.names) << c.name;
+        EXPECT_FALSE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        EXPECT_FALSE(m_pPage->GetSceneTableModel()->IsPasteMode()) << c.name;
+        EXPECT_FALSE(m_pPage->IsPasteArmed()) << c.name;
+
+        // No gesture of paste mode pastes now: PASTE, Ctrl+V, a click on a row only selects it.
+        Press(m_pPage->GetPasteSceneButton());
+        Table()->setFocus();
+        QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+        Click(4);
+        Deliver();
+        EXPECT_EQ(PastesSent(), 0) << c.name;
+        EXPECT_EQ(Names(), c.names) << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), 4) << c.name;
+        m_pApi->SetSilent(eMixerParamType_ScenesList, false);
+    }
+}
+
+// What leaves every row holding its scene leaves the copies too: a recall, a hot slot, the page
+// shown again, the same list read again.
+TEST_F(ScenesPage, WhatLeavesTheRowsAsTheyWereKeepsTheCopies)
+{
+    StartHearingTheConsole(Scenes(6, 0));
+    Click(3);
+    Press(m_pPage->GetCopySceneButton());
+    ASSERT_TRUE(m_pPage->IsPasteArmed());
+    ASSERT_EQ(m_pWnd->m_Scenes.RecallScene(5), 0);
+    m_pPage->GetHotScenesComboBox()->setCurrentIndex(2);
+    emit m_pPage->GetHotScenesComboBox()->activated(2);
+    Deliver();
+    m_pPage->hide();
+    m_pPage->show();
+    m_pPage->RefreshPage();
+    Deliver();
+    ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled());
+    ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    Press(m_pPage->GetPasteSceneButton());
+    ASSERT_EQ(PastesSent(), 1);
+    EXPECT_EQ(Entries(LastList()), std::vector<int>{3});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6", "S4"}));
+}
+
+// After a paste the first copy is the selected scene, highlighted, its note and scope shown: the
+// console's report of the recalled scene, which comes with its new list (before or after it), is no
+// recall. The recalled mark follows the recalled scene. Rows 1 and 2 are copied, scene 4 recalled.
+TEST_F(ScenesPage, APasteSelectsItsFirstCopyThroughTheConsolesReports)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> paste;
+        int selected;
+        int recalled;  // where scene "S5" stands afterwards
+        bool reportFirst;
+    } cases[] = {
+        {"a click on row 3, above the recalled scene", [this] { Click(3); }, 3, 6, false},
+        {"a click on row 6, below it", [this] { Click(6); }, 6, 4, false},
+        {"a click below the rows", [this] { QTest::mouseClick(Rows(), Qt::LeftButton, {}, QPoint(100, 400)); }, 8, 4,
+         false},
+        {"PASTE", [this] { Press(m_pPage->GetPasteSceneButton()); }, 8, 4, false},
+        {"Ctrl+V",
+         [this] {
+             Table()->setFocus();
+             QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+         },
+         8, 4, false},
+        {"a click on row 3, the report before the list", [this] { Click(3); }, 3, 6, true},
+        {"PASTE, the report before the list", [this] { Press(m_pPage->GetPasteSceneButton()); }, 8, 4, true},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pEvents.reset();
+        m_pWnd.reset();
+        StopEngine();
+        StartHearingTheConsole(Scenes(8, 4));
+        ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(1, QStringLiteral("band in")), 0) << c.name;
+        Click(1);
+        Click(2, Qt::ControlModifier);
+        Press(m_pPage->GetCopySceneButton());
+        c.paste();
+        Deliver(c.reportFirst);
+        ASSERT_EQ(PastesSent(), 1) << c.name;
+        ASSERT_EQ(Names().size(), 10u) << c.name;
+        EXPECT_EQ(Names()[static_cast<std::size_t>(c.selected)], "S2") << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), c.selected) << c.name;
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{c.selected}) << c.name;
+        EXPECT_EQ(m_pPage->GetScopeFrame()->GetSelectedScene(), c.selected) << c.name;
+        EXPECT_EQ(m_pPage->GetNotesEditor()->toPlainText(), QStringLiteral("band in")) << c.name;
+        EXPECT_EQ(m_pPage->GetSceneTableModel()->GetCurrentRow(), c.recalled) << c.name;
+        EXPECT_EQ(Names()[static_cast<std::size_t>(c.recalled)], "S5") << c.name;
+
+        // A recall that follows is one: it takes the selection.
+        ASSERT_EQ(m_pWnd->m_Scenes.RecallScene(c.recalled), 0) << c.name;
+        Deliver();
+        EXPECT_EQ(m_pPage->GetSelectedScene(), c.recalled) << c.name;
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{c.recalled}) << c.name;
+    }
+}
+
+// The same for a delete: the scene before the first one gone stays selected when the console's
+// report of the recalled scene comes, also when the recalled scene went itself.
+TEST_F(ScenesPage, ADeleteKeepsItsSelectionThroughTheConsolesReports)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> rows;
+        int selected;
+        int recalled;  // the model's mark afterwards
+    } cases[] = {
+        {"rows 3 and 4 above the recalled scene", {3, 4}, 2, 4},
+        {"the recalled scene itself", {6}, 5, -1},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pEvents.reset();
+        m_pWnd.reset();
+        StopEngine();
+        StartHearingTheConsole(Scenes(8, 6));
+        Click(c.rows.front());
+        for (std::size_t i = 1; i < c.rows.size(); ++i)
+            Click(c.rows[i], Qt::ControlModifier);
+        Press(m_pPage->GetDeleteSceneButton());
+        Deliver();
+        ASSERT_EQ(Names().size(), 8 - c.rows.size()) << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), c.selected) << c.name;
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{c.selected}) << c.name;
+        EXPECT_EQ(m_pPage->GetSceneTableModel()->GetCurrentRow(), c.recalled) << c.name;
+    }
 }
 
 TEST_F(ScenesPage, DeleteSelectsTheSceneBeforeTheFirstGoneAndTheLastSceneLeavesNoSelection)
