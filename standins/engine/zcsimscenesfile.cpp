@@ -359,19 +359,12 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     ZSSimSceneState parsed;
     try
     {
-        ZCSimStoppableText parts(text, stop);
-        std::istream in(&parts);
-        const YAML::Node root = YAML::Load(in);
-        if (stop != nullptr && stop->load())
+        // What the aliases would expand to is bounded before anything is read (no file the console
+        // writes holds more values or text than it has bytes), and a key given twice is refused.
+        YAML::Node root;
+        if (!YamlBound_Load(text, YamlBound_ForFile(kMaxStateBytes), "scene state", root, stop))
             return errors.clear(), kSimReadStopped;
-        // What the aliases would expand to is bounded before anything is read: no file the
-        // console writes holds more values or text than it has bytes.
-        if (!YamlBound_Check(root, YamlBound_ForFile(kMaxStateBytes), "scene state", stop))
-            return errors.clear(), kSimReadStopped;
-        ZCSimFixture::CheckStructure(root, kMaxStateBytes, "scene state",
-                                     [&collected](const YAML::Node& at, const std::string& key,
-                                                  const std::string& message) { collected.Add(at, key, message); });
-        if (!collected.Any() && CheckScenesMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
+        if (CheckScenesMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
         {
             int version = 0;
             if (!root["simscenes"] ||
