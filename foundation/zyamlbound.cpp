@@ -197,23 +197,39 @@ YAML::Mark MarkOfByte(const std::string& text, std::size_t offset)
     return mark;
 }
 
+// Whether the key of a root block map stands at the start of a line of its own, as a token of that
+// map: a scalar with no tag or anchor before it (an alias's node carries the place of the node it
+// names, which may be anywhere), at column 0. A null key's place is where the parser looked for it.
+bool KeyStartsALine(const std::string& text, const YAML::Node& key)
+{
+    const YAML::Mark mark = key.Mark();
+    if (!key.IsScalar() || mark.is_null() || mark.column != 0)
+        return false;
+    const std::size_t at = static_cast<std::size_t>(mark.pos) + ByteOrderMarkBytes(text);
+    if (at >= text.size() || (at > 0 && text[at - 1] != '\n'))
+        return false;
+    const char c = text[at];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '"' ||
+           c == '\'';
+}
+
 // Where a parse of the rest of the text may start over and see what the parse from the start saw
-// past the document: the line of the last key of a root block map whose keys stand at the start of
-// their lines (all before it is whole), else the start. A file is most often such a map, and its
-// last key's value a small part of it, so the rest costs little to parse again.
+// past the document: the line of the last key of a root block map whose first and last keys each
+// stand at the start of a line of their own (all before it is whole), else the start. A file is
+// most often such a map, and its last key's value a small part of it, so the rest costs little to
+// parse again.
 YAML::Mark RestartPoint(const std::string& text, const YAML::Node& root)
 {
     YAML::Mark start;  // the text's start: line 0, column 0, byte 0
     if (!root.IsMap() || root.Style() != YAML::EmitterStyle::Block || root.size() == 0)
         return start;
-    YAML::Mark last = YAML::Mark::null_mark();
-    for (const auto& pair : root)
-        last = pair.first.Mark();
-    const std::size_t at = static_cast<std::size_t>(std::max(last.pos, 0)) + ByteOrderMarkBytes(text);
-    if (root.begin()->first.Mark().column != 0 || last.is_null() || last.column != 0 || at > text.size() ||
-        (at > 0 && text[at - 1] != '\n'))
+    // The last pair by iterator: assigning one node to another would make the first the second.
+    YAML::const_iterator last = root.begin();
+    for (YAML::const_iterator it = root.begin(); it != root.end(); ++it)
+        last = it;
+    if (!KeyStartsALine(text, root.begin()->first) || !KeyStartsALine(text, last->first))
         return start;
-    return last;
+    return last->first.Mark();
 }
 
 // Whether a document follows the first one of the text parsed from `from` (a restart point, or
@@ -306,7 +322,7 @@ bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const s
     {
         ZCYamlStoppableText parts(text, stop);
         std::istream in(&parts);
-        document = YAML::Load(in);
+        document.reset(YAML::Load(in));
     }
     if (stop != nullptr && stop->load())
         return false;
@@ -317,7 +333,7 @@ bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const s
     if (!walk.Walk(document))
         return false;
     YamlBound_CheckClosed(text, walk.LastScalar());
-    root = document;
+    root.reset(document);
     return true;
 }
 

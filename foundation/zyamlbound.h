@@ -14,7 +14,8 @@
 // when it does: a key given twice in one map (both pairs kept, a look-up finds only the first), a
 // quoted text whose closing quote is missing when a line break comes before the end of the file
 // (it takes in every line after its quote), text after the first document (YAML::Load drops it,
-// with or without a "---" before it) and a NUL byte (the library's stream ends there). Every reader
+// with or without a "---" before it) and a NUL byte (the library reads it, and the bytes after it,
+// as something else: "\0b" as the escape "\b"). Every reader
 // of a file from outside parses through YamlBound_Load, which refuses them all with the place; the
 // console's compact document (the large session and preset files) holds its files to the same
 // rules through the pieces below it, so both say the same refusal for the same text.
@@ -125,8 +126,8 @@ bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const s
 // ---- The rules, for a reader that builds a tree of its own from the parser's events.
 
 // Refuses (YAML::ParserException) a text yaml-cpp would read as UTF-16 or UTF-32 (a byte-order mark
-// or a NUL byte at its start) and any NUL byte: past one the library reads nothing, and in another
-// encoding the places it gives are not places in the file's bytes.
+// or a NUL byte at its start) and any NUL byte: the library misreads one and what follows it, and
+// in another encoding the places it gives are not places in the file's bytes.
 void YamlBound_CheckText(const std::string& text);
 
 // The events of a parse, kept nowhere but for where its first node starts.

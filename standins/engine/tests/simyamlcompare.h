@@ -162,7 +162,7 @@ inline void CompareDocument(const std::string& text, std::size_t maxValues, std:
     catch (const ZCYamlOverBudget&)
     {
         unwalked = true;
-        expected = YAML::Load(text);
+        expected.reset(YAML::Load(text));
     }
     catch (const YAML::Exception& e)
     {

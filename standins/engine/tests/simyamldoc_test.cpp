@@ -72,7 +72,7 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "x: *nowhere",
         "{a: 1",
         "- a\nb: c\n",
-        // A NUL byte ends yaml-cpp's stream.
+        // A NUL byte, which yaml-cpp would misread, and both refuse.
         std::string("qrv: 2\n\0"
                     "0, -0a",
                     14),
@@ -95,6 +95,9 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "a: 1\nb: 2\n...\nc: 3\n",
         "- a\n,\n",
         ",",
+        " ? \nword\n",
+        "a: [\n&x k]\n*x : 2\n---\nb: 1\n",
+        "a: [\n&x k, 1]\n*x : 2\n",
         "\xEF\xBB\xBF"
         "a: \"x\"\nbb: \"y\n",
         "\xFF\xFE"
