@@ -1,16 +1,39 @@
-// The bounded walk over a yaml-cpp tree and the one form of a reader's refusal (zyamlbound.h).
+// The bounded walk over a yaml-cpp tree, the rules every reader of a file from outside holds it to,
+// and the one form of a reader's refusal (zyamlbound.h).
 #include "zyamlbound.h"
 
 #include <algorithm>
+#include <istream>
 #include <new>
 #include <stdexcept>
 #include <vector>
+
+#include "zutf8cut.h"
 
 namespace {
 
 // Steps between two looks at the stop flag: often enough to end within a moment, rarely enough to
 // cost nothing.
 constexpr std::size_t kStepsPerStopCheck = 4096;
+
+// How the walk came to a container: the root, the value of a key, a key that is itself a
+// container, or an entry of a list; and the container it came from (the key and the value of one
+// pair are both pushed before either is walked, so the frame below is not always the parent).
+enum class ZEYamlStep
+{
+    eRoot,
+    eValue,
+    eKey,
+    eEntry,
+};
+
+struct ZSYamlStep
+{
+    ZEYamlStep m_Kind = ZEYamlStep::eRoot;
+    YAML::Node m_Key;          // eValue: the key it is the value of
+    std::size_t m_Index = 0;   // eEntry: its place in the list
+    std::size_t m_Parent = 0;  // the frame it came from, unless eRoot
+};
 
 // One container being walked: where the walk is in it and where it ends. The frames are as many as
 // the document is deep, however many values the containers hold.
@@ -19,20 +42,25 @@ struct ZSFrame
     YAML::const_iterator m_Next;
     YAML::const_iterator m_End;
     bool m_bMap = false;
+    std::size_t m_Walked = 0;  // entries or pairs walked so far
+    ZSYamlStep m_Step;
+    ZCYamlMapKeys m_Keys;  // a map's keys walked so far
 };
 
 class ZCBoundedWalk
 {
 public:
-    ZCBoundedWalk(const ZSYamlBudget& budget, const std::string& what, const std::atomic<bool>* stop)
+    ZCBoundedWalk(const ZSYamlBudget& budget, const std::string& what, const std::atomic<bool>* stop,
+                  const ZTYamlRepeatedKey& repeated)
         : m_Budget(budget),
           m_What(what),
-          m_pStop(stop)
+          m_pStop(stop),
+          m_Repeated(repeated)
     {}
 
     bool Walk(const YAML::Node& root)
     {
-        if (!Enter(root, root.Mark()))
+        if (!Enter(root, root.Mark(), ZSYamlStep()))
             return false;
         while (!m_Frames.empty())
         {
@@ -47,21 +75,32 @@ public:
             const YAML::Node key = map ? YAML::Node(frame.m_Next->first) : YAML::Node();
             const YAML::Node value = map ? YAML::Node(frame.m_Next->second) : YAML::Node(*frame.m_Next);
             ++frame.m_Next;
+            const std::size_t index = frame.m_Walked++;
             if (++m_Values > m_Budget.m_MaxValues)
                 throw ZCYamlOverBudget(map ? key.Mark() : value.Mark(), "more than " +
                                                                             std::to_string(m_Budget.m_MaxValues) +
                                                                             " values in the " + m_What);
+            const std::size_t at = m_Frames.size() - 1;
+            if (map)
+                CheckKey(at, key);
             // A value past the budget is told where its key is: an alias's own node carries the
             // place of the text it names, not of this use.
-            if ((map && !Enter(key, key.Mark())) || !Enter(value, map ? key.Mark() : value.Mark()))
+            if (map && !Enter(key, key.Mark(), {ZEYamlStep::eKey, YAML::Node(), 0, at}))
+                return false;
+            if (!Enter(value, map ? key.Mark() : value.Mark(),
+                       map ? ZSYamlStep{ZEYamlStep::eValue, key, 0, at}
+                           : ZSYamlStep{ZEYamlStep::eEntry, {}, index, at}))
                 return false;
         }
         return true;
     }
 
+    // The scalar that starts last in the text (null when there is none).
+    const YAML::Mark& LastScalar() const { return m_LastScalar; }
+
 private:
     // Counts a scalar's text, or opens a container; false once the stop is set.
-    bool Enter(const YAML::Node& node, const YAML::Mark& place)
+    bool Enter(const YAML::Node& node, const YAML::Mark& place, const ZSYamlStep& step)
     {
         if (m_pStop != nullptr && ++m_Steps % kStepsPerStopCheck == 0 && m_pStop->load())
             return false;
@@ -72,25 +111,191 @@ private:
                 throw ZCYamlOverBudget(place, "more than " + std::to_string(m_Budget.m_MaxBytes) +
                                                   " bytes of text in the " + m_What);
             m_Bytes += size;
+            const YAML::Mark mark = node.Mark();
+            if (!mark.is_null() && (m_LastScalar.is_null() || mark.pos > m_LastScalar.pos))
+                m_LastScalar = mark;
         }
         else if (node.IsMap() || node.IsSequence())
         {
             if (m_Frames.size() >= kYamlMaxDepth)
                 throw ZCYamlOverBudget(place, "values nested more than " + std::to_string(kYamlMaxDepth) +
                                                   " levels deep in the " + m_What);
-            m_Frames.push_back({node.begin(), node.end(), node.IsMap()});
+            m_Frames.emplace_back();
+            ZSFrame& frame = m_Frames.back();
+            frame.m_Next = node.begin();
+            frame.m_End = node.end();
+            frame.m_bMap = node.IsMap();
+            frame.m_Step = step;
         }
         return true;
+    }
+
+    // A key of the map of frame `at` given before in it: thrown, or told and the walk goes on.
+    void CheckKey(std::size_t at, const YAML::Node& key)
+    {
+        if (!key.IsNull() && !key.IsScalar())
+            return;
+        YAML::Mark first;
+        if (m_Frames[at].m_Keys.Add(key.IsNull(), key.IsNull() ? std::string_view() : key.Scalar(), key.Mark(), first))
+            return;
+        const std::string message =
+            YamlBound_RepeatedKey(YamlBound_KeyPath(PathOf(at), key.IsNull(), key.IsScalar(), Text(key)), first);
+        if (!m_Repeated)
+            throw YAML::ParserException(key.Mark(), message);
+        m_Repeated(key.Mark(), message);
+    }
+
+    static std::string Text(const YAML::Node& key) { return key.IsScalar() ? key.Scalar() : std::string(); }
+
+    // The path of the container of frame `at`, as the refusals name it.
+    std::string PathOf(std::size_t at) const
+    {
+        std::vector<const ZSYamlStep*> steps;
+        for (std::size_t i = at; m_Frames[i].m_Step.m_Kind != ZEYamlStep::eRoot; i = m_Frames[i].m_Step.m_Parent)
+            steps.push_back(&m_Frames[i].m_Step);
+        std::string path;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        {
+            const ZSYamlStep& step = **it;
+            if (step.m_Kind == ZEYamlStep::eEntry)
+                path = YamlBound_EntryPath(path, step.m_Index);
+            else if (step.m_Kind == ZEYamlStep::eKey)
+                path = YamlBound_KeyPath(path, false, false, std::string());
+            else
+                path = YamlBound_KeyPath(path, step.m_Key.IsNull(), step.m_Key.IsScalar(), Text(step.m_Key));
+        }
+        return path;
     }
 
     const ZSYamlBudget m_Budget;
     const std::string m_What;
     const std::atomic<bool>* m_pStop;
+    const ZTYamlRepeatedKey& m_Repeated;
     std::vector<ZSFrame> m_Frames;
     std::size_t m_Values = 0;
     std::size_t m_Bytes = 0;
     std::size_t m_Steps = 0;
+    YAML::Mark m_LastScalar = YAML::Mark::null_mark();
 };
+
+// The bytes of a UTF-8 byte-order mark at the start of the text: the parser's places leave it out.
+std::size_t ByteOrderMarkBytes(const std::string& text)
+{
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
+// The place of a byte of the text, as the parser counts places.
+YAML::Mark MarkOfByte(const std::string& text, std::size_t offset)
+{
+    YAML::Mark mark;
+    const std::size_t bom = ByteOrderMarkBytes(text);
+    const std::size_t from = std::min(bom, offset);
+    mark.pos = static_cast<int>(offset - from);
+    mark.line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    const std::size_t lineStart = offset == 0 ? std::string::npos : text.rfind('\n', offset - 1);
+    mark.column = static_cast<int>(lineStart == std::string::npos ? offset - from : offset - lineStart - 1);
+    return mark;
+}
+
+// Whether the key of a root block map stands at the start of a line of its own, as a token of that
+// map: a scalar with no tag or anchor before it (an alias's node carries the place of the node it
+// names, which may be anywhere), at column 0. A null key's place is where the parser looked for it.
+bool KeyStartsALine(const std::string& text, const YAML::Node& key)
+{
+    const YAML::Mark mark = key.Mark();
+    if (!key.IsScalar() || mark.is_null() || mark.column != 0)
+        return false;
+    const std::size_t at = static_cast<std::size_t>(mark.pos) + ByteOrderMarkBytes(text);
+    if (at >= text.size() || (at > 0 && text[at - 1] != '\n'))
+        return false;
+    const char c = text[at];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '"' ||
+           c == '\'';
+}
+
+// Where a parse of the rest of the text may start over and see what the parse from the start saw
+// past the document: the line of the last key of a root block map whose first and last keys each
+// stand at the start of a line of their own (all before it is whole), else the start. A file is
+// most often such a map, and its last key's value a small part of it, so the rest costs little to
+// parse again.
+YAML::Mark RestartPoint(const std::string& text, const YAML::Node& root)
+{
+    YAML::Mark start;  // the text's start: line 0, column 0, byte 0
+    if (!root.IsMap() || root.Style() != YAML::EmitterStyle::Block || root.size() == 0)
+        return start;
+    // The last pair by iterator: assigning one node to another would make the first the second.
+    YAML::const_iterator last = root.begin();
+    for (YAML::const_iterator it = root.begin(); it != root.end(); ++it)
+        last = it;
+    if (!KeyStartsALine(text, root.begin()->first) || !KeyStartsALine(text, last->first))
+        return start;
+    return last->first.Mark();
+}
+
+// Whether a document follows the first one of the text parsed from `from` (a restart point, or
+// the start), and where it starts in the whole text; throws what the parser finds wrong on the way.
+bool DocumentAfter(const std::string& text, const YAML::Mark& from, const std::atomic<bool>* stop, YAML::Mark& next)
+{
+    const std::size_t offset = from.pos == 0 ? 0 : static_cast<std::size_t>(from.pos) + ByteOrderMarkBytes(text);
+    ZCYamlStoppableText parts(text, stop, offset);
+    std::istream in(&parts);
+    YAML::Parser parser(in);
+    ZCYamlIgnoredEvents first;
+    parser.HandleNextDocument(first);
+    if (!YamlBound_NextDocument(parser, next))
+        return false;
+    if (!next.is_null() && from.pos != 0)
+    {
+        next.pos += from.pos;
+        next.line += from.line;
+    }
+    return true;
+}
+
+// Refuses what follows the document: the rest parsed, from a restart point when there is one (from
+// the start again when the rest does not parse on its own, as when it names an anchor made before
+// it), for its errors and for one more document.
+void CheckNothingAfter(const std::string& text, const YAML::Node& document, const std::atomic<bool>* stop)
+{
+    const YAML::Mark restart = RestartPoint(text, document);
+    YAML::Mark next;
+    bool after = false;
+    try
+    {
+        after = DocumentAfter(text, restart, stop, next);
+    }
+    catch (const YAML::Exception&)
+    {
+        if (restart.pos == 0)
+            throw;
+        after = DocumentAfter(text, YAML::Mark(), stop, next);
+    }
+    if (after)
+        throw YamlBound_AfterDocument(next);
+}
+
+bool IsYamlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The first byte from i on that is neither a blank, a line break nor part of a comment.
+std::size_t SkipBlanksAndComments(const std::string& text, std::size_t i)
+{
+    while (i < text.size())
+    {
+        if (IsYamlBlank(text[i]))
+            ++i;
+        else if (text[i] == '#')
+        {
+            const std::size_t end = text.find('\n', i);
+            i = end == std::string::npos ? text.size() : end;
+        }
+        else
+            break;
+    }
+    return i;
+}
 
 }  // namespace
 
@@ -103,10 +308,148 @@ ZSYamlBudget YamlBound_ForFile(std::size_t maxFileBytes)
 }
 
 bool YamlBound_Check(const YAML::Node& root, const ZSYamlBudget& budget, const std::string& what,
-                     const std::atomic<bool>* stop)
+                     const std::atomic<bool>* stop, const ZTYamlRepeatedKey& repeated)
 {
-    ZCBoundedWalk walk(budget, what, stop);
+    ZCBoundedWalk walk(budget, what, stop, repeated);
     return walk.Walk(root);
+}
+
+bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const std::string& what, YAML::Node& root,
+                    const std::atomic<bool>* stop, const ZTYamlRepeatedKey& repeated)
+{
+    YamlBound_CheckText(text);
+    YAML::Node document;
+    {
+        ZCYamlStoppableText parts(text, stop);
+        std::istream in(&parts);
+        document.reset(YAML::Load(in));
+    }
+    if (stop != nullptr && stop->load())
+        return false;
+    CheckNothingAfter(text, document, stop);
+    if (stop != nullptr && stop->load())
+        return false;
+    ZCBoundedWalk walk(budget, what, stop, repeated);
+    if (!walk.Walk(document))
+        return false;
+    YamlBound_CheckClosed(text, walk.LastScalar());
+    root.reset(document);
+    return true;
+}
+
+void YamlBound_CheckText(const std::string& text)
+{
+    const auto byte = [&text](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 1u; };
+    // The byte-order marks of UTF-16 (and of UTF-32, which start alike), or a NUL byte in the first
+    // two, which is how the parser tells those encodings without a mark.
+    if ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE) || byte(0) == 0 || byte(1) == 0)
+        throw YAML::ParserException(MarkOfByte(text, 0), "UTF-16 or UTF-32 text, where UTF-8 text belongs");
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        throw YAML::ParserException(MarkOfByte(text, nul), "a NUL byte, which YAML text cannot hold");
+}
+
+bool YamlBound_NextDocument(YAML::Parser& parser, YAML::Mark& next)
+{
+    ZCYamlIgnoredEvents events;
+    if (!parser.HandleNextDocument(events))
+        return false;
+    next = events.m_First;
+    return true;
+}
+
+YAML::ParserException YamlBound_AfterDocument(const YAML::Mark& next)
+{
+    return YAML::ParserException(next, "text after the end of the document, which would be left unread (a file "
+                                       "holds one document)");
+}
+
+void YamlBound_CheckClosed(const std::string& text, const YAML::Mark& node)
+{
+    if (node.is_null() || node.pos < 0)
+        return;
+    std::size_t i = static_cast<std::size_t>(node.pos) + ByteOrderMarkBytes(text);
+    // Past the node's tag and anchor, each to the blank that ends it.
+    while (i < text.size() && (text[i] == '!' || text[i] == '&'))
+    {
+        while (i < text.size() && !IsYamlBlank(text[i]))
+            ++i;
+        i = SkipBlanksAndComments(text, i);
+    }
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+        return;
+    const char quote = text[i];
+    for (++i; i < text.size(); ++i)
+    {
+        if (quote == '"' && text[i] == '\\')
+        {
+            ++i;  // an escape: the character after the backslash closes nothing
+            continue;
+        }
+        if (text[i] != quote)
+            continue;
+        if (quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'')
+        {
+            ++i;  // '' is a quote within the text
+            continue;
+        }
+        return;
+    }
+    throw YAML::ParserException(node, "the quote opened here is not closed before the end of the file");
+}
+
+bool ZCYamlMapKeys::Add(bool isNull, std::string_view text, const YAML::Mark& at, YAML::Mark& first)
+{
+    if (isNull)
+    {
+        if (m_bNull)
+            return first = m_Null, false;
+        m_bNull = true;
+        m_Null = at;
+        return true;
+    }
+    if (m_Hashed.empty())
+    {
+        for (const auto& listed : m_Listed)
+            if (listed.first == text)
+                return first = listed.second, false;
+        m_Listed.emplace_back(text, at);
+        if (m_Listed.size() > kListedKeys)
+        {
+            m_Hashed.insert(m_Listed.begin(), m_Listed.end());
+            m_Listed.clear();
+        }
+        return true;
+    }
+    const auto inserted = m_Hashed.emplace(text, at);
+    if (!inserted.second)
+        first = inserted.first->second;
+    return inserted.second;
+}
+
+std::string YamlBound_KeyPath(const std::string& path, bool isNull, bool isScalar, const std::string& key)
+{
+    constexpr std::size_t kShownKeyBytes = 32;
+    std::string step;
+    if (isNull)
+        step = "~";
+    else if (!isScalar)
+        step = "?";
+    else
+        step = key.size() <= kShownKeyBytes ? key : Utf8Cut(key, kShownKeyBytes) + "\u2026";
+    return path.empty() ? step : path + "." + step;
+}
+
+std::string YamlBound_EntryPath(const std::string& path, std::size_t index)
+{
+    return path + "[" + std::to_string(index) + "]";
+}
+
+std::string YamlBound_RepeatedKey(const std::string& path, const YAML::Mark& first)
+{
+    if (first.is_null())
+        return path + ": duplicate key";
+    return path + ": duplicate key (first given on line " + std::to_string(first.line + 1) + ")";
 }
 
 std::string YamlBound_Error(const std::string& file, const YAML::Mark& mark, const std::string& message)

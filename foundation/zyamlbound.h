@@ -1,23 +1,42 @@
-// Bounds on what a reader takes from a yaml-cpp tree of a file that came from outside the program.
+// Bounds on what a reader takes from a yaml-cpp tree of a file that came from outside the program,
+// and the rules every such reader holds a file to before it reads anything.
 //
 // The tree shares an aliased node, so it stays about as small as the text. The cost comes when a
 // reader walks it and copies: a text anchored once and used by alias in a hundred thousand places,
 // or ten lists of ten aliases of the list before, expands to gigabytes or 10^9 steps from a few
 // lines. YamlBound_Check walks the tree as such a reader would, each alias again wherever it is
 // used, counting values and the bytes of scalar text, and stops at the first value past its budget,
-// so it answers at once however far the document would expand. A reader calls it before it reads
-// anything, and converts scalars to numbers and truth values through YamlBound_As, which refuses a
-// scalar longer than any number is written before the library spends time on it.
+// so it answers at once however far the document would expand. A reader converts scalars to
+// numbers and truth values through YamlBound_As, which refuses a scalar longer than any number is
+// written before the library spends time on it.
+//
+// yaml-cpp also reads, without a word, a few texts YAML does not allow, and loses part of the file
+// when it does: a key given twice in one map (both pairs kept, a look-up finds only the first), a
+// quoted text whose closing quote is missing when a line break comes before the end of the file
+// (it takes in every line after its quote), text after the first document (YAML::Load drops it,
+// with or without a "---" before it) and a NUL byte (the library reads it, and the bytes after it,
+// as something else: "\0b" as the escape "\b"). Every reader
+// of a file from outside parses through YamlBound_Load, which refuses them all with the place; the
+// console's compact document (the large session and preset files) holds its files to the same
+// rules through the pieces below it, so both say the same refusal for the same text.
 //
 // Header-only users need nothing but yaml-cpp; the walk lives in the foundation library.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 // What a reader may take from one document.
@@ -50,13 +69,141 @@ public:
 // tree without an end, which a reader walking it would follow until its stack ran out.
 constexpr std::size_t kYamlMaxDepth = 1024;
 
+// Told of a key given twice in one map, with the place of the second and the message
+// ("<key path>: duplicate key (first given on line <n>)"): a reader that lists every error of a
+// file (the fixture) goes on; without one the first such key is thrown.
+using ZTYamlRepeatedKey = std::function<void(const YAML::Mark& at, const std::string& message)>;
+
 // Walks root as a reader would and throws ZCYamlOverBudget at the first value past the budget:
 // "more than <n> values in the <what>", "more than <n> bytes of text in the <what>" or "values
-// nested more than <kYamlMaxDepth> levels deep in the <what>". With stop,
+// nested more than <kYamlMaxDepth> levels deep in the <what>"; and a YAML::ParserException at the
+// first key given twice in one map (see ZCYamlMapKeys), unless repeated is given. With stop,
 // the walk ends once stop is set and answers false (the caller then ends its read); true when the
 // whole document was walked within the budget.
 bool YamlBound_Check(const YAML::Node& root, const ZSYamlBudget& budget, const std::string& what,
-                     const std::atomic<bool>* stop = nullptr);
+                     const std::atomic<bool>* stop = nullptr, const ZTYamlRepeatedKey& repeated = {});
+
+// A file's text (from byte `from` on) handed to the parser a part at a time, so that a parse can be
+// ended between two parts: once stop is set the text ends there. The text must outlive the stream.
+class ZCYamlStoppableText : public std::streambuf
+{
+public:
+    ZCYamlStoppableText(const std::string& text, const std::atomic<bool>* stop, std::size_t from = 0)
+        : m_Text(text),
+          m_pStop(stop),
+          m_Next(from)
+    {}
+
+protected:
+    int_type underflow() override
+    {
+        if (m_Next >= m_Text.size() || (m_pStop != nullptr && m_pStop->load()))
+            return traits_type::eof();
+        const std::size_t part = std::min<std::size_t>(kPartBytes, m_Text.size() - m_Next);
+        char* begin = const_cast<char*>(m_Text.data()) + m_Next;
+        setg(begin, begin, begin + part);
+        m_Next += part;
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    static constexpr std::size_t kPartBytes = 64 * 1024;
+    const std::string& m_Text;
+    const std::atomic<bool>* m_pStop;
+    std::size_t m_Next;
+};
+
+// The one entry through which a reader parses the text of a file from outside: the text checked
+// (YamlBound_CheckText), its document parsed, refused when anything follows the document (parsed
+// for its errors, then YamlBound_AfterDocument), walked by YamlBound_Check within the budget and
+// refused when its last quoted text is not closed (YamlBound_CheckClosed). Throws a
+// YAML::Exception with the place for each (ZCYamlOverBudget past the budget). False, root unset,
+// when stop ended the read: the text was cut short, which says nothing of the file. No document
+// (an empty text, only comments) is a null root, as YAML::Load answers.
+bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const std::string& what, YAML::Node& root,
+                    const std::atomic<bool>* stop = nullptr, const ZTYamlRepeatedKey& repeated = {});
+
+// ---- The rules, for a reader that builds a tree of its own from the parser's events.
+
+// Refuses (YAML::ParserException) a text yaml-cpp would read as UTF-16 or UTF-32 (a byte-order mark
+// or a NUL byte at its start) and any NUL byte: the library misreads one and what follows it, and
+// in another encoding the places it gives are not places in the file's bytes.
+void YamlBound_CheckText(const std::string& text);
+
+// The events of a parse, kept nowhere but for where its first node starts.
+class ZCYamlIgnoredEvents : public YAML::EventHandler
+{
+public:
+    YAML::Mark m_First = YAML::Mark::null_mark();
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t) override { Note(mark); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override { Note(mark); }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t, const std::string&) override
+    {
+        Note(mark);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Note(mark);
+    }
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Note(mark);
+    }
+    void OnMapEnd() override {}
+
+private:
+    void Note(const YAML::Mark& mark)
+    {
+        if (m_First.is_null())
+            m_First = mark;
+    }
+};
+
+// Asks the parser, its first document read, for one more: true with where it starts when there is
+// one (what the parser finds wrong on the way is thrown). One more, never all of them: a "," after
+// the document is a document of its own that the library gives again and again without reading on.
+bool YamlBound_NextDocument(YAML::Parser& parser, YAML::Mark& next);
+
+// The refusal of whatever follows the first document, at the place where the next one begins.
+YAML::ParserException YamlBound_AfterDocument(const YAML::Mark& next);
+
+// Refuses (YAML::ParserException at the node) the quoted text the node at `node` (a scalar's mark,
+// as the parser gives it: at its tag or anchor when it has one) starts, when its closing quote is
+// missing before the end of the text. Only the last scalar of a document can run to the end, so a
+// reader checks that one; a null mark or a scalar that is not quoted passes.
+void YamlBound_CheckClosed(const std::string& text, const YAML::Mark& node);
+
+// The keys of one map as every reader compares them: a scalar key by its text, however it is quoted
+// or tagged ("a", 'a' and !!str a are one key, as a look-up by "a" finds the first of them); a null
+// key ("~", "null", nothing) as every other null key; a key that is itself a list or a map is not
+// compared. The texts are held by reference: the document must outlive the set.
+class ZCYamlMapKeys
+{
+public:
+    // Notes a key given at `at`: true when it is new, else false with where the same key was
+    // first given in `first`.
+    bool Add(bool isNull, std::string_view text, const YAML::Mark& at, YAML::Mark& first);
+
+private:
+    // A map of a few keys is searched in order; past kListedKeys they are hashed.
+    static constexpr std::size_t kListedKeys = 16;
+    std::vector<std::pair<std::string_view, YAML::Mark>> m_Listed;
+    std::unordered_map<std::string_view, YAML::Mark> m_Hashed;
+    bool m_bNull = false;
+    YAML::Mark m_Null;
+};
+
+// The path of a map's value under the path of its map ("a.b"; the key's text cut to 32 bytes, a
+// null key "~", a list or a map "?") and of a list's entry ("a[3]"), as the refusals name them.
+std::string YamlBound_KeyPath(const std::string& path, bool isNull, bool isScalar, const std::string& key);
+std::string YamlBound_EntryPath(const std::string& path, std::size_t index);
+
+// "<path>: duplicate key (first given on line <n>)".
+std::string YamlBound_RepeatedKey(const std::string& path, const YAML::Mark& first);
 
 // The longest scalar converted to a number or a truth value. The longest text of a double written
 // in full is some 25 characters; room is left for zeros and blanks a hand-edited file may hold.

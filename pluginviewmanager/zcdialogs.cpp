@@ -9,6 +9,7 @@
 #include "zcnativecontrol.h"
 #include "zcpluginviewwin.h"
 #include "zterr.h"
+#include "zyamlbound.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -175,8 +176,13 @@ bool FilterMatches(const char* text, const char* filter)
 }
 
 ZCFilteredDialogTree::ZCFilteredDialogTree(const char* yamlText, const ZCFixedStringBase& separator)
-    : m_pRoot(new YAML::Node(YAML::Load(yamlText ? yamlText : "")))
+    : m_pRoot(new YAML::Node())
 {
+    // Held to the rules of every text from outside: aliases would otherwise add an item for every
+    // use (and for ever, for an alias within the node it names), a key given twice or a quote left
+    // open would show a tree other than the text says.
+    const std::string text = yamlText ? yamlText : "";
+    YamlBound_Load(text, YamlBound_ForFile(text.size()), "tree text", *m_pRoot);
     if (!m_pRoot->IsDefined() || m_pRoot->IsNull())
         throw YAML::InvalidNode("the tree text holds no YAML node");
     m_Separator = separator;
@@ -349,7 +355,7 @@ std::intptr_t TreeDialogProc(Handle dialog, std::uint32_t message, std::uintptr_
             }
             catch (const std::exception& e)
             {
-                ZLOG(6, "Load Preset: the tree text is not YAML: " << e.what());
+                ZLOG(6, "Load Preset: " << YamlBound_Error("the tree text", e).c_str());
                 tqNative::EndDialog(dialog, eDialogFailed);
                 return 1;
             }

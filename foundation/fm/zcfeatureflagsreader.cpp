@@ -3,8 +3,6 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include <set>
-
 #include "zyamlbound.h"
 
 namespace tqTarnoV12_3_0_112 {
@@ -16,24 +14,18 @@ bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, 
         return false;
     try
     {
-        const YAML::Node root = YAML::Load(std::string(data, size));
-        // Aliases expanding past what a file of this size holds: the file counts as broken.
-        YamlBound_Check(root, YamlBound_ForFile(size), "feature-flag file");
+        // Aliases expanding past what a file of this size holds, a name given twice, a quote left
+        // open: the file counts as broken.
+        YAML::Node root;
+        YamlBound_Load(std::string(data, size), YamlBound_ForFile(size), "feature-flag file", root);
         if (!root.IsMap())
             return false;
         const YAML::Node flags = root["FeatureFlags"];
         if (!flags.IsDefined() || !flags.IsMap())
             return false;
-        // A name given twice counts as its first entry, as a lookup of the name finds it, even when
-        // that entry is not a word.
-        std::set<std::string> seen;
         for (const auto& entry : flags)
-        {
-            if (!entry.first.IsScalar() || !seen.insert(entry.first.Scalar()).second)
-                continue;
-            if (entry.second.IsScalar())
+            if (entry.first.IsScalar() && entry.second.IsScalar())
                 values.emplace(entry.first.Scalar(), entry.second.Scalar());
-        }
         return true;
     }
     catch (...)

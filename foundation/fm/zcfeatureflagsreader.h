@@ -14,8 +14,9 @@ namespace tqTarnoV12_3_0_112 {
 bool ReadFeatureFlagValue(const char* data, size_t size, const char* name, std::string& value);
 
 // Every flag of the document at once, so that the text is parsed once for all questions: the
-// scalar entries of FeatureFlags by name (a name's first entry counts). False, with values empty,
-// when the document does not parse or has no FeatureFlags map; never throws.
+// scalar entries of FeatureFlags by name. False, with values empty, when the document does not
+// parse, breaks a rule of YamlBound_Load (a key given twice, a quote left open, ...) or has no
+// FeatureFlags map; never throws.
 bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values);
 // The flag's text from what ReadFeatureFlagValues found; false when it has none.
 bool FindFeatureFlagValue(const std::map<std::string, std::string>& values, const char* name, std::string& value);

@@ -340,9 +340,9 @@ int ZCStFolderIterator::ReadItemOrderFromIstream(std::istream& in, std::vector<Z
     {
         for (const std::string& text : SplitYamlDocuments(in))
         {
-            const YAML::Node document = YAML::Load(text);
             // A list of aliases would give more names than the text holds, each of 256 bytes.
-            YamlBound_Check(document, YamlBound_ForFile(text.size()), "item order");
+            YAML::Node document;
+            YamlBound_Load(text, YamlBound_ForFile(text.size()), "item order", document);
             if (!document.IsMap())
                 continue;
             const YAML::Node first = document["first items"];

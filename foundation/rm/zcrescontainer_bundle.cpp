@@ -86,8 +86,8 @@ void ZCResContainer_Bundle::ReadYAMLConfiguration(const FM::ZCStPath& file)
     std::map<std::string, std::string> redirections;
     try
     {
-        const YAML::Node root = YAML::Load(text);
-        YamlBound_Check(root, YamlBound_ForFile(text.size()), "resource configuration");
+        YAML::Node root;
+        YamlBound_Load(text, YamlBound_ForFile(text.size()), "resource configuration", root);
         if (!root.IsMap())
             return;
         const YAML::Node ext = root["Extensions"];

@@ -1,12 +1,15 @@
 // The bounded walk over a yaml-cpp tree: aliases counted every time they are used, the first value
-// past the budget refused at once, a stop honoured; the number-length bound and the refusal's form.
+// past the budget refused at once, a stop honoured; the number-length bound and the refusal's form;
+// and the rules of the one load every reader of a file from outside parses through.
 #include "zyamlbound.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,4 +173,184 @@ TEST(YamlBound, EveryRefusalNamesTheFileAndThePlaceNeverTheLibrary)
               "keys.yaml:2:3: " + std::string(YAML::ErrorMsg::BAD_CONVERSION));
     EXPECT_EQ(YamlBound_Error("keys.yaml", std::bad_alloc()), "keys.yaml: too large to read in the memory there is");
     EXPECT_EQ(YamlBound_Error("keys.yaml", std::range_error("index out of range")), "keys.yaml: index out of range");
+}
+
+namespace {
+
+// What YamlBound_Load answers for a text: "" when it reads it, else its refusal as a reader says it.
+std::string LoadRefusal(const std::string& text)
+{
+    try
+    {
+        YAML::Node root;
+        EXPECT_TRUE(YamlBound_Load(text, YamlBound_ForFile(text.size()), "test file", root));
+        return std::string();
+    }
+    catch (const std::exception& e)
+    {
+        return YamlBound_Error("f.yaml", e);
+    }
+}
+
+}  // namespace
+
+// yaml-cpp reads each of these without a word and loses part of the file: a key given twice (a
+// look-up finds the first), a quote left open (it takes in every line after it), text after the
+// document, a NUL byte. Each is refused with its place; what YAML allows stays read.
+TEST(YamlBound, WhatTheLibraryWouldReadWithAPartLostIsRefusedWithThePlace)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;
+        std::string m_Refusal;  // "" when the text is read
+    } cases[] = {
+        // A key given twice, at any depth, however it is quoted; the first place named.
+        {"root key twice", "keys: [1]\nkeys: [2]\n", "f.yaml:2:1: keys: duplicate key (first given on line 1)"},
+        {"quoted alike", "'a': 1\n\"a\": 2\n", "f.yaml:2:1: a: duplicate key (first given on line 1)"},
+        {"tagged alike", "a: 1\n!!str a: 2\n", "f.yaml:2:1: a: duplicate key (first given on line 1)"},
+        {"in a nested map", "a: {b: 1, c: {d: 1, d: 2}}\n",
+         "f.yaml:1:21: a.c.d: duplicate key (first given on line 1)"},
+        {"in a list's map", "l:\n  - {x: 1}\n  - y: 2\n    y: 3\n",
+         "f.yaml:4:5: l[1].y: duplicate key (first given on line 3)"},
+        {"null keys", "~: 1\nnull: 2\n", "f.yaml:2:1: ~: duplicate key (first given on line 1)"},
+        {"a long key named by its start", std::string(40, 'k') + ": 1\n" + std::string(40, 'k') + ": 2\n",
+         "f.yaml:2:1: " + std::string(32, 'k') + "\u2026: duplicate key (first given on line 1)"},
+        // Keys that differ, or are not compared, and one map named twice by alias.
+        {"keys differing in case", "a: 1\nA: 2\n", ""},
+        {"a list as a key twice", "? [a]\n: 1\n? [a]\n: 2\n", ""},
+        {"a map used twice", "a: &m {x: 1, y: 2}\nb: *m\nc: [*m, *m]\n", ""},
+        {"equal keys in two maps", "a: {x: 1}\nb: {x: 1}\n", ""},
+        // A quote left open at the end, in every form the library lets through.
+        {"double quote", "- name: \"Alpha\n- name: Beta\n",
+         "f.yaml:1:9: the quote opened here is not closed before the end of the file"},
+        {"single quote", "- name: 'Alpha\n- name: Beta\n",
+         "f.yaml:1:9: the quote opened here is not closed before the end of the file"},
+        {"a quote alone on the last line", "key: \"val\"\n\"",
+         "f.yaml:2:1: the quote opened here is not closed before the end of the file"},
+        {"after an anchor", "a: &x \"abc\n",
+         "f.yaml:1:4: the quote opened here is not closed before the end of the file"},
+        {"after a tag on the line before", "a: !!str\n  \"abc\n",
+         "f.yaml:1:4: the quote opened here is not closed before the end of the file"},
+        {"an escaped quote", "a: \"abc\\\"\n",
+         "f.yaml:1:4: the quote opened here is not closed before the end of the file"},
+        {"an escaped line break", "a: \"x\\\n",
+         "f.yaml:1:4: the quote opened here is not closed before the end of the file"},
+        {"a doubled single quote", "a: 'x''\n",
+         "f.yaml:1:4: the quote opened here is not closed before the end of the file"},
+        {"as a key", "? \"k\n", "f.yaml:1:3: the quote opened here is not closed before the end of the file"},
+        {"after a byte-order mark",
+         "\xEF\xBB\xBF"
+         "a: \"x\"\nbb: \"y\n",
+         "f.yaml:2:5: the quote opened here is not closed before the end of the file"},
+        // Quotes YAML closes, and quotes inside texts that are not quoted.
+        {"closed quotes", "a: 'it''s'\nb: \"say \\\"hi\\\"\"\nc: \"two\n  lines\"\n", ""},
+        {"a quote in a block text", "a: |\n  \"open\n", ""},
+        {"a quote in a comment", "a: \"x\" # it's\n", ""},
+        {"a quote in a plain text", "a: it's\n", ""},
+        {"after a byte-order mark, closed",
+         "\xEF\xBB\xBF"
+         "a: \"x\"\nbb: \"y\"\n",
+         ""},
+        // Text after the first document, with or without a marker.
+        {"a second document", "a: 1\n---\nb: 2\n",
+         "f.yaml:3:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"a map after a list", "- a\nb: c\n",
+         "f.yaml:2:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"a word after a flow list", "[a, b] c\n",
+         "f.yaml:1:8: text after the end of the document, which would be left unread (a file holds one document)"},
+        // The rest is parsed again from the root map's last key, or from the start when it names an
+        // anchor made before it or does not parse there; the place is in the whole text.
+        {"after the last key", "a: 1\nb: 2\n---\nc: 3\n",
+         "f.yaml:4:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"after an end marker", "a: 1\nb: 2\n...\nc: 3\n",
+         "f.yaml:4:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"after an alias of an earlier anchor", "a: &x 1\nb: *x\n---\nc: 3\n",
+         "f.yaml:4:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"after a byte-order mark",
+         "\xEF\xBB\xBF"
+         "a: 1\nb: 2\n---\nc: 3\n",
+         "f.yaml:4:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"broken after the document", "a: 1\nb: 2\n---\n[unclosed\n", "f.yaml:5:1: end of sequence flow not found"},
+        // A "," after the document: a document the library would give for ever.
+        {"a comma after a list", "- a\n,\n",
+         "f.yaml:2:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"a comma alone", ",",
+         "f.yaml:1:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        // Keys whose place is not a line of their own: parsed from the start.
+        {"after a null key's map", " ? \nword\n",
+         "f.yaml:2:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"an alias key naming a text in a list", "a: [\n&x k]\n*x : 2\n---\nb: 1\n",
+         "f.yaml:5:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"an anchored last key", "a: 1\n&k b: 2\n---\nc: 3\n",
+         "f.yaml:4:1: text after the end of the document, which would be left unread (a file holds one document)"},
+        {"an alias key, nothing after", "a: [\n&x k, 1]\n*x : 2\n", ""},
+        {"an end marker alone", "a: 1\n...\n", ""},
+        {"keys at the start of their lines", "a: 1\nb:\n  c: [1, 2]\nd: &x {e: 1}\nf: *x\n", ""},
+        {"a start marker alone", "---\na: 1\n", ""},
+        {"nothing", "", ""},
+        {"only a comment", "# nothing\n", ""},
+        // The stream the library reads ends at a NUL byte; another encoding's places are not bytes.
+        {"a NUL byte", std::string("a: 1\n\0b: 2\n", 11), "f.yaml:2:1: a NUL byte, which YAML text cannot hold"},
+        {"UTF-16 with its mark",
+         std::string("\xFF\xFE"
+                     "a\0:\0 \0"
+                     "1\0",
+                     10),
+         "f.yaml:1:1: UTF-16 or UTF-32 text, where UTF-8 text belongs"},
+        {"UTF-16 without a mark",
+         std::string("\0a\0:\0 \0"
+                     "1",
+                     8),
+         "f.yaml:1:1: UTF-16 or UTF-32 text, where UTF-8 text belongs"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadRefusal(c.m_Text), c.m_Refusal) << c.m_Name;
+}
+
+// The walk on its own refuses a key given twice as the load does; a reader that lists every error
+// of a file is told of each and the walk goes on to the end.
+TEST(YamlBound, ATreeWalkRefusesOrTellsEveryKeyGivenTwice)
+{
+    const YAML::Node root = YAML::Load("a: 1\nb: {x: 1, x: 2}\na: 3\nc: [{y: 1, y: 1}]\n");
+    try
+    {
+        YamlBound_Check(root, {100, 100}, "test file");
+        ADD_FAILURE() << "not refused";
+    }
+    catch (const YAML::ParserException& e)
+    {
+        EXPECT_EQ(YamlBound_Error("f.yaml", e), "f.yaml:2:11: b.x: duplicate key (first given on line 2)");
+    }
+    std::vector<std::string> told;
+    EXPECT_TRUE(
+        YamlBound_Check(root, {100, 100}, "test file", nullptr, [&](const YAML::Mark& at, const std::string& why) {
+            told.push_back(YamlBound_Error("f.yaml", at, why));
+        }));
+    EXPECT_EQ(told, (std::vector<std::string>{"f.yaml:2:11: b.x: duplicate key (first given on line 2)",
+                                              "f.yaml:3:1: a: duplicate key (first given on line 1)",
+                                              "f.yaml:4:12: c[0].y: duplicate key (first given on line 4)"}));
+}
+
+// A map of many keys is hashed rather than searched: a repeat far down is still found, and many
+// different keys are read.
+TEST(YamlBound, AKeyRepeatedAmongManyIsFound)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "k" + std::to_string(i) + ": " + std::to_string(i) + "\n";
+    EXPECT_EQ(LoadRefusal(text), "");
+    EXPECT_EQ(LoadRefusal(text + "k17: again\n"), "f.yaml:1001:1: k17: duplicate key (first given on line 18)");
+}
+
+TEST(YamlBound, ASetStopEndsTheLoad)
+{
+    const std::string text = ListBomb(3);
+    std::atomic<bool> stop{true};
+    YAML::Node root;
+    EXPECT_FALSE(YamlBound_Load(text, YamlBound_ForFile(text.size()), "test file", root, &stop));
+    EXPECT_FALSE(root.IsDefined() && !root.IsNull());
+    stop = false;
+    EXPECT_TRUE(YamlBound_Load(text, YamlBound_ForFile(text.size()), "test file", root, &stop));
+    EXPECT_TRUE(root.IsMap());
 }

@@ -40,9 +40,8 @@ ZSSavedPositions ReadSavedPositions(const std::string& text)
     YAML::Node root;
     try
     {
-        root = YAML::Load(text);
         // Aliases expanding past what the text holds would detach a window for each use.
-        YamlBound_Check(root, YamlBound_ForFile(text.size()), "saved positions");
+        YamlBound_Load(text, YamlBound_ForFile(text.size()), "saved positions", root);
     }
     catch (const std::exception&)
     {

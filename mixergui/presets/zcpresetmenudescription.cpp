@@ -77,9 +77,9 @@ int ZCPresetMenuDescription::Read(const char* data, std::size_t size, std::vecto
     YAML::Node root;
     try
     {
-        root = YAML::Load(std::string(data != nullptr ? data : "", data != nullptr ? size : 0));
         // Aliases expanding past what the text holds would build a menu entry for each use.
-        YamlBound_Check(root, YamlBound_ForFile(data != nullptr ? size : 0), "description");
+        YamlBound_Load(std::string(data != nullptr ? data : "", data != nullptr ? size : 0),
+                       YamlBound_ForFile(data != nullptr ? size : 0), "description", root);
     }
     catch (const std::exception& e)
     {

@@ -208,6 +208,27 @@ TEST_F(Dialogs, LoadPresetCancelled)
     EXPECT_TRUE(options.m_ResultPath.empty());
 }
 
+// A tree text the YAML library would read with a part of it lost (a folder given twice, a quote
+// left open) or whose alias names the list it is in (a tree without an end) opens no dialog.
+TEST_F(Dialogs, LoadPresetOpensNoDialogForATreeTextTheLibraryWouldReadInPart)
+{
+    for (const char* text :
+         {"Presets:\n  EQ: [Warm]\n  EQ: [Bright]\n", "Presets:\n  - \"Warm\n  - Bright\n", "Presets: &r [Warm, *r]\n"})
+    {
+        PVM::ZCTreeDialogCreateOpts options;
+        options.m_pView = m_View;
+        options.m_Separator = "/";
+        options.m_pYAMLText = text;
+        bool opened = false;
+        DialogScript script({[&](Handle d) {
+            opened = true;
+            ClickButton(d, 1017);
+        }});
+        EXPECT_EQ(PVM::ActivateFilteredTreeDialog(nullptr, options), PVM::eDialogFailed) << text;
+        EXPECT_FALSE(opened) << text;
+    }
+}
+
 TEST_F(Dialogs, TextBoxLeftWithShiftTabReportsKeySixAndTheText)
 {
     ZCFixedString<63> text("1");

@@ -144,52 +144,6 @@ bool ReadPath(const YAML::Node& node, const std::string& path, const std::string
     return true;
 }
 
-// Duplicate keys in any map of the document and a bound on the values walked.
-void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t maxValues, const std::string& what,
-                    std::size_t& walked, const ZTSimFixtureError& error)
-{
-    if (walked > maxValues)
-        return;
-    if (node.IsMap())
-    {
-        std::map<std::string, int> seen;  // key -> its line
-        for (const auto& kv : node)
-        {
-            if (++walked > maxValues)
-            {
-                // Said once, where the bound was passed; the walk then ends on every level.
-                if (walked == maxValues + 1)
-                    error(kv.first, path, "more than " + std::to_string(maxValues) + " values in the " + what);
-                return;
-            }
-            const std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string();
-            const std::string keyPath = path.empty() ? key : path + "." + key;
-            if (kv.first.IsScalar())
-            {
-                const auto inserted = seen.emplace(key, kv.first.Mark().line + 1);
-                if (!inserted.second)
-                    error(kv.first, keyPath,
-                          "duplicate key (first given on line " + std::to_string(inserted.first->second) + ")");
-            }
-            CheckStructure(kv.second, keyPath, maxValues, what, walked, error);
-        }
-    }
-    else if (node.IsSequence())
-    {
-        std::size_t index = 0;
-        for (const auto& item : node)
-        {
-            if (++walked > maxValues)
-            {
-                if (walked == maxValues + 1)
-                    error(item, path, "more than " + std::to_string(maxValues) + " values in the " + what);
-                return;
-            }
-            CheckStructure(item, path + "[" + std::to_string(index++) + "]", maxValues, what, walked, error);
-        }
-    }
-}
-
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
     if (!CheckMap(root, "",
@@ -508,13 +462,6 @@ void ZCSimFixture::InstallLogFile(const ZSSimFixture& fixture)
         std::fprintf(stderr, "simulated console: %s\n", error.c_str());
 }
 
-void ZCSimFixture::CheckStructure(const YAML::Node& root, std::size_t maxValues, const std::string& what,
-                                  const ZTSimFixtureError& error)
-{
-    std::size_t walked = 0;
-    ::CheckStructure(root, "", maxValues, what, walked, error);
-}
-
 bool ZCSimFixture::FindDeepNesting(const std::string& text, int limit, int& line, int& column)
 {
     // A scan of the text, so the parser never recurses that deep: block levels by indentation and
@@ -627,22 +574,20 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
     }
     try
     {
-        const YAML::Node root = YAML::Load(yaml);
+        // What the aliases would expand to is bounded before anything is read; every key given
+        // twice is listed with the fixture's other errors.
+        ZSYamlBudget budget;
+        budget.m_MaxValues = kMaxValues;
+        budget.m_MaxBytes = kMaxFixtureBytes;
+        YAML::Node root;
+        YamlBound_Load(yaml, budget, "fixture", root, nullptr,
+                       [&collected](const YAML::Mark& at, const std::string& message) {
+                           collected.AddAt(at.line, at.column, message);
+                       });
         if (root.IsNull())
             collected.AddLine("the fixture is empty; it needs at least \"fixture: 1\"");
         else
-        {
-            // What the aliases would expand to is bounded before anything is read.
-            ZSYamlBudget budget;
-            budget.m_MaxValues = kMaxValues;
-            budget.m_MaxBytes = kMaxFixtureBytes;
-            YamlBound_Check(root, budget, "fixture");
-            CheckStructure(root, kMaxValues, "fixture",
-                           [&collected](const YAML::Node& at, const std::string& path, const std::string& message) {
-                               collected.Add(at, path, message);
-                           });
             Parse(root, folder, parsed, collected);
-        }
     }
     catch (const YAML::DeepRecursion&)
     {

@@ -103,12 +103,6 @@ public:
     // standard error and leaves the logging as it was.
     static void InstallLogFile(const ZSSimFixture& fixture);
 
-    // Reports every key given twice in a map of the document (the parser keeps both and a look-up
-    // sees only the first), and stops once more than maxValues values were walked, which it reports
-    // once ("more than <n> values in the <what>"), so aliases cannot multiply the work.
-    static void CheckStructure(const YAML::Node& root, std::size_t maxValues, const std::string& what,
-                               const ZTSimFixtureError& error);
-
     // True when the text nests values deeper than limit levels; line and column (0-based) say
     // where the limit is first passed.
     static bool FindDeepNesting(const std::string& text, int limit, int& line, int& column);

@@ -52,13 +52,13 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         return;  // nowhere to keep it, or a first run; or refused (error says why)
     try
     {
-        const YAML::Node root = YAML::Load(text);
-        YamlBound_Check(root, YamlBound_ForFile(kSimStateMaxBytes), "lock state");
+        YAML::Node root;
+        YamlBound_Load(text, YamlBound_ForFile(kSimStateMaxBytes), "lock state", root);
         const YAML::Node options = root["options"];
         if (!root.IsMap() || !root["simlock"] || YamlBound_As<int>(root["simlock"]) != kStateVersion || !options ||
             !options.IsSequence() || options.size() != m_Options.size())
         {
-            error = m_StateFile + ": not a lock state of version 1";
+            error = YamlBound_Error(m_StateFile, root.Mark(), "not a lock state of version 1");
             return;
         }
         std::array<uint8_t, 7> read{};
@@ -68,7 +68,7 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         const std::string hash = root["hash"] ? root["hash"].as<std::string>() : std::string();
         if (read[3] != 0 && hash.empty())
         {
-            error = m_StateFile + ": the password option is on but no password is kept";
+            error = YamlBound_Error(m_StateFile, options.Mark(), "the password option is on but no password is kept");
             return;
         }
         // The hash is kept as read and written back: one the next save would change could never

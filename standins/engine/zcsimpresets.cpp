@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <istream>
+#include <map>
 #include <new>
 
 #include <yaml-cpp/yaml.h>
@@ -13,6 +14,7 @@
 #include "zcsimstatefile.h"
 #include "zcsimyamldoc.h"
 #include "zssavetarget.h"
+#include "zyamlbound.h"
 
 using tqMixerNS::ZSControlSelector;
 using tqMixerNS::ZSTrackID;
@@ -85,57 +87,62 @@ void CollectFactory(const std::vector<ZSSimFactoryNode>& nodes, const std::map<u
     }
 }
 
-bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, ZSSimPreset& preset, std::string& error)
+// Reads the preset at `at` of the list. False with why (the file's refusal: the place, the field,
+// the reason) when it is malformed; `key` names the field being read, for a conversion that throws.
+bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::string& file, ZSSimPreset& preset,
+                std::string& key, std::string& why)
 {
-    const std::string where = "preset " + std::to_string(at + 1);
-    if (!node.IsMap() || !node["name"] || !node["name"].IsScalar())
-    {
-        error = where + ": needs a name";
+    const std::string where = "presets[" + std::to_string(at) + "]";
+    const auto refuse = [&](const ZCSimYamlDoc::ZCNode& place, const std::string& field, const std::string& reason) {
+        why = YamlBound_Error(file, place.Mark(), where + field + ": " + reason);
         return false;
-    }
-    preset.m_Name = node["name"].Scalar();
+    };
+    key = where + ".name";
+    const ZCSimYamlDoc::ZCNode name = node.IsMap() ? node["name"] : ZCSimYamlDoc::ZCNode();
+    if (!name)
+        return refuse(node, ".name", "missing");
+    if (!name.IsScalar())
+        return refuse(name, ".name", "not a text");
+    preset.m_Name = name.Scalar();
     if (preset.m_Name.empty() || preset.m_Name.size() > ZCSimPresets::kMaxNameBytes)
-    {
-        error = where + ": the name is empty or longer than 127 bytes";
-        return false;
-    }
+        return refuse(name, ".name", "empty or longer than 127 bytes");
     const std::string nameWhy = SimText_WhyNotKept(preset.m_Name);
     if (!nameWhy.empty())
-    {
-        error = where + ": the name is " + nameWhy;
-        return false;
-    }
+        return refuse(name, ".name", nameWhy);
     const ZCSimYamlDoc::ZCNode controls = node["controls"];
     if (!controls)
         return true;
     if (!controls.IsSequence())
-    {
-        error = where + ": controls is not a list";
-        return false;
-    }
+        return refuse(controls, ".controls", "not a list");
     for (std::size_t i = 0; i < controls.size(); ++i)
     {
+        const std::string control = ".controls[" + std::to_string(i) + "]";
         const ZCSimYamlDoc::ZCNode c = controls[i];
         const ZCSimYamlDoc::ZCNode place = c.IsMap() ? c["at"] : ZCSimYamlDoc::ZCNode();
         if (!place || !place.IsSequence() || place.size() != 4 || !c["value"] || !c["value"].IsScalar())
-        {
-            error = where + ", control " + std::to_string(i + 1) + ": needs at (four numbers) and value";
-            return false;
-        }
-        ZSSimPreset::ZTAt key{};
+            return refuse(c, control, "needs at (four numbers) and value");
+        ZSSimPreset::ZTAt id{};
         for (std::size_t k = 0; k < 4; ++k)
-            key[k] = place[k].as<int32_t>();
+        {
+            key = where + control + ".at[" + std::to_string(k) + "]";
+            id[k] = place[k].as<int32_t>();
+        }
         ZCSimControlStore::ZSEntry entry;
+        key = where + control + ".value";
         entry.m_Value = c["value"].as<double>();
         if (const ZCSimYamlDoc::ZCNode text = c["text"])
-            entry.m_Text = text.as<std::string>();
-        const std::string textWhy = SimText_WhyNotKept(entry.m_Text);
-        if (!textWhy.empty())
         {
-            error = where + ", control " + std::to_string(i + 1) + ": the text is " + textWhy;
-            return false;
+            key = where + control + ".text";
+            entry.m_Text = text.as<std::string>();
+            const std::string textWhy = SimText_WhyNotKept(entry.m_Text);
+            if (!textWhy.empty())
+                return refuse(text, control + ".text", textWhy);
         }
-        preset.m_Controls[key] = entry;
+        // One control twice: the second would win without a word.
+        if (!preset.m_Controls.emplace(id, entry).second)
+            return refuse(place, control + ".at",
+                          "[" + std::to_string(id[0]) + ", " + std::to_string(id[1]) + ", " + std::to_string(id[2]) +
+                              ", " + std::to_string(id[3]) + "] is given twice in the preset");
     }
     return true;
 }
@@ -375,46 +382,43 @@ std::string ZCSimPresets::RenderFile(const std::vector<ZSSimPreset>& presets)
     return std::string(out.c_str()) + "\n";
 }
 
-int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
-                            std::vector<std::string>* skipped, const std::atomic<bool>* stop)
+int ZCSimPresets::ParseFile(const std::string& text, const std::string& file, std::vector<ZSSimPreset>& out,
+                            std::string& error, std::vector<std::string>* skipped, const std::atomic<bool>* stop)
 {
     std::vector<ZSSimPreset> presets;
     auto stopped = [&] {
         if (stop == nullptr || !stop->load())
             return false;
-        error = "not read: the console is stopping";
+        error = file + ": not read: the console is stopping";
         return true;
+    };
+    // Every refusal in one form with the other readers': the file, the place, the field and why.
+    const auto refuse = [&](const ZCSimYamlDoc::ZCNode& place, const std::string& why) {
+        error = YamlBound_Error(file, place.Mark(), why);
+        return kUnreadable;
     };
     try
     {
-        ZCSimStoppableText parts(text, stop);
-        std::istream in(&parts);
         ZCSimYamlDoc doc;
-        doc.Parse(in, kMaxValues, kMaxTextBytes,
-                  {{"controls", kMaxControls, "controls, the most the presets of a console hold", true}});
+        doc.Parse(text, kMaxValues, kMaxTextBytes,
+                  {{"controls", kMaxControls, "controls, the most the presets of a console hold", true}}, stop);
         const ZCSimYamlDoc::ZCNode root = doc.Root();
         if (stopped())
             return kSimReadStopped;
         if (!root.IsMap() || !root["xps"] || !root["xps"].IsScalar() || root["xps"].as<int>() != kFileVersion)
-        {
-            error = "not a preset file of version 1";
-            return kUnreadable;
-        }
+            return refuse(root.IsMap() && root["xps"] ? root["xps"] : root, "xps: not a preset file of version 1");
         const ZCSimYamlDoc::ZCNode list = root["presets"];
-        if (!list || !list.IsSequence())
-        {
-            error = "the file has no list of presets";
-            return kUnreadable;
-        }
+        if (!list)
+            return refuse(root, "presets: missing");
+        if (!list.IsSequence())
+            return refuse(list, "presets: not a list");
         std::size_t controls = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
             controls += list[i]["controls"].size();
+        std::map<std::string, std::size_t> names;  // each name read, and the preset that has it
         if (controls > kMaxControls)
-        {
-            error = "the file holds " + std::to_string(controls) + " controls, more than the " +
-                    std::to_string(kMaxControls) + " the console's presets may hold";
-            return kUnreadable;
-        }
+            return refuse(list, "presets: the file holds " + std::to_string(controls) + " controls, more than the " +
+                                    std::to_string(kMaxControls) + " the console's presets may hold");
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             // A preset costs at most the controls of the largest console: a stop ends the read
@@ -422,15 +426,24 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
             if (stopped())
                 return kSimReadStopped;
             ZSSimPreset preset;
+            std::string key;
             std::string bad;
             bool good = false;
             try
             {
-                good = ReadPreset(list[i], i, preset, bad);
+                good = ReadPreset(list[i], i, file, preset, key, bad);
             }
             catch (const YAML::Exception& e)
             {
-                bad = "preset " + std::to_string(i + 1) + ": " + e.msg;
+                bad = YamlBound_Error(file, e.mark, key + ": " + e.msg);
+            }
+            // A name is how a preset is found: a second preset of one name could never be.
+            if (good && !names.emplace(preset.m_Name, i).second)
+            {
+                good = false;
+                bad = YamlBound_Error(file, list[i]["name"].Mark(),
+                                      "presets[" + std::to_string(i) + "].name: given before, to presets[" +
+                                          std::to_string(names[preset.m_Name]) + "]");
             }
             if (good)
                 presets.push_back(preset);
@@ -444,31 +457,28 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
     {
         if (stopped())
             return kSimReadStopped;
-        error = "line " + std::to_string(e.mark.line + 1) + ": " +
-                (e.m_Key.empty() ? "the file holds " + e.msg + ", more than the presets of a console take"
-                                 : e.m_Key + ": " + e.msg);
+        error =
+            YamlBound_Error(file, e.mark,
+                            e.m_Key.empty() ? "the file holds " + e.msg + ", more than the presets of a console take"
+                                            : e.m_Key + ": " + e.msg);
         return kUnreadable;
     }
     catch (const YAML::Exception& e)
     {
         if (stopped())
             return kSimReadStopped;  // the text was cut short: its error says nothing of the file
-        // The place and the parser's words, as the other refusals of the file say them; never the
-        // library's own prefix.
-        error = e.mark.is_null() ? e.msg
-                                 : "line " + std::to_string(e.mark.line + 1) + ", column " +
-                                       std::to_string(e.mark.column + 1) + ": " + e.msg;
+        error = YamlBound_Error(file, e);
         return kUnreadable;
     }
     catch (const std::bad_alloc&)
     {
         // Refused as a damaged file is: kept aside and told, the console goes on without it.
-        error = "not read: it needs more memory than the console has";
+        error = file + ": not read: it needs more memory than the console has";
         return kUnreadable;
     }
     catch (const std::exception& e)
     {
-        error = std::string("not read: ") + e.what();
+        error = file + ": not read: " + e.what();
         return kUnreadable;
     }
     // What the console reads it can write again: the presets saved again are within the bound of
@@ -476,7 +486,7 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
     const std::size_t saved = SavedSize(presets, static_cast<std::size_t>(kMaxFileBytes));
     if (saved > static_cast<std::size_t>(kMaxFileBytes))
     {
-        error = "saved again, the presets would take " + std::to_string(saved) + " bytes, more than the " +
+        error = file + ": saved again, the presets would take " + std::to_string(saved) + " bytes, more than the " +
                 std::to_string(kMaxFileBytes) + " bytes a preset file may hold";
         return kUnreadable;
     }
@@ -517,10 +527,7 @@ int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& ou
     default:
         return kUnreadable;
     }
-    const int parsed = ParseFile(text, out, error, skipped, stop);
-    if (parsed != 0)
-        error = path + ": " + error;
-    return parsed;
+    return ParseFile(text, path, out, error, skipped, stop);
 }
 
 int ZCSimPresets::WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error)

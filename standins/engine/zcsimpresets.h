@@ -147,10 +147,12 @@ public:
     // Preset files. Read: 0, kMissing, kUnreadable (error says why). Write: 0 or kNotWritable.
     static std::string RenderFile(const std::vector<ZSSimPreset>& presets);
     // With `skipped` a malformed entry is left out and described there, and the others are read;
-    // without it the file is refused whole.
+    // without it the file is refused whole. Every refusal reads "<file>:<line>:<column>: <field>:
+    // <why>" (YamlBound_Error), or "<file>: <why>" where there is no place.
     // A set stop ends the parse: kSimReadStopped, which says nothing of the file.
-    static int ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
-                         std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
+    static int ParseFile(const std::string& text, const std::string& file, std::vector<ZSSimPreset>& out,
+                         std::string& error, std::vector<std::string>* skipped = nullptr,
+                         const std::atomic<bool>* stop = nullptr);
     // The bytes RenderFile writes for the presets, or a count of at most `within` when they surely
     // take no more than that (counted without rendering). A file whose presets would not be written
     // again within kMaxFileBytes is refused when it is read.

@@ -366,29 +366,6 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         errors.push_back(error);
         return kScenesWrongParameters;
     }
-    try
-    {
-        ZCSimStoppableText parts(text, stop);
-        std::istream in(&parts);
-        const YAML::Node root = YAML::Load(in);
-        if (stop != nullptr && stop->load())
-            return kSimReadStopped;
-        return Read(root, path, state, errors, stop);
-    }
-    catch (const std::exception& e)
-    {
-        // Whatever failed, memory included, is a refusal of the file, never the end of the program.
-        if (stop != nullptr && stop->load())
-            return errors.clear(), kSimReadStopped;  // the text was cut short
-        errors.push_back(YamlBound_Error(path, e));
-        return kScenesWrongParameters;
-    }
-}
-
-int ZCSimScenesFile::Read(const YAML::Node& root, const std::string& path, ZSSimSceneState& state,
-                          std::vector<std::string>& errors, const std::atomic<bool>* stop)
-{
-    errors.clear();
     ZCScenesErrors collected(
         [&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
             errors.push_back(YamlBound_Error(path, at.Mark(), key.empty() ? message : key + ": " + message));
@@ -396,14 +373,12 @@ int ZCSimScenesFile::Read(const YAML::Node& root, const std::string& path, ZSSim
     ZSSimSceneState parsed;
     try
     {
-        // What the aliases would expand to is bounded before anything is read: no file the
-        // console writes holds more values or text than it has bytes.
-        if (!YamlBound_Check(root, YamlBound_ForFile(kMaxStateBytes), "scene state", stop))
+        // What the aliases would expand to is bounded before anything is read (no file the console
+        // writes holds more values or text than it has bytes), and a key given twice is refused.
+        YAML::Node root;
+        if (!YamlBound_Load(text, YamlBound_ForFile(kMaxStateBytes), "scene state", root, stop))
             return errors.clear(), kSimReadStopped;
-        ZCSimFixture::CheckStructure(root, kMaxStateBytes, "scene state",
-                                     [&collected](const YAML::Node& at, const std::string& key,
-                                                  const std::string& message) { collected.Add(at, key, message); });
-        if (!collected.Any() && CheckScenesMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
+        if (CheckScenesMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
         {
             int version = 0;
             if (!root["simscenes"] ||
@@ -420,6 +395,8 @@ int ZCSimScenesFile::Read(const YAML::Node& root, const std::string& path, ZSSim
     catch (const std::exception& e)
     {
         // Whatever failed, memory included, is a refusal of the file, never the end of the program.
+        if (stop != nullptr && stop->load())
+            return errors.clear(), kSimReadStopped;  // the text was cut short
         errors.push_back(YamlBound_Error(path, e));
     }
     if (!errors.empty())

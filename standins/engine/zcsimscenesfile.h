@@ -38,11 +38,6 @@ public:
     // file, the state unchanged). Touches nothing of the console: any thread, without its lock.
     static int Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors,
                     const std::atomic<bool>* stop = nullptr);
-    // The state of a state file's parsed document, as Load answers (path names the file in the
-    // errors). Its first step walks the document as far as its aliases expand it, within the
-    // file's bound; a stop ends the read there, however long the rest would take.
-    static int Read(const YAML::Node& root, const std::string& path, ZSSimSceneState& state,
-                    std::vector<std::string>& errors, const std::atomic<bool>* stop = nullptr);
     // Replaces the file (its folders made when missing) as a whole and atomically; 0, -19 for a
     // state larger than kMaxStateBytes, -1006 when it could not be written (error says what failed
     // and the system's reason).

@@ -588,12 +588,11 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     };
     try
     {
-        ZCSimStoppableText parts(text, stop);
-        std::istream in(&parts);
         ZCSimYamlDoc doc;
-        doc.Parse(in, kMaxValues, kMaxTextBytes,
+        doc.Parse(text, kMaxValues, kMaxTextBytes,
                   {{"controls", kMaxControls, "controls, the most a session holds"},
-                   {"routing", static_cast<std::size_t>(kMaxAssignments), "assignments, the most a session holds"}});
+                   {"routing", static_cast<std::size_t>(kMaxAssignments), "assignments, the most a session holds"}},
+                  stop);
         const ZCSimYamlDoc::ZCNode root = doc.Root();
         if (stopped())
             return kStopped;
@@ -821,7 +820,8 @@ class ZCSimNoteFinder : public YAML::EventHandler
 {
 public:
     std::string m_Note;
-    std::string m_Damage;  // why the note cannot be read, when it cannot
+    YAML::Mark m_NoteMark = YAML::Mark::null_mark();  // where the note's node starts
+    std::string m_Damage;                             // why the note cannot be read, when it cannot
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -891,6 +891,7 @@ private:
             if (kind != eScalar && kind != eNull)
                 Fail(mark, "note: not a text");
             m_Note = text;
+            m_NoteMark = mark;
             throw ZSNoteFound();
         }
         m_bKey = !m_bKey;
@@ -931,13 +932,20 @@ int ZCSimSessions::ReadNote(const std::string& path, std::string& note, std::str
     ZCSimNoteFinder finder;
     try
     {
-        ZCSimStoppableText parts(text, stop);
-        std::istream in(&parts);
-        YAML::Parser parser(in);
-        parser.HandleNextDocument(finder);
+        YamlBound_CheckText(text);
+        try
+        {
+            ZCYamlStoppableText parts(text, stop);
+            std::istream in(&parts);
+            YAML::Parser parser(in);
+            parser.HandleNextDocument(finder);
+        }
+        catch (const ZSNoteFound&)
+        {}
+        // A note in quotes that are never closed would take in the rest of the file.
+        if (finder.m_Damage.empty() && !(stop != nullptr && stop->load()))
+            YamlBound_CheckClosed(text, finder.m_NoteMark);
     }
-    catch (const ZSNoteFound&)
-    {}
     catch (const YAML::Exception& e)
     {
         if (stop != nullptr && stop->load())

@@ -2,6 +2,7 @@
 #include "zcsimsetupview.h"
 
 #include <cmath>
+#include <map>
 
 #include <yaml-cpp/yaml.h>
 
@@ -76,14 +77,16 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
     std::map<int, double> read = m_Values;
     try
     {
-        const YAML::Node root = YAML::Load(text);
-        YamlBound_Check(root, YamlBound_ForFile(kSimStateMaxBytes), "setup state");
+        YAML::Node root;
+        YamlBound_Load(text, YamlBound_ForFile(kSimStateMaxBytes), "setup state", root);
         if (!root.IsMap() || !root["simsetup"] || YamlBound_As<int>(root["simsetup"]) != kSetupStateVersion ||
             !root["ui"] || !root["ui"].IsMap())
         {
-            error = m_StateFile + ": not a setup state of version " + std::to_string(kSetupStateVersion);
+            error = YamlBound_Error(m_StateFile, root.Mark(),
+                                    "not a setup state of version " + std::to_string(kSetupStateVersion));
             return;
         }
+        std::map<int, YAML::Mark> given;
         for (const auto& kv : root["ui"])
         {
             const int index = YamlBound_As<int>(kv.first);
@@ -92,6 +95,16 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
             {
                 error = YamlBound_Error(m_StateFile, kv.second.Mark(),
                                         "control " + std::to_string(index) + " cannot hold " + kv.second.Scalar());
+                return;
+            }
+            // Two texts of one number ("12", "+12") are one control: the second would silently win.
+            const auto first = given.emplace(index, kv.first.Mark());
+            if (!first.second)
+            {
+                error = YamlBound_Error(m_StateFile, kv.first.Mark(),
+                                        "ui." + kv.first.Scalar() + ": control " + std::to_string(index) +
+                                            " is given twice (first on line " +
+                                            std::to_string(first.first->second.line + 1) + ")");
                 return;
             }
             read[index] = value;

@@ -28,32 +28,6 @@ enum class ZESimFileRead
 // of the file.
 constexpr int kSimReadStopped = -7;
 
-// A file's text handed to the parser a part at a time, so that a parse can be ended between two
-// parts: once stop is set the text ends there.
-class ZCSimStoppableText : public std::streambuf
-{
-public:
-    ZCSimStoppableText(const std::string& text, const std::atomic<bool>* stop) : m_Text(text), m_pStop(stop) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (m_Next >= m_Text.size() || (m_pStop != nullptr && m_pStop->load()))
-            return traits_type::eof();
-        const std::size_t part = std::min<std::size_t>(kPartBytes, m_Text.size() - m_Next);
-        char* begin = const_cast<char*>(m_Text.data()) + m_Next;
-        setg(begin, begin, begin + part);
-        m_Next += part;
-        return traits_type::to_int_type(*begin);
-    }
-
-private:
-    static constexpr std::size_t kPartBytes = 64 * 1024;
-    const std::string& m_Text;
-    const std::atomic<bool>* m_pStop;
-    std::size_t m_Next = 0;
-};
-
 // The longest file name the folder's file system takes, in bytes (NAME_MAX when it does not say).
 std::size_t SimFile_NameMax(const std::string& folder);
 

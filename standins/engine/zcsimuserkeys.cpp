@@ -100,12 +100,12 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
         return;  // nowhere to keep them, or a first run; or refused (error says why)
     try
     {
-        const YAML::Node root = YAML::Load(text);
-        YamlBound_Check(root, YamlBound_ForFile(kSimStateMaxBytes), "user-key state");
+        YAML::Node root;
+        YamlBound_Load(text, YamlBound_ForFile(kSimStateMaxBytes), "user-key state", root);
         if (!root.IsMap() || !root["simuserkeys"] || YamlBound_As<int>(root["simuserkeys"]) != kUserKeysStateVersion ||
             !root["keys"] || !root["keys"].IsSequence())
         {
-            error = m_StateFile + ": not a user-key state of version 1";
+            error = YamlBound_Error(m_StateFile, root.Mark(), "not a user-key state of version 1");
             return;
         }
         std::array<ZSSlot, kNumKeys> read{};

@@ -3,8 +3,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <istream>
 #include <limits>
+#include <string_view>
 #include <system_error>
+
+#include "zyamlbound.h"
 
 namespace {
 
@@ -87,6 +91,8 @@ public:
 
     bool HasRoot() const { return m_Root != kNone; }
     uint32_t Root() const { return m_Root; }
+    // The scalar that starts last in the text (null when there is none).
+    const YAML::Mark& LastScalar() const { return m_LastScalar; }
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -108,6 +114,8 @@ public:
     }
     void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override
     {
+        if (m_LastScalar.is_null() || mark.pos > m_LastScalar.pos)
+            m_LastScalar = mark;
         const uint32_t index = Make(ZCSimYamlDoc::ZEKind::eScalar, mark, anchor, value.size());
         ZCSimYamlDoc::ZSNode& node = m_Doc.m_Nodes[index];
         node.m_First = static_cast<uint32_t>(m_Doc.m_Text.size());
@@ -246,24 +254,131 @@ private:
     std::vector<uint32_t> m_Pending;  // the children of the open containers, innermost last
     std::vector<ZSAnchor> m_Anchors;  // by the parser's anchor number
     uint32_t m_Root = kNone;
+    YAML::Mark m_LastScalar = YAML::Mark::null_mark();
 };
 
-void ZCSimYamlDoc::Parse(std::istream& in, std::size_t maxValues, std::size_t maxTextBytes,
-                         const std::vector<ZSListLimit>& limits)
+void ZCSimYamlDoc::Parse(const std::string& text, std::size_t maxValues, std::size_t maxTextBytes,
+                         const std::vector<ZSListLimit>& limits, const std::atomic<bool>* stop)
 {
     m_Nodes.clear();
     m_Children.clear();
     m_Text.clear();
+    YamlBound_CheckText(text);
+    ZCYamlStoppableText parts(text, stop);
+    std::istream in(&parts);
     ZCSimYamlBuilder builder(*this, maxValues, maxTextBytes, limits);
     YAML::Parser parser(in);
     if (parser.HandleNextDocument(builder) && builder.HasRoot())
-    {
         m_Root = builder.Root();
-        return;
+    else
+    {
+        // No document: a null root without a place, as YAML::Load answers.
+        m_Root = static_cast<uint32_t>(m_Nodes.size());
+        m_Nodes.push_back(ZSNode());
     }
-    // No document: a null root without a place, as YAML::Load answers.
-    m_Root = static_cast<uint32_t>(m_Nodes.size());
-    m_Nodes.push_back(ZSNode());
+    // The rest of the text is parsed for its errors, and refused when it holds another document.
+    YAML::Mark next;
+    const bool after = YamlBound_NextDocument(parser, next);
+    if (stop != nullptr && stop->load())
+        return;  // the text was cut short: the caller ends its read
+    if (after)
+        throw YamlBound_AfterDocument(next);
+    CheckKeys();
+    YamlBound_CheckClosed(text, builder.LastScalar());
+}
+
+void ZCSimYamlDoc::CheckKeys() const
+{
+    // The walk of YamlBound_Check over the compact tree, each node once (an alias is the node it
+    // names, already walked): a container's frame, how the walk came to it, and a map's keys.
+    enum class ZEStep
+    {
+        eRoot,
+        eValue,
+        eKey,
+        eEntry,
+    };
+    struct ZSFrame
+    {
+        uint32_t m_Node = 0;
+        uint32_t m_Walked = 0;  // entries, or pairs, walked so far
+        ZEStep m_Step = ZEStep::eRoot;
+        uint32_t m_Key = 0;       // eValue: the key it is the value of
+        std::size_t m_Index = 0;  // eEntry: its place in its list
+        std::size_t m_Parent = 0;
+        ZCYamlMapKeys m_Keys;
+    };
+    std::vector<bool> walked(m_Nodes.size(), false);
+    std::vector<ZSFrame> frames;
+    const auto enter = [&](uint32_t node, ZEStep step, uint32_t key, std::size_t index, std::size_t parent) {
+        const ZSNode& n = m_Nodes[node];
+        if ((n.m_Kind != ZEKind::eMap && n.m_Kind != ZEKind::eSequence) || walked[node])
+            return;
+        walked[node] = true;
+        frames.emplace_back();
+        ZSFrame& frame = frames.back();
+        frame.m_Node = node;
+        frame.m_Step = step;
+        frame.m_Key = key;
+        frame.m_Index = index;
+        frame.m_Parent = parent;
+    };
+    const auto text = [&](uint32_t node) {
+        const ZSNode& n = m_Nodes[node];
+        return n.m_Kind == ZEKind::eScalar ? std::string_view(m_Text).substr(n.m_First, n.m_Count) : std::string_view();
+    };
+    const auto pathOf = [&](std::size_t at) {
+        std::vector<const ZSFrame*> steps;
+        for (std::size_t i = at; frames[i].m_Step != ZEStep::eRoot; i = frames[i].m_Parent)
+            steps.push_back(&frames[i]);
+        std::string path;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        {
+            const ZSFrame& step = **it;
+            if (step.m_Step == ZEStep::eEntry)
+                path = YamlBound_EntryPath(path, step.m_Index);
+            else if (step.m_Step == ZEStep::eKey)
+                path = YamlBound_KeyPath(path, false, false, std::string());
+            else
+            {
+                const ZSNode& key = m_Nodes[step.m_Key];
+                path = YamlBound_KeyPath(path, key.m_Kind == ZEKind::eNull, key.m_Kind == ZEKind::eScalar,
+                                         std::string(text(step.m_Key)));
+            }
+        }
+        return path;
+    };
+    enter(m_Root, ZEStep::eRoot, 0, 0, 0);
+    while (!frames.empty())
+    {
+        ZSFrame& frame = frames.back();
+        const ZSNode& node = m_Nodes[frame.m_Node];
+        const bool map = node.m_Kind == ZEKind::eMap;
+        if (frame.m_Walked == (map ? node.m_Count / 2 : node.m_Count))
+        {
+            frames.pop_back();
+            continue;
+        }
+        const uint32_t index = frame.m_Walked++;
+        const std::size_t at = frames.size() - 1;
+        if (!map)
+        {
+            enter(m_Children[node.m_First + index], ZEStep::eEntry, 0, index, at);
+            continue;
+        }
+        const uint32_t key = m_Children[node.m_First + 2 * index];
+        const uint32_t value = m_Children[node.m_First + 2 * index + 1];
+        const ZCNode keyNode(this, key);
+        YAML::Mark first;
+        if ((keyNode.IsNull() || keyNode.IsScalar()) &&
+            !frame.m_Keys.Add(keyNode.IsNull(), text(key), keyNode.Mark(), first))
+            throw YAML::ParserException(
+                keyNode.Mark(), YamlBound_RepeatedKey(YamlBound_KeyPath(pathOf(at), keyNode.IsNull(),
+                                                                        keyNode.IsScalar(), std::string(text(key))),
+                                                      first));
+        enter(key, ZEStep::eKey, 0, 0, at);
+        enter(value, ZEStep::eValue, key, 0, at);
+    }
 }
 
 bool ZCSimYamlDoc::ZCNode::IsNull() const

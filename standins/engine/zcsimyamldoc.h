@@ -8,12 +8,15 @@
 // reads within those limits it reads as YAML::Load and YAML::Node do: the same parser, the same
 // structure (aliases are the nodes they name), the same conversions of scalars and the same
 // exceptions with the same marks; only a number longer than kMaxNumberLength is refused
-// (ZCSimYamlTooLong), whose conversion would take yaml-cpp's stream a time without bound.
+// (ZCSimYamlTooLong), whose conversion would take yaml-cpp's stream a time without bound. And it
+// holds the text to the rules YamlBound_Load holds every other file from outside to, with the same
+// refusals: no key given twice in one map, no quoted text left open at the end, nothing after the
+// first document, no NUL byte, UTF-8 text.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -97,18 +100,23 @@ public:
         uint32_t m_Index = 0;
     };
 
-    // Parses the first document of in, as YAML::Load does (no document: a null root). Throws what
+    // Parses the document of the text, as YAML::Load does (no document: a null root). Throws what
     // the parser throws, and ZCSimYamlTooMany at the first value past maxValues, the first byte of
     // the scalars' text past maxTextBytes (both counted as a walk of the whole tree meets them: an
     // alias counts as every value and every byte of text the node it names holds), or the first
-    // entry past a list's limit.
-    void Parse(std::istream& in, std::size_t maxValues, std::size_t maxTextBytes,
-               const std::vector<ZSListLimit>& limits = {});
+    // entry past a list's limit; then a YAML::ParserException where the text breaks one of the
+    // rules above, in the order YamlBound_Load finds them. With stop, the parse ends once stop is
+    // set (the text is cut there; the caller, which looks at stop, then ends its read).
+    void Parse(const std::string& text, std::size_t maxValues, std::size_t maxTextBytes,
+               const std::vector<ZSListLimit>& limits = {}, const std::atomic<bool>* stop = nullptr);
     ZCNode Root() const { return ZCNode(this, m_Root); }
 
 private:
     friend class ZCNode;
     friend class ZCSimYamlBuilder;
+    // Throws at the first key given twice in one of the document's maps, found as YamlBound_Check's
+    // walk finds it.
+    void CheckKeys() const;
     enum class ZEKind : uint8_t
     {
         eNull,

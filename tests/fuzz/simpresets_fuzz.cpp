@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<ZSSimPreset> presets;
     std::string error;
-    const int result = ZCSimPresets::ParseFile(text, presets, error);
+    const int result = ZCSimPresets::ParseFile(text, "presets.xps", presets, error);
     if (result != 0)
     {
         if (error.empty() || !presets.empty())
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::string rendered = ZCSimPresets::RenderFile(presets);
     std::vector<ZSSimPreset> back;
-    if (ZCSimPresets::ParseFile(rendered, back, error) != 0 || ZCSimPresets::RenderFile(back) != rendered)
+    if (ZCSimPresets::ParseFile(rendered, "presets.xps", back, error) != 0 ||
+        ZCSimPresets::RenderFile(back) != rendered)
         std::abort();
     return 0;
 }

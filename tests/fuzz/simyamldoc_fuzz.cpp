@@ -1,8 +1,9 @@
 // Fuzz target: arbitrary bytes as a YAML document, read by the simulated console's compact document
-// and by yaml-cpp's own tree. Both must give the same answer: the same error, or the same structure,
-// marks, scalars and conversions of every scalar (the session and preset readers rely on it to read
-// every file as yaml-cpp's tree read it). A document it refuses as past its limits is one whose
-// whole walk passes them.
+// and by yaml-cpp's own tree through YamlBound_Load. Both must give the same answer: the same error
+// (the refusals of the rules every reader of a file from outside holds it to among them), or the
+// same structure, marks, scalars and conversions of every scalar (the session and preset readers
+// rely on it to read every file as yaml-cpp's tree read it). A document it refuses as past its
+// limits is one whose whole walk passes them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

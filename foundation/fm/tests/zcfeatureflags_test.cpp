@@ -85,15 +85,18 @@ TEST_F(ZCFeatureFlagsTest, WordsInAnyCase)
 TEST_F(ZCFeatureFlagsTest, WrongShapesAndBrokenFilesGiveTheDefault)
 {
     const char* const files[] = {
-        "- FeatureFlags\n- ShowControlRoomCh: True\n",              // root is a sequence
-        "FeatureFlags:\n  - ShowControlRoomCh: True\n",             // FeatureFlags is a sequence
-        "FeatureFlags: [ShowControlRoomCh: True\n",                 // unclosed bracket
-        "FeatureFlags:\n  OtherFlag: True\n",                       // missing key
-        "Flags:\n  ShowControlRoomCh: True\n",                      // missing map
-        "FeatureFlags:\n  ShowControlRoomCh:\n    Nested: True\n",  // nested map
-        "FeatureFlags: True\n",                                     // scalar instead of a map
-        "",                                                         // empty file
-        "\t\x01\xff\xfe garbage: : :\n",                            // not YAML at all
+        "- FeatureFlags\n- ShowControlRoomCh: True\n",                               // root is a sequence
+        "FeatureFlags:\n  - ShowControlRoomCh: True\n",                              // FeatureFlags is a sequence
+        "FeatureFlags: [ShowControlRoomCh: True\n",                                  // unclosed bracket
+        "FeatureFlags:\n  OtherFlag: True\n",                                        // missing key
+        "Flags:\n  ShowControlRoomCh: True\n",                                       // missing map
+        "FeatureFlags:\n  ShowControlRoomCh:\n    Nested: True\n",                   // nested map
+        "FeatureFlags: True\n",                                                      // scalar instead of a map
+        "",                                                                          // empty file
+        "\t\x01\xff\xfe garbage: : :\n",                                             // not YAML at all
+        "FeatureFlags:\n  ShowControlRoomCh: True\n  ShowControlRoomCh: False\n",    // a flag given twice
+        "FeatureFlags:\n  ShowControlRoomCh: True\nFeatureFlags:\n  Other: True\n",  // the map given twice
+        "FeatureFlags:\n  ShowControlRoomCh: True\n  Note: \"open\n",                // a quote left open
     };
     for (const char* text : files)
     {

@@ -205,6 +205,16 @@ TEST_F(ZCFolderListTest, FolderTreeFollowsItsSettingsFile)
     EXPECT_EQ(FM::ZCStFolderIterator::GetFolderTree(P("t"), everything, tree, "order.yaml"), eFMReadFailed);
     EXPECT_EQ(Names(tree), (std::vector<std::string>{"a", "b", "c", "d", "sub"}));
 
+    // A text the YAML library would read with a part of it lost (the list given twice, a quote
+    // left open) is reported as broken too, rather than ordered by its first list.
+    for (const char* text : {"first items: [d.txt]\nfirst items: [c.txt]\n", "first items: [d.txt, \"c.txt]\n"})
+    {
+        WriteText(Path("t/order.yaml"), text);
+        tree.clear();
+        EXPECT_EQ(FM::ZCStFolderIterator::GetFolderTree(P("t"), everything, tree, "order.yaml"), eFMReadFailed);
+        EXPECT_EQ(Names(tree), (std::vector<std::string>{"a", "b", "c", "d", "sub"})) << text;
+    }
+
     // Files the YAML reader once never came back from: each read ends, the sorted order stays.
     for (const char* text : {",", "first items: [a.txt]\n---\n,\n", "---\n,"})
     {

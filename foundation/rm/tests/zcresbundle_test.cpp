@@ -262,13 +262,16 @@ TEST_F(ZCResBundleTest, ExtensionsTextAndBrokenConfiguration)
         EXPECT_STREQ(bundle.GetExtension("ICON").c_str(), "");
         EXPECT_TRUE(bundle.DoesResourceExist(ZCResKey("PNG_", "1")));
     }
-    // YAML that does not parse counts as no configuration.
-    WriteText(m_Resources + "/resource_config.yaml", "Extensions: [unclosed\n");
+    // YAML that does not parse counts as no configuration, and so does YAML the library would
+    // read with a part of it lost (a section given twice, a quote left open).
+    for (const char* text : {"Extensions: [unclosed\n", "Extensions: {PNG_: .png}\nExtensions: {ICON: .ico}\n",
+                             "Extensions: {PNG_: .png}\nRedirection:\n  a: \"b\n"})
     {
+        WriteText(m_Resources + "/resource_config.yaml", text);
         ZCResContainerInfo info(BundlePath(), 0, 0);
         ZCResContainer_Bundle bundle(info);
         ASSERT_TRUE(bundle.IsValid());
-        EXPECT_STREQ(bundle.GetExtension("PNG_").c_str(), "");
+        EXPECT_STREQ(bundle.GetExtension("PNG_").c_str(), "") << text;
     }
 }
 

@@ -165,13 +165,12 @@ std::vector<e2e::Step> FirstRun()
              // The next start finds both windows kept too low to show whole. The layout is not
              // changed from here on, so the clock writes no other positions over these.
              QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
-             settings.setValue(QStringLiteral("Positions"),
-                               QStringLiteral("Main: {x: %1, y: %2, fullScreen: false}\n"
-                                              "3: {x: %3, y: %4, fullScreen: false}\n")
-                                   .arg(kMainKept.x())
-                                   .arg(kMainKept.y())
-                                   .arg(kShowKept.x())
-                                   .arg(kShowKept.y()));
+             settings.setValue(QStringLiteral("Positions"), QStringLiteral("Main: {x: %1, y: %2, fullScreen: false}\n"
+                                                                           "3: {x: %3, y: %4, fullScreen: false}\n")
+                                                                .arg(kMainKept.x())
+                                                                .arg(kMainKept.y())
+                                                                .arg(kShowKept.x())
+                                                                .arg(kShowKept.y()));
              settings.sync();
              return settings.status() == QSettings::NoError;
          }},

@@ -41,6 +41,9 @@ TEST(SavedPositions, EachDocumentGivesWhatItHolds)
          "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]\nd: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
          "e: [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]\nMain: {x: 1, y: 2}",
          true, false, false, 0, 0, false},
+        // What the YAML library would read with a part of it lost: nothing is restored.
+        {"Main given twice", "Main: {x: 1, y: 2}\nMain: {x: 3, y: 4}\n", true, false, false, 0, 0, false},
+        {"a quote left open", "Main: {x: 1, y: 2}\n3: {x: 5, y: 6}\nnote: \"open\n", true, false, false, 0, 0, false},
         {"x longer than any number is written",
          "Main: {x: 00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000015, y: 2}",

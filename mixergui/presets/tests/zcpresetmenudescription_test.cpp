@@ -2,6 +2,7 @@
 // character boundary, and malformed descriptions that end the read with what came before kept.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,34 @@ TEST(PresetMenuDescription, AMalformedEntryEndsTheReadAndKeepsWhatCameBefore)
     Read("- {title: M, subMenu: [{title: C}, {title: D, index: z}]}\n", entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(Titles(entries[0].m_Children), std::vector<std::string>{"C"});
+}
+
+// What the YAML library would read with a part of it lost is refused, with the place: a key given
+// twice (the menu would show the first), a quote left open (it would take in the entries after
+// it), entries after the end of the document.
+TEST(PresetMenuDescription, ADescriptionTheLibraryWouldReadInPartIsRefusedWithThePlace)
+{
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Error;
+    } cases[] = {
+        {"- {title: A, index: 1, title: B}\n",
+         "the description:1:24: [0].title: duplicate key (first given on line 1)"},
+        {"- title: \"A\n- title: B\n",
+         "the description:1:10: the quote opened here is not closed before the end of the file"},
+        {"- {title: A}\n---\n- {title: B}\n",
+         "the description:3:1: text after the end of the document, which would be left unread (a file holds one "
+         "document)"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<ZSPresetMenuEntry> entries{ZSPresetMenuEntry()};
+        std::string error;
+        EXPECT_EQ(ZCPresetMenuDescription::Read(c.m_Text, std::strlen(c.m_Text), entries, error), -1) << c.m_Text;
+        EXPECT_EQ(error, c.m_Error);
+        EXPECT_TRUE(entries.empty());
+    }
 }
 
 TEST(PresetMenuDescription, TextThatIsNoSequenceGivesNoEntries)

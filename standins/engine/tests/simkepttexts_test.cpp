@@ -488,7 +488,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
                  out = presets.at(0).m_Name;
              return error;
          },
-         m_Folder + "/texts.xps: preset 1: the name is "},
+         m_Folder + "/texts.xps:3:11: presets[0].name: "},
     };
     for (const Reader& reader : readers)
     {

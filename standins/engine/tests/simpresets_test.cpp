@@ -95,30 +95,50 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         {named, "a text named in every control",
          "the file holds more than " + std::to_string(ZCSimPresets::kMaxTextBytes) + " bytes of text"},
         {"xps: 1\npad: &v " + longNumber + "\npresets:\n- {name: A, controls: [{at: [0,0,0,0], value: *v}]}\n",
-         "a number longer than any", "preset 1: 2001 characters where a number belongs"},
+         "a number longer than any", "presets[0].controls[0].value: 2001 characters where a number belongs"},
         {"xps: 1\npresets:\n- {name: A, controls: [{at: [0,0," + longNumber + ",0], value: 0}]}\n",
-         "an id longer than any", "preset 1: 2001 characters where a number belongs"},
-        {wide, "larger saved again than a preset file may be", "saved again, the presets would take "},
+         "an id longer than any", "presets[0].controls[0].at[2]: 2001 characters where a number belongs"},
+        {wide, "larger saved again than a preset file may be", "presets.xps: saved again, the presets would take "},
         {spread, "more controls than the largest console's, in two presets",
-         "the file holds " + std::to_string(ZCSimPresets::kMaxControls + 2) + " controls, more than the " +
+         "presets: the file holds " + std::to_string(ZCSimPresets::kMaxControls + 2) + " controls, more than the " +
              std::to_string(ZCSimPresets::kMaxControls) + " the console's presets may hold"},
         {controls, "more controls than the largest console's in one preset",
-         "line " + std::to_string(5 + ZCSimPresets::kMaxControls) + ": controls: more than " +
+         "presets.xps:" + std::to_string(5 + ZCSimPresets::kMaxControls) + ":5: controls: more than " +
              std::to_string(ZCSimPresets::kMaxControls) + " controls, the most the presets of a console hold"},
         {values, "more values than the largest console's presets",
-         "line 3: the file holds more than " + std::to_string(ZCSimPresets::kMaxValues) +
-             " values, more than the presets of a console take"},
-        {"", "empty"},
-        {"xps: 2\npresets: []\n", "another version"},
-        {"xps: 1\n", "no list"},
-        {"xps: 1\npresets: {a: 1}\n", "list of the wrong kind"},
-        {"xps: 1\npresets:\n  - {controls: []}\n", "no name"},
-        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3], value: 1}]}\n", "three numbers"},
-        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, x], value: 1}]}\n", "not a number"},
-        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4]}]}\n", "no value"},
-        {"xps: 1\npresets:\n  - {name: A}\n  - {name: [B]}\n", "second name not text"},
-        {"xps: 1\npresets: [\n", "cut off", "line 3, column 1: "},
-        {"\xff\xfe\x00x", "not text"},
+         "presets.xps:3:" + std::to_string(2 * ZCSimPresets::kMaxValues - 6) + ": the file holds more than " +
+             std::to_string(ZCSimPresets::kMaxValues) + " values, more than the presets of a console take"},
+        // Every refusal names the file, the place and the field.
+        {"", "empty", "presets.xps: xps: not a preset file of version 1"},
+        {"xps: 2\npresets: []\n", "another version", "presets.xps:1:6: xps: not a preset file of version 1"},
+        {"xps: 1\n", "no list", "presets.xps:1:1: presets: missing"},
+        {"xps: 1\npresets: {a: 1}\n", "list of the wrong kind", "presets.xps:2:10: presets: not a list"},
+        {"xps: 1\npresets:\n  - {controls: []}\n", "no name", "presets.xps:3:5: presets[0].name: missing"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3], value: 1}]}\n", "three numbers",
+         "presets.xps:3:26: presets[0].controls[0]: needs at (four numbers) and value"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, x], value: 1}]}\n", "not a number",
+         "presets.xps:3:41: presets[0].controls[0].at[3]: bad conversion"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4]}]}\n", "no value",
+         "presets.xps:3:26: presets[0].controls[0]: needs at (four numbers) and value"},
+        {"xps: 1\npresets:\n  - {name: A}\n  - {name: [B]}\n", "second name not text",
+         "presets.xps:4:12: presets[1].name: not a text"},
+        {"xps: 1\npresets: [\n", "cut off", "presets.xps:3:1: "},
+        {"\xff\xfe\x00x", "not text", "presets.xps:1:1: UTF-16 or UTF-32 text, where UTF-8 text belongs"},
+        // What the parser library reads without a word, losing a part of the file, and what the
+        // reader would: a key, a control or a name given twice, a quote left open at the end.
+        {"xps: 1\npresets: []\npresets: [{name: A}]\n", "the list given twice",
+         "presets.xps:3:1: presets: duplicate key (first given on line 2)"},
+        {"xps: 1\npresets:\n  - {name: A, name: B}\n", "a name given twice",
+         "presets.xps:3:15: presets[0].name: duplicate key (first given on line 3)"},
+        {"xps: 1\npresets:\n  - name: \"Alpha\n  - name: Beta\n", "a quote left open",
+         "presets.xps:3:11: the quote opened here is not closed before the end of the file"},
+        {"xps: 1\npresets: []\n---\nxps: 1\n", "a second document",
+         "presets.xps:4:1: text after the end of the document, which would be left unread (a file holds one "
+         "document)"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4], value: 1}, {at: [1, 2, 3, 4], value: 2}]}\n",
+         "one control twice", "presets.xps:3:61: presets[0].controls[1].at: [1, 2, 3, 4] is given twice in the preset"},
+        {"xps: 1\npresets:\n  - {name: A}\n  - {name: A}\n", "one name twice",
+         "presets.xps:4:12: presets[1].name: given before, to presets[0]"},
         // A name or text that is not UTF-8 would come back changed from the next save.
         {"xps: 1\npresets:\n  - {name: \"A\xcc\xf5\"}\n", "name with a lead byte and no continuation"},
         {"xps: 1\npresets:\n  - {name: \"\xc0\xaf\"}\n", "overlong name"},
@@ -131,8 +151,8 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
     {
         std::vector<ZSSimPreset> out{Preset("kept", {})};
         std::string error;
-        EXPECT_EQ(ZCSimPresets::ParseFile(c.m_Text, out, error), ZCSimPresets::kUnreadable) << c.m_Why;
-        EXPECT_FALSE(error.empty()) << c.m_Why;
+        EXPECT_EQ(ZCSimPresets::ParseFile(c.m_Text, "presets.xps", out, error), ZCSimPresets::kUnreadable) << c.m_Why;
+        EXPECT_EQ(error.rfind("presets.xps:", 0), 0u) << c.m_Why << ": " << error;
         EXPECT_NE(error.find(c.m_Says), std::string::npos) << c.m_Why << ": " << error;
         EXPECT_EQ(error.find("yaml-cpp"), std::string::npos) << c.m_Why << ": the user is told no library's name";
         ASSERT_EQ(out.size(), 1u) << c.m_Why;  // nothing of a refused file reaches the caller
@@ -286,8 +306,8 @@ TEST_F(SimPresetsFiles, ADamagedUserFileIsKeptAsideItsGoodPresetsStayAndTheUserI
     EXPECT_EQ(kept[0].substr(kept[0].size() - 4), ".xps");
     std::ifstream keptIn(kept[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptIn), {}), text);
-    EXPECT_NE(notice.find("The user presets file could not be read whole: preset 2: the name is empty or "
-                          "longer than 127 bytes."),
+    EXPECT_NE(notice.find("The user presets file could not be read whole: " + file +
+                          ":4:12: presets[1].name: empty or longer than 127 bytes."),
               std::string::npos)
         << notice;
     EXPECT_NE(notice.find("The file was kept as " + kept[0] + "."), std::string::npos) << notice;

@@ -1,12 +1,15 @@
-// The scenes' state file read from a parsed document, in this process: the walk that bounds what
-// the document's aliases expand to is where the console's stop ends the read, so a quit while the
-// start reads a large scene state does not wait for the rest of the read.
+// The scenes' state file read in this process: the console's stop ends the read, so a quit while
+// the start reads a large scene state does not wait for the rest of the read.
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
-#include <yaml-cpp/yaml.h>
 
 #include "zcsimscenesfile.h"
 #include "zcsimstatefile.h"
@@ -32,24 +35,33 @@ std::string StateOfScenes(int count)
 
 }  // namespace
 
-TEST(SimScenesFile, AStopThatComesOnceTheTextIsParsedEndsTheReadAtTheWalk)
+TEST(SimScenesFile, AStopEndsTheReadAndSaysNothingOfTheFile)
 {
-    const YAML::Node root = YAML::Load(StateOfScenes(1000));
+    char folder[] = "/tmp/kq4-simscenesfile-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/scenes.yaml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << StateOfScenes(1000);
+    }
 
-    // Unstopped, the document is a good state of a thousand scenes.
+    // Unstopped, the file is a good state of a thousand scenes.
     ZSSimSceneState read;
     std::vector<std::string> errors;
-    ASSERT_EQ(ZCSimScenesFile::Read(root, "scenes.yaml", read, errors), 0) << ::testing::PrintToString(errors);
+    ASSERT_EQ(ZCSimScenesFile::Load(path, read, errors), 0) << ::testing::PrintToString(errors);
     ASSERT_EQ(read.m_Scenes.size(), 1000u);
 
-    // The stop came after the parse: the read ends at its first step, says nothing of the file
-    // and leaves the state as it was.
+    // Stopped, the read ends without reading on from a document cut short: it says nothing of the
+    // file and leaves the state as it was.
     std::atomic<bool> stop{true};
     ZSSimSceneState untouched;
     untouched.m_Recalled = 5;
     errors = {"from before"};
-    EXPECT_EQ(ZCSimScenesFile::Read(root, "scenes.yaml", untouched, errors, &stop), kSimReadStopped);
+    EXPECT_EQ(ZCSimScenesFile::Load(path, untouched, errors, &stop), kSimReadStopped);
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
     EXPECT_TRUE(untouched.m_Scenes.empty());
     EXPECT_EQ(untouched.m_Recalled, 5);
+
+    std::remove(path.c_str());
+    ::rmdir(folder);
 }

@@ -872,6 +872,73 @@ TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptA
     }
 }
 
+// A state file the parser library would read with a part of it lost (its first key given again at
+// its end, a quote left open at the end, a second document) is refused whole: kept aside as it was,
+// the user told once with the file, the line and the column, and the console starts without it.
+TEST_F(SimSessionsE2E, EachStateFileThatTheParserWouldReadInPartIsKeptAsideAndTold)
+{
+    const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
+    tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
+    ASSERT_EQ(AssignTalkToUserKey(), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::string m_Text;  // a state the console reads
+        std::string m_Kept;  // the pattern of the kept file's name
+    } files[] = {
+        {"scenes", stateFolder + "/scenes.yaml", ReadSessionFile(stateFolder + "/scenes.yaml"),
+         "scenes (damaged *).yaml"},
+        {"lock", stateFolder + "/lock.yaml", "simlock: 1\nlocked: false\noptions: [1, 0, 0, 0, 0, 0, 0]\nhash: \"\"\n",
+         "lock (damaged *).yaml"},
+        {"user keys", stateFolder + "/userkeys.yaml", ReadSessionFile(stateFolder + "/userkeys.yaml"),
+         "userkeys (damaged *).yaml"},
+        {"set-up view", stateFolder + "/setup.yaml", "simsetup: 1\nui: {36: 340}\n", "setup (damaged *).yaml"},
+        {"current state", Sessions() + "/CurrentKQ4.dat", ReadSessionFile(Sessions() + "/CurrentKQ4.dat"),
+         "CurrentKQ4 (damaged *).dat"},
+    };
+    for (const auto& file : files)
+    {
+        ASSERT_FALSE(file.m_Text.empty()) << file.m_Name;
+        const std::string firstLine = file.m_Text.substr(0, file.m_Text.find('\n') + 1);
+        const std::string lines = std::to_string(std::count(file.m_Text.begin(), file.m_Text.end(), '\n'));
+        const struct
+        {
+            std::string m_Added;
+            std::string m_Place;  // ":<line>:<column>: "
+            std::string m_Why;
+        } damages[] = {
+            {firstLine, ":" + std::to_string(std::stoi(lines) + 1) + ":1: ",
+             firstLine.substr(0, firstLine.find(':')) + ": duplicate key (first given on line 1)"},
+            {"zz: \"the rest\n", ":" + std::to_string(std::stoi(lines) + 1) + ":5: ",
+             "the quote opened here is not closed before the end of the file"},
+            {"---\n" + file.m_Text, ":" + std::to_string(std::stoi(lines) + 2) + ":1: ",
+             "text after the end of the document, which would be left unread"},
+        };
+        for (const auto& damage : damages)
+        {
+            SCOPED_TRACE(std::string(file.m_Name) + " + " + damage.m_Added.substr(0, 16));
+            StopEngine();
+            const std::string text = file.m_Text + damage.m_Added;
+            std::ofstream(file.m_Path, std::ios::binary | std::ios::trunc) << text;
+            Restart();
+            const std::vector<std::string> kept = FilesMatching(SimFile_FolderOf(file.m_Path), file.m_Kept);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(ReadSessionFile(kept[0]), text);
+            const std::vector<std::string> told = m_Client.Questions();
+            ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+            const std::size_t place = told[0].find(SimFile_LeafOf(file.m_Path) + damage.m_Place);
+            ASSERT_NE(place, std::string::npos) << told[0];
+            EXPECT_NE(told[0].find(damage.m_Why, place), std::string::npos) << told[0];
+            ASSERT_EQ(std::remove(kept[0].c_str()), 0);
+            std::ofstream(file.m_Path, std::ios::binary | std::ios::trunc) << file.m_Text;
+        }
+    }
+}
+
 // The mixer settings the user sets on the settings page are the console's: a restart of the
 // program keeps them, as it keeps the start-up option.
 TEST_F(SimSessionsE2E, TheSettingsTheUserSetSurviveARestartOfTheProgram)

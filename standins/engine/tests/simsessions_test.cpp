@@ -1029,6 +1029,9 @@ TEST_F(SimSessionsTest, ANoteIsReadAsFarAsTheNote)
         {"a map as the note", head + "note: {a: b}\n", -1, "Bad.qrv:3:7: note: not a text"},
         {"not a map", "- note\n", -1, "Bad.qrv:1:1: (document): not a session file"},
         {"damaged before the note", "qrv: [unclosed\nnote: x\n", -1, "Bad.qrv:"},
+        // A quote never closed would take the rest of the file into the note.
+        {"a note whose quote is not closed", head + "note: \"doors 19:00\ncontrols: []\n", -1,
+         "Bad.qrv:3:7: (document): the quote opened here is not closed before the end of the file"},
     };
     const std::string bad = m_Sessions.SessionsFolder() + "/Bad.qrv";
     for (const auto& c : cases)

@@ -151,6 +151,8 @@ TEST(SimSetupView, TheValuesSurviveARestartAndADamagedFileGivesTheDefaults)
         {"another version", "simsetup: 9\nui: {32: 1}\n"},
         {"a value the control cannot hold", "simsetup: 1\nui: {36: 9000}\n"},
         {"a control the page lacks", "simsetup: 1\nui: {77: 1}\n"},
+        // Two texts of one number: the second would win without a word.
+        {"one control given twice", "simsetup: 1\nui: {36: 340, +36: 341}\n"},
     };
     for (const auto& d : damaged)
     {

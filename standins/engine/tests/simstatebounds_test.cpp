@@ -1,6 +1,8 @@
 // The small state files (the lock, the user keys, the set-up view) against documents that expand
-// through aliases past what such a file can hold, numbers longer than any number is written, and
-// text that does not parse: each is refused at once with the file and the place, in one form.
+// through aliases past what such a file can hold, numbers longer than any number is written, text
+// that does not parse, and text the parser library would read with a part of it lost (a key given
+// twice, a quote left open, a second document): each is refused at once with the file and the
+// place, in one form.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -60,6 +62,14 @@ std::string ListBomb()
     return text;
 }
 
+// The good document's second line, which holds what the reader reads ("keys: [...]").
+std::string SecondLine(const ZSStateReader& reader)
+{
+    const std::string good = reader.m_Good;
+    const std::size_t from = good.find('\n') + 1;
+    return good.substr(from, good.find('\n', from) + 1 - from);
+}
+
 struct ZSBoundCase
 {
     const char* m_Name;
@@ -99,6 +109,26 @@ const ZSBoundCase kCases[] = {
      }},
     {"NotYaml", [](const ZSStateReader&) { return std::string("a: 1\n b: {\n"); },
      [](const std::string& path, const ZSStateReader&) { return path + ":2:3: illegal map value"; }},
+    // What the parser library reads without a word, losing part of the file: the reader's list (or
+    // map) given a second time, a quote left open at the end, a second document, a NUL byte.
+    {"AListGivenTwice", [](const ZSStateReader& r) { return std::string(r.m_Good) + SecondLine(r); },
+     [](const std::string& path, const ZSStateReader& r) {
+         const std::string line = SecondLine(r);
+         return path + ":3:1: " + line.substr(0, line.find(':')) + ": duplicate key (first given on line 2)";
+     }},
+    {"AQuoteLeftOpen", [](const ZSStateReader& r) { return std::string(r.m_Good) + "note: \"the rest\n"; },
+     [](const std::string& path, const ZSStateReader&) {
+         return path + ":3:7: the quote opened here is not closed before the end of the file";
+     }},
+    {"ASecondDocument", [](const ZSStateReader& r) { return std::string(r.m_Good) + "---\n" + r.m_Good; },
+     [](const std::string& path, const ZSStateReader&) {
+         return path + ":4:1: text after the end of the document, which would be left unread (a file holds one "
+                       "document)";
+     }},
+    {"ANulByte", [](const ZSStateReader& r) { return std::string(r.m_Good) + std::string(1, '\0') + "x: 1\n"; },
+     [](const std::string& path, const ZSStateReader&) {
+         return path + ":3:1: a NUL byte, which YAML text cannot hold";
+     }},
 };
 
 }  // namespace
@@ -126,7 +156,10 @@ TEST(SimStateBounds, EveryStateFileIsRefusedPastItsBoundWithTheFileAndThePlace)
             }
             // Where the document went past its bound, then why; never the parser library's text.
             EXPECT_EQ(error.rfind(path + ":", 0), 0u) << error;
-            EXPECT_NE(error.find(expected), std::string::npos) << error;
+            if (expected.rfind(path, 0) == 0)
+                EXPECT_EQ(error, expected);
+            else
+                EXPECT_NE(error.find(expected), std::string::npos) << error;
             EXPECT_EQ(error.find("yaml-cpp"), std::string::npos) << error;
         }
     std::remove(path.c_str());

@@ -16,6 +16,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimyamldoc.h"
+#include "zyamlbound.h"
 
 namespace SimYamlCompare {
 
@@ -141,17 +142,27 @@ inline bool WalkPasses(const YAML::Node& node, std::size_t maxValues, std::size_
 }
 
 // Parses the text both ways, at most maxValues values and maxTextBytes of text in the compact
-// document, and compares the errors they threw or, where neither threw, the trees. A document the
-// compact one refuses as past its limits (an alias counted as all it names) is one whose whole walk
-// passes them, or one yaml-cpp refuses as well.
+// document, and compares the errors they threw or, where neither threw, the trees. yaml-cpp's side
+// is YamlBound_Load, which holds the text to the rules every reader of a file from outside holds it
+// to, so the compact document must refuse what it refuses, with the same words and place. A
+// document the compact one refuses as past its limits (an alias counted as all it names) is one
+// whose whole walk passes them, or one yaml-cpp refuses as well. A tree YamlBound_Load's walk cannot
+// finish within those limits (it counts otherwise, and goes round an alias within the node it
+// names) is compared as YAML::Load reads it, and a refusal by the rules is then taken on trust.
 inline void CompareDocument(const std::string& text, std::size_t maxValues, std::size_t maxTextBytes, int depth,
                             const ZFDiffer& differ)
 {
     std::string expectedError;
+    bool unwalked = false;
     YAML::Node expected;
     try
     {
-        expected = YAML::Load(text);
+        YamlBound_Load(text, {maxValues, maxTextBytes}, "document", expected);
+    }
+    catch (const ZCYamlOverBudget&)
+    {
+        unwalked = true;
+        expected.reset(YAML::Load(text));
     }
     catch (const YAML::Exception& e)
     {
@@ -161,8 +172,7 @@ inline void CompareDocument(const std::string& text, std::size_t maxValues, std:
     ZCSimYamlDoc doc;
     try
     {
-        std::istringstream in(text);
-        doc.Parse(in, maxValues, maxTextBytes);
+        doc.Parse(text, maxValues, maxTextBytes);
     }
     catch (const ZCSimYamlTooMany& e)
     {
@@ -174,6 +184,8 @@ inline void CompareDocument(const std::string& text, std::size_t maxValues, std:
     }
     catch (const YAML::Exception& e)
     {
+        if (unwalked)
+            return;
         error = e.what();
     }
     if (expectedError != error)

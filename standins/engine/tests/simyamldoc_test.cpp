@@ -1,6 +1,6 @@
 // The compact document the session and preset readers parse into reads every document as yaml-cpp's
 // own tree does: the same structure, the same marks, the same conversions of every scalar, the same
-// errors; and the count of a session's or presets' saved size never falls short of what the writer
+// errors, and the same refusals of what the rules of YamlBound_Load refuse; and the count of a session's or presets' saved size never falls short of what the writer
 // writes.
 #include <cmath>
 #include <cstdint>
@@ -72,10 +72,36 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "x: *nowhere",
         "{a: 1",
         "- a\nb: c\n",
-        // A NUL byte ends yaml-cpp's stream.
+        // A NUL byte, which yaml-cpp would misread, and both refuse.
         std::string("qrv: 2\n\0"
                     "0, -0a",
                     14),
+        // The rules every reader of a file from outside holds it to, refused alike and at the same
+        // place: a key given twice at any depth (a map named twice by alias is not), a quote left
+        // open at the end, text after the document, another encoding.
+        "a: {x: 1}\nb: [{y: 1, y: 2}]\n",
+        "~: 1\nnull: 2\n",
+        "a: &m {x: 1}\nb: *m\nc: {x: 1, x: 2}\n",
+        "? {a: 1, a: 2}\n: v\n",
+        "? [a]\n: 1\n? [a]\n: 2\n",
+        "- name: \"Alpha\n- name: Beta\n",
+        "- name: 'Alpha\n",
+        "key: \"val\"\n\"",
+        "a: &x !!str \"abc\n",
+        "[a, b] c\n",
+        "a: 1\n---\n",
+        "a: 1\n---\nb: [unclosed\n",
+        "a: &x 1\nb: *x\n---\nc: 3\n",
+        "a: 1\nb: 2\n...\nc: 3\n",
+        "- a\n,\n",
+        ",",
+        " ? \nword\n",
+        "a: [\n&x k]\n*x : 2\n---\nb: 1\n",
+        "a: [\n&x k, 1]\n*x : 2\n",
+        "\xEF\xBB\xBF"
+        "a: \"x\"\nbb: \"y\n",
+        "\xFF\xFE"
+        "a",
     };
     for (const std::string& document : documents)
         ExpectSameDocument(document);
@@ -104,11 +130,10 @@ TEST(SimYamlDocTest, ADocumentPastItsLimitsStopsAtTheFirstValuePastThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        std::istringstream in(c.m_Text);
         ZCSimYamlDoc doc;
         try
         {
-            doc.Parse(in, c.m_MaxValues, 1000, {{"list", 3, "entries"}, {"deep", 2, "deep ones", true}});
+            doc.Parse(c.m_Text, c.m_MaxValues, 1000, {{"list", 3, "entries"}, {"deep", 2, "deep ones", true}});
             EXPECT_EQ(c.m_Line, -1) << "not refused";
         }
         catch (const ZCSimYamlTooMany& e)
@@ -136,16 +161,15 @@ TEST(SimYamlDocTest, AnAliasCountsAsAllItNamesUpToTheExactLimits)
         {"a text named twice", "a: &t abcd\nb: [*t, *t]\n", 7, 14},
         {"a list named", "a: &x [1, 22]\nb: *x\n", 9, 8},
         {"aliases of aliases", "a: &a [xy, xy]\nb: &b [*a, *a]\nc: [*b, *b]\n", 29, 31},
-        {"a key named", "? &k key\n: v\n*k : w\n", 5, 8},
+        {"a key named", "? &k key\n: v\nm: {*k : w}\n", 7, 9},
         // yaml-cpp's tree loops here; the alias inside names the list as far as it is built.
         {"a list naming itself", "a: &r [1, *r]\n", 5, 2},
     };
     const auto refusal = [](const char* text, std::size_t maxValues, std::size_t maxBytes) -> std::string {
-        std::istringstream in(text);
         ZCSimYamlDoc doc;
         try
         {
-            doc.Parse(in, maxValues, maxBytes);
+            doc.Parse(text, maxValues, maxBytes);
         }
         catch (const ZCSimYamlTooMany& e)
         {
