@@ -1081,7 +1081,7 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     m_Form->m_pTable->setLineWidth(0);
     m_Form->m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_Form->m_pTable->setShowGrid(false);
-    showtab::SetScrollAreaStyleSheet(m_Form->m_pTable, QString::fromLatin1(kTableStyle));
+    ZCScrollAreaStyle::SetStyleSheet(m_Form->m_pTable, QString::fromLatin1(kTableStyle));
     layout->addWidget(m_Form->m_pTable);
 
     m_Form->m_pHotCombo = new QComboBox(frame);

@@ -213,7 +213,7 @@ void ZCSessionTab::BuildForm()
     m_Form->m_pList->setObjectName(QStringLiteral("LeftTableView"));
     m_Form->m_pList->setGeometry(17, 132, 306, 510);
     m_Form->m_pList->setMaximumSize(306, 511);
-    showtab::SetScrollAreaStyleSheet(
+    ZCScrollAreaStyle::SetStyleSheet(
         m_Form->m_pList,
         QStringLiteral("QTableView{background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);}") +
             kScrollBarRules + QStringLiteral("QLineEdit{background-color:white}"));
@@ -230,7 +230,7 @@ void ZCSessionTab::BuildForm()
     m_Form->m_pNotes->setLineWidth(0);
     // A framed panel under a caption, as on the scenes page: transparent and frameless, the page
     // did not show where a session's note is written.
-    showtab::SetScrollAreaStyleSheet(m_Form->m_pNotes, showtab::NotesPanelStyle() + kScrollBarRules);
+    ZCScrollAreaStyle::SetStyleSheet(m_Form->m_pNotes, showtab::NotesPanelStyle() + kScrollBarRules);
     showtab::MakeNotesCaption(this, m_Form->m_pNotes, QRect(347, 32, 200, 17));
 
     for (QWidget* widget : {static_cast<QWidget*>(m_Form->m_pList), static_cast<QWidget*>(m_Form->m_pDetails),

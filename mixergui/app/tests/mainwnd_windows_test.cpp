@@ -2,9 +2,11 @@
 // into its pop-up window and docked back, the positions document written only when it changed and
 // put back by the next window (damaged documents ignored), the pop-up's own rules, and the floating
 // plug-in windows the console opens, whose bypass, slot, close and close-all go through the
-// console; the plug-in user keys.
+// console; the plug-in user keys; the own scroll bars of the lists in the dialogs it opens.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -40,12 +44,17 @@
 #include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
+#include "zcmodaldriver.h"
 #include "zcnotificationroad.h"
+#include "zcoutputreassignmentdialog.h"
+#include "zcoverviewtab.h"
 #include "zcplaintabpage.h"
 #include "zcpopupdlg.h"
+#include "zcpresetselectordlg.h"
 #include "zcprogressdlg.h"
 #include "zcqcustompushbutton.h"
 #include "zcscenetable.h"
+#include "zcscripteddialogs.h"
 #include "zcsetuptab.h"
 #include "zctabifierinterface.h"
 #include "zctopbar_kq.h"
@@ -754,6 +763,144 @@ TEST_F(MainWndWindows, TheSceneListWearsItsOwnScrollBarInTheWindowAndInTheTabsOw
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->isAncestorOf(list));
     expectTheListsBar("in the tab's own window");
+}
+
+// ---- Scroll bars of the dialogs ----------------------------------------------------------------------
+
+// A vertical scroll bar's arrow buttons and handle, where its style lays them out.
+struct ZSScrollBarParts
+{
+    QRect m_Up;
+    QRect m_Down;
+    QRect m_Handle;
+};
+
+ZSScrollBarParts PartsOf(QScrollBar& bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Vertical;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    const auto rect = [&](QStyle::SubControl part) {
+        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+    };
+    return {rect(QStyle::SC_ScrollBarSubLine), rect(QStyle::SC_ScrollBarAddLine), rect(QStyle::SC_ScrollBarSlider)};
+}
+
+// A dialog of the program whose list styles its own scroll bar, opened by the road the program
+// opens it by, with more entries than the list shows at once.
+struct ZSScrollingDialogCase
+{
+    const char* m_Name;
+    // Opens the dialog, which runs modally until the check has looked at it.
+    std::function<void(ZCMixerAppMainWnd&, const std::string& home)> m_Open;
+    const char* m_List;  // the list's object name
+    // The list's bar as the list's sheet draws it, in the shown dialog.
+    std::function<void(QListWidget& list, QScrollBar& bar, QWidget& dialog)> m_Expect;
+};
+
+// The lists of these dialogs get their sheets after their scroll bars were styled with the sheet
+// of the window above them (the dialog's own, the main window's), which alone would leave the bars
+// plain, with arrows. What puts the lists' sheets on the bars is that the program restyles each of
+// these dialogs whole before it shows: the preset selector as it is given the window the user acted
+// in for each run, the reassignment question as it takes its window flags once built. Made or run
+// otherwise, the bars show the plain look here.
+TEST_F(MainWndWindows, TheDialogsListsWearTheirOwnScrollBars)
+{
+    const auto reassignmentBarIsSeeThrough = [](QListWidget& list, QScrollBar& bar, QWidget& dialog) {
+        // Its sheet makes everything in the list transparent, the bar too: the dialog's picture
+        // shows through the bar's handle and its groove.
+        const ZSScrollBarParts parts = PartsOf(bar);
+        ASSERT_FALSE(parts.m_Handle.isEmpty());
+        const QPoint handle = bar.mapTo(&dialog, parts.m_Handle.center());
+        const QPoint groove = bar.mapTo(&dialog, QPoint(bar.width() / 2, parts.m_Handle.bottom() + 3));
+        const QImage shown = dialog.grab().toImage();
+        list.hide();
+        const QImage beneath = dialog.grab().toImage();
+        list.show();
+        for (const QPoint& at : {handle, groove})
+            EXPECT_EQ(shown.pixelColor(at).name().toStdString(), beneath.pixelColor(at).name().toStdString())
+                << "at " << at.x() << "," << at.y();
+    };
+    const std::vector<std::string> racks = {"Rack 1", "Rack 2", "Rack 3", "Rack 4", "Rack 5", "Rack 6"};
+    const ZSScrollingDialogCase cases[] = {
+        {"the preset selector, from Import from File of the channel context menu",
+         [](ZCMixerAppMainWnd& wnd, const std::string& home) {
+             auto* presets = wnd.findChild<ZCChannelPresetMenu_KQ*>();
+             ASSERT_NE(presets, nullptr);
+             const std::string file = home + "/many.xps";
+             {
+                 std::ofstream out(file);
+                 out << "xps: 1\npresets:\n";
+                 for (int i = 1; i <= 30; ++i)
+                     out << "- {name: \"Preset " << i << "\"}\n";
+             }
+             ZCScriptedDialogs dialogs;
+             dialogs.AnswerFileDlg(QString::fromStdString(file));
+             QMenu menu(&wnd);  // a menu of the window, as the user opens it
+             presets->PrepareChannelPresetMenu(&menu, 0);
+             QAction* import = nullptr;
+             for (QAction* action : menu.findChildren<QAction*>())
+                 if (action->text() == QLatin1String("Import from File"))
+                     import = action;
+             ASSERT_NE(import, nullptr);
+             presets->PresetMenuItemSelected(import);
+         },
+         "listWidget",
+         [](QListWidget&, QScrollBar& bar, QWidget& dialog) {
+             ASSERT_NE(qobject_cast<ZCPresetSelectorDlg*>(&dialog), nullptr);
+             // The sheet's arrow buttons, 17 x 16 at the bar's two ends, and its handle picture.
+             const ZSScrollBarParts parts = PartsOf(bar);
+             EXPECT_EQ(parts.m_Up.size(), QSize(17, 16));
+             EXPECT_EQ(parts.m_Up.top(), 0);
+             EXPECT_EQ(parts.m_Down.size(), QSize(17, 16));
+             EXPECT_EQ(parts.m_Down.bottom(), bar.height() - 1);
+             ASSERT_FALSE(parts.m_Handle.isEmpty());
+             const QImage handle(QStringLiteral(":/Resources/Images/preset_selector_scroll_handle.png"));
+             ASSERT_FALSE(handle.isNull());
+             EXPECT_EQ(bar.grab().toImage().pixelColor(parts.m_Handle.center()).name().toStdString(),
+                       handle.pixelColor(handle.rect().center()).name().toStdString());
+         }},
+        {"the output reassignment question of a MIXER page",
+         [&racks](ZCMixerAppMainWnd& wnd, const std::string&) {
+             auto* overview = dynamic_cast<ZCOverviewTab*>(wnd.FindTabPage(0));
+             ASSERT_NE(overview, nullptr);
+             overview->ConfirmOutputsTakeover(racks);
+         },
+         "m_assgnList", reassignmentBarIsSeeThrough},
+        {"the output reassignment question of the console",
+         [](ZCMixerAppMainWnd& wnd, const std::string&) {
+             wnd.Messages().ConfirmOutputReassignment("Rack 1\nRack 2\nRack 3\nRack 4\nRack 5\nRack 6\n");
+         },
+         "m_assgnList", reassignmentBarIsSeeThrough},
+    };
+    // The window as the user has it: shown, not minimised (a dialog then has a window to belong to).
+    m_pWnd->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_pWnd->isMinimized(); }, 5000));
+    for (const ZSScrollingDialogCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        ZCModalDriver driver;
+        driver.ActWhenShown([&c](QWidget& dialog) {
+            auto* list = dialog.findChild<QListWidget*>(QLatin1String(c.m_List));
+            if (list == nullptr)
+                ADD_FAILURE() << "no list " << c.m_List;
+            else if (QScrollBar* bar = list->verticalScrollBar();
+                     QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0; }, 5000))
+                c.m_Expect(*list, *bar, dialog);
+            else
+                ADD_FAILURE() << "the list does not scroll";
+            dialog.close();
+        });
+        c.m_Open(*m_pWnd, m_Home);
+        EXPECT_TRUE(driver.Done());
+    }
 }
 
 TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)
