@@ -1,5 +1,6 @@
 // The output reassignment confirmation: its fixed form, its answer and its dragging.
 #include "zcoutputreassignmentdialog.h"
+#include "zcscrollareastyle.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -82,7 +83,8 @@ void ZCOutputReassignmentDialog::SetupUi()
     ui.m_assgnList->setGeometry(60, 146, 261, 110);
     ui.m_assgnList->setFocusPolicy(Qt::NoFocus);
     ui.m_assgnList->setContextMenuPolicy(Qt::NoContextMenu);
-    ui.m_assgnList->setStyleSheet(QString::fromLatin1(kListStyle));
+    // Set so that the bars wear it however the dialog is made and shown.
+    ZCScrollAreaStyle::SetStyleSheet(ui.m_assgnList, QString::fromLatin1(kListStyle));
     ui.m_assgnList->setFrameShape(QFrame::NoFrame);
     ui.m_assgnList->setFrameShadow(QFrame::Sunken);
     ui.m_assgnList->setLineWidth(0);

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "uiconstants.h"
+#include "zcscrollareastyle.h"
 
 namespace {
 const char* const kListStyle =
@@ -68,7 +69,8 @@ ZCPresetSelectorDlg::ZCPresetSelectorDlg(QWidget* parent, Qt::WindowFlags flags)
     m_pList->setFrameShape(QFrame::NoFrame);
     m_pList->setAutoFillBackground(false);
     m_pList->setDropIndicatorShown(true);
-    m_pList->setStyleSheet(QString::fromLatin1(kListStyle));
+    // Set so that the bars wear it whatever window the dialog is shown over, or none.
+    ZCScrollAreaStyle::SetStyleSheet(m_pList, QString::fromLatin1(kListStyle));
     setModal(true);
     connect(load, &QPushButton::clicked, this, &ZCPresetSelectorDlg::onLoadPresetSelected);
     connect(cancel, &QPushButton::clicked, this, &ZCPresetSelectorDlg::onCancelSelection);

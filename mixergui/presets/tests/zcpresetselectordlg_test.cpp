@@ -2,7 +2,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,32 @@ TEST(PresetSelector, ClicksReportTheTextAndTheLastFillIsAllThatStays)
     EXPECT_EQ(selected[1][0].toString(), "Snare");
     EXPECT_FALSE(Radio(dlg, 0)->isChecked());  // one at a time
     EXPECT_TRUE(Radio(dlg, 1)->isChecked());
+}
+
+// Made with no window to own it (none can, when the main window is minimised and nothing is
+// active), the list's bar still wears the list's own sheet: arrow buttons of 17 x 16 at both ends,
+// where the plain bar the dialog's own sheet gives it has square ones of its width.
+TEST(PresetSelector, TheListsBarWearsItsOwnSheetWithNoWindowAbove)
+{
+    ZCPresetSelectorDlg dlg;
+    QStringList texts;
+    for (int i = 0; i < 40; ++i)
+        texts << QStringLiteral("Preset %1").arg(i);
+    dlg.FillPresetList(texts);
+    dlg.show();
+    QScrollBar& bar = *dlg.List()->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the list must scroll for its bar to show";
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Vertical;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.pageStep = bar.pageStep();
+    const QRect up = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, &bar);
+    const QRect down = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, &bar);
+    EXPECT_EQ(up.size(), QSize(17, 16));
+    EXPECT_EQ(down.size(), QSize(17, 16));
 }
 
 TEST(PresetSelector, LoadWithoutAClickAcceptsWithoutASelection)
