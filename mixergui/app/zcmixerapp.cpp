@@ -35,6 +35,7 @@
 #include "isysteminventorytab.h"
 #include "itopbar.h"
 #include "mixercoreentry.h"
+#include "modaldialogguard.h"
 #include "qtpopupmenu.h"
 #include "uimessages.h"
 #include "utils/zcdllutils.h"
@@ -458,6 +459,9 @@ void ZCMixerApp::ReportNothingKept()
 
 void ZCMixerApp::UnInitialize()
 {
+    // The end serves the engine's last deliveries below: a box a call posted before the end would
+    // open there and hold the end until someone answered it.
+    ModalDialogQueue::Instance().SetApplicationEnding(true);
     emit sig_Uninitialize();
     m_bHookInstalled = false;
     // Nothing may call the main window once it starts going away.
@@ -506,6 +510,8 @@ void ZCMixerApp::UnInitialize()
     }
     if (m_pActivationServer)
         m_pActivationServer->Close();
+    // The application object may start again (a test's next case).
+    ModalDialogQueue::Instance().SetApplicationEnding(false);
 }
 
 int ZCMixerApp::GetApplicationType() const

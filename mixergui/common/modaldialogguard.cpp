@@ -24,7 +24,7 @@ ModalDialogGuard::~ModalDialogGuard()
 
 int ModalDialogGuard::Exec(QDialog* dialog)
 {
-    if (!dialog)
+    if (!dialog || ModalDialogQueue::Instance().IsApplicationEnding())
         return -1;
     m_nResult = -1;
     m_bFinished = false;

@@ -20,7 +20,7 @@ public:
     ~ModalDialogGuard() override;
 
     // Opens the dialog when its turn comes and returns its result code, or -1 when the wait ended
-    // without the dialog finishing (the application quitting).
+    // without the dialog finishing (the application quitting) or the application is ending.
     int Exec(QDialog* dialog);
 
 signals:
@@ -52,6 +52,13 @@ public:
     // approved.
     void Forget(QObject* dialogGuard);
 
+    // Set while the application ends: a dialog asked for then is not opened (a guard's Exec and a
+    // message box answer -1 at once). A notice posted before the end and delivered while the end
+    // serves the engine's last deliveries would otherwise hold the end open until someone answered
+    // it, with the main window gone.
+    void SetApplicationEnding(bool ending) { m_bApplicationEnding = ending; }
+    bool IsApplicationEnding() const { return m_bApplicationEnding; }
+
 signals:
     void approveDialogDisplaying(QObject* dialogGuard);
 
@@ -62,4 +69,5 @@ public slots:
 private:
     ModalDialogQueue() = default;
     QList<QObject*> m_waiting;
+    bool m_bApplicationEnding = false;
 };

@@ -196,6 +196,12 @@ bool ZCBaseCustomMsgBox::ButtonIdAt(int index, int& id) const
 
 int ZCBaseCustomMsgBox::exec()
 {
+    // A box whose call arrives once the application is ending opens no more (ModalDialogQueue).
+    if (ModalDialogQueue::Instance().IsApplicationEnding())
+    {
+        setResult(-1);
+        return -1;
+    }
     if (const ZCDialogHooks::MsgBoxAnswerer& answerer = ZCDialogHooks::GetMsgBoxAnswerer())
     {
         // The box is polished as a shown box would be, so the style sheet's button ids are set.

@@ -38,10 +38,12 @@
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "modaldialogguard.h"
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
 #include "simnetdriver.h"
 #include "simsurfacedriver.h"
+#include "zccustommsgbox.h"
 #include "zcmixerapp.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
@@ -428,6 +430,75 @@ TEST_F(MixerAppStartupTest, TheEndServesTheGUIThreadWhileTheEngineStopsAndWaitsF
     EXPECT_TRUE(delivery.m_bServedOnGUIThread);
     EXPECT_TRUE(delivery.m_bStopEnded);
     EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+    dlclose(module);
+}
+
+// A box whose call was posted before the end and comes while the end serves the engine's stop opens
+// no more, in its turn or not: the end would wait on it with the main window gone (as the warning of
+// a start after a killed run did when a termination overtook it).
+TEST_F(MixerAppStartupTest, ABoxWhoseCallComesDuringTheEndOpensNoMore)
+{
+    void* module = dlopen(KQ4_TEST_ENGINE_FULL, RTLD_NOW);
+    ASSERT_NE(module, nullptr);
+    auto* call = static_cast<ZSTestEngineCall*>(dlsym(module, "g_TestEngineCall"));
+    ASSERT_NE(call, nullptr);
+    *call = ZSTestEngineCall{};
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
+    gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
+    ASSERT_EQ(gpMixerApp->RunCoreInit(0), 0);
+
+    struct ZSEndBoxes
+    {
+        ZCQueuedCalls* m_pGUI = nullptr;
+        std::mutex m_Mutex;
+        std::condition_variable m_Changed;
+        bool m_bServed = false;
+        bool m_bShown = false;
+        int m_InTurn = -99;
+        int m_Plain = -99;
+    } boxes;
+    ZCQueuedCalls gui;
+    boxes.m_pGUI = &gui;
+    call->m_pUninitHookArgument = &boxes;
+    call->m_pUninitHook = [](void* argument) {
+        auto& b = *static_cast<ZSEndBoxes*>(argument);
+        b.m_pGUI->Post([&b] {
+            const auto run = [&b](bool inTurn) {
+                ZCCustomMsgBox box(nullptr, QStringLiteral("A notice of the start"), {QStringLiteral("Ok")}, 0, 0, true,
+                                   3);
+                // A box that opens is closed at once, so that the end goes on and the test says so.
+                QTimer::singleShot(0, &box, [&b, &box] {
+                    if (box.isVisible())
+                    {
+                        b.m_bShown = true;
+                        box.done(0);
+                    }
+                });
+                return inTurn ? box.ExecInTurn() : box.exec();
+            };
+            const int inTurn = run(true);
+            const int plain = run(false);
+            std::lock_guard<std::mutex> lock(b.m_Mutex);
+            b.m_InTurn = inTurn;
+            b.m_Plain = plain;
+            b.m_bServed = true;
+            b.m_Changed.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(b.m_Mutex);
+        b.m_Changed.wait_for(lock, std::chrono::seconds(10), [&b] { return b.m_bServed; });
+    };
+
+    gpMixerApp->UnInitialize();
+    call->m_pUninitHook = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(boxes.m_Mutex);
+        EXPECT_TRUE(boxes.m_bServed);
+        EXPECT_FALSE(boxes.m_bShown);
+        EXPECT_EQ(boxes.m_InTurn, -1);
+        EXPECT_EQ(boxes.m_Plain, -1);
+    }
+    // The next start's boxes open again.
+    EXPECT_FALSE(ModalDialogQueue::Instance().IsApplicationEnding());
     dlclose(module);
 }
 

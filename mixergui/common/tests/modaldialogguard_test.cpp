@@ -60,6 +60,29 @@ TEST(ModalDialogGuard, ALoneDialogOpensAtOnceAndReturnsItsResult)
     EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
 }
 
+// While the application ends a guarded dialog is not opened and its caller does not wait; once the
+// end is over (a next start in the same process) dialogs open again.
+TEST(ModalDialogGuard, NoDialogOpensWhileTheApplicationEnds)
+{
+    auto dialog = MakeDialog("A");
+    ModalDialogQueue::Instance().SetApplicationEnding(true);
+    bool shown = false;
+    Later([&] {
+        shown = dialog->isVisible();
+        dialog->done(0);
+    });
+    ModalDialogGuard guard;
+    EXPECT_EQ(guard.Exec(dialog.get()), -1);
+    ModalDialogQueue::Instance().SetApplicationEnding(false);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
+    QCoreApplication::processEvents();  // the pending check runs; it must not find the dialog open
+    EXPECT_FALSE(shown);
+
+    Later([&] { dialog->done(0); });
+    EXPECT_EQ(guard.Exec(dialog.get()), 0);
+}
+
 TEST(ModalDialogGuard, ThreeDialogsOpenInRequestOrder)
 {
     auto a = MakeDialog("A"), b = MakeDialog("B"), c = MakeDialog("C");
