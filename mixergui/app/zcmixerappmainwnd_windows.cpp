@@ -90,7 +90,10 @@ void ZCMixerAppMainWnd::RestoreWindowPositions()
     {
         const ZSSavedPositions saved = ReadSavedPositions(text.toUtf8().toStdString());
         if (saved.m_bMalformed)
+        {
             ZLOG(6, kMalformed);
+            ZLOG(6, "window positions not restored: " << saved.m_Reason.c_str());
+        }
         if (saved.m_bHasMain)
             RestorePosition(this, saved.m_Main);
         // Each saved tab is detached as if the user dragged its button off the panel.

@@ -34,6 +34,13 @@ ZSSavedPosition ReadSavedPosition(const YAML::Node& entry)
     return saved;
 }
 
+namespace {
+
+// The name the refusals give the document: the setting it is kept under.
+const char kSavedPositionsSetting[] = "Positions";
+
+}  // namespace
+
 ZSSavedPositions ReadSavedPositions(const std::string& text)
 {
     ZSSavedPositions saved;
@@ -43,10 +50,11 @@ ZSSavedPositions ReadSavedPositions(const std::string& text)
         // Aliases expanding past what the text holds would detach a window for each use.
         YamlBound_Load(text, YamlBound_ForFile(text.size()), "saved positions", root);
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
         // Not YAML, past its bound or out of memory: nothing is restored.
         saved.m_bMalformed = true;
+        saved.m_Reason = YamlBound_Error(kSavedPositionsSetting, e);
         return saved;
     }
     if (!root.IsMap())
@@ -57,12 +65,27 @@ ZSSavedPositions ReadSavedPositions(const std::string& text)
         saved.m_bHasMain = true;
         saved.m_Main = ReadSavedPosition(main);
     }
+    std::map<int, int> lines;  // the line each view's key was given on
     for (const auto& item : root)
     {
         // A key is a view id when it reads as one, as a lookup by number would take it.
         int view = 0;
-        if (YamlBound_Decode(item.first, view))
-            saved.m_Views.emplace(view, ReadSavedPosition(item.second));
+        if (!YamlBound_Decode(item.first, view))
+            continue;
+        // One view under two texts of its number: one entry would place the window and the other
+        // be lost without a word. Refused whole, as any damaged document is.
+        const auto first = lines.emplace(view, item.first.Mark().line + 1);
+        if (!first.second)
+        {
+            ZSSavedPositions refused;
+            refused.m_bMalformed = true;
+            refused.m_Reason =
+                YamlBound_Error(kSavedPositionsSetting, item.first.Mark(),
+                                item.first.Scalar() + ": view " + std::to_string(view) +
+                                    " is given twice (first on line " + std::to_string(first.first->second) + ")");
+            return refused;
+        }
+        saved.m_Views.emplace(view, ReadSavedPosition(item.second));
     }
     return saved;
 }

@@ -30,12 +30,15 @@ struct ZSSavedPosition
 // The whole document.
 struct ZSSavedPositions
 {
-    // Not YAML at all: nothing is restored.
+    // Not YAML at all, or a document that names one view twice ("3" and "0x3"): nothing is
+    // restored, and m_Reason says where and why ("Positions:<line>:<column>: <why>").
     bool m_bMalformed = false;
+    std::string m_Reason;
     bool m_bHasMain = false;
     ZSSavedPosition m_Main;
-    // Each detached tab's entry by view id, the first of the keys that read as the same number.
-    // A tab with an entry is detached again even when its position cannot be read.
+    // Each detached tab's entry by view id: every key that reads as a number, whatever its text
+    // ("3", "0x3", "+03"). A tab with an entry is detached again even when its position cannot be
+    // read.
     std::map<int, ZSSavedPosition> m_Views;
 };
 

@@ -153,6 +153,44 @@ bool ReadAssignment(const ZCSimYamlDoc::ZCNode& node, ZSDeviceChannelAssignmentP
     return true;
 }
 
+// The first entry, in the file's order, that lists a control an earlier entry lists: true with its
+// index in second and the earliest entry of that control in first. The entries' indexes are sorted
+// by control rather than the controls put in a set: a session holds up to kMaxControls of them, and
+// four bytes each is all this takes.
+bool FindRepeatedSessionControl(
+    const std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>>& controls, std::size_t& first,
+    std::size_t& second)
+{
+    std::vector<uint32_t> order(controls.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&controls](uint32_t a, uint32_t b) {
+        return controls[a].first != controls[b].first ? controls[a].first < controls[b].first : a < b;
+    });
+    bool found = false;
+    for (std::size_t run = 0, next = 0; run < order.size(); run = next)
+    {
+        // A run of one control's entries, in the file's order: its second entry is the first repeat.
+        for (next = run + 1; next < order.size() && controls[order[next]].first == controls[order[run]].first; ++next)
+        {}
+        if (next - run > 1 && (!found || order[run + 1] < second))
+        {
+            found = true;
+            first = order[run];
+            second = order[run + 1];
+        }
+    }
+    return found;
+}
+
+std::string SessionControlText(const ZCSimControlStore::ZTKey& key)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < key.size(); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(key[i]);
+    return text + "]";
+}
+
 // A channel the current-state file names: a list of its track type and index, neither negative.
 bool ReadKeptTrack(const ZCSimYamlDoc::ZCNode& node, int32_t& trackType, int32_t& trackIndex)
 {
@@ -652,6 +690,18 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 entry.m_Text = c[7].as<std::string>();
                 file.m_Controls.emplace_back(k, entry);
             }
+            // One control twice: the console would hold the last entry, and a save would lose the
+            // other without a word.
+            std::size_t first = 0;
+            std::size_t second = 0;
+            if (FindRepeatedSessionControl(file.m_Controls, first, second))
+            {
+                key = "controls[" + std::to_string(second) + "]";
+                return fail(controls[second], SessionControlText(file.m_Controls[second].first) +
+                                                  " is given twice in the session (first as controls[" +
+                                                  std::to_string(first) + "] on line " +
+                                                  std::to_string(controls[first].Mark().line + 1) + ")");
+            }
         }
         key = "routing";
         if (const ZCSimYamlDoc::ZCNode routing = root["routing"])
@@ -703,6 +753,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             {
                 if (!settings.IsMap())
                     return fail(settings, "not a map");
+                // Where each setting was given: two texts of one number ("4019", "+4019") are one
+                // setting, and the last would win without a word.
+                std::map<int, int> lines;
                 for (std::size_t i = 0; i < settings.size(); ++i)
                 {
                     const ZCSimYamlDoc::ZCNode setting = settings.Key(i);
@@ -718,6 +771,10 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     const double value = settings.Value(i).as<double>();
                     if (!std::isfinite(value))
                         return fail(settings.Value(i), "not a finite number");
+                    const auto given = lines.emplace(type, setting.Mark().line + 1);
+                    if (!given.second)
+                        return fail(setting, "setting " + std::to_string(type) + " is given twice (first on line " +
+                                                 std::to_string(given.first->second) + ")");
                     file.m_State.m_Settings[type] = value;
                 }
             }

@@ -208,8 +208,9 @@ public:
     // error (text is then empty).
     static int RenderBounded(const ZSSimSessionFile& file, std::string& text, std::string& error);
     // 0; -1002 missing; -1 damaged, of another product, of an unknown format, with more values,
-    // controls or assignments than the largest session, or more than kMaxSessionBytes saved again
-    // (error names the file and the key); -7 when stop was set while the file was parsed.
+    // controls or assignments than the largest session, or more than kMaxSessionBytes saved again,
+    // or naming one control, or one kept setting, twice (error names the file and the key); -7 when
+    // stop was set while the file was parsed.
     static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
                         const std::atomic<bool>* stop = nullptr);
     // The note of a session file, read only as far as its note (the writer puts it near the top), so

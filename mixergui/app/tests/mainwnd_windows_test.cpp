@@ -939,14 +939,17 @@ TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
         const char* text;
         bool logged;
         bool moved;
+        const char* refused;  // for a document refused whole: the start of the why logged after the line above
     } cases[] = {
-        {"not YAML", "Main: {x: 5, y: [", true, false},
-        {"a sequence", "- 1\n- 2\n", false, false},
-        {"a scalar", "hello", false, false},
-        {"x without y", "Main: {x: 15}", false, false},
-        {"x not a number", "Main: {x: left, y: 5}", true, false},
-        {"Main a scalar", "Main: 7", true, false},
-        {"a good one", "Main: {x: 15, y: 25}", false, true},
+        {"not YAML", "Main: {x: 5, y: [", true, false, "Positions:1:"},
+        {"a sequence", "- 1\n- 2\n", false, false, nullptr},
+        {"a scalar", "hello", false, false, nullptr},
+        {"x without y", "Main: {x: 15}", false, false, nullptr},
+        {"x not a number", "Main: {x: left, y: 5}", true, false, nullptr},
+        {"Main a scalar", "Main: 7", true, false, nullptr},
+        {"one view under two texts", "Main: {x: 15, y: 25}\n0x3: {x: 30, y: 31}\n3: {x: 40, y: 41}\n", true, false,
+         "Positions:3:1: 3: view 3 is given twice (first on line 2)"},
+        {"a good one", "Main: {x: 15, y: 25}", false, true, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -963,6 +966,9 @@ TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
         ZCLogCapture log;
         m_pWnd->RestoreWindowPositions();
         EXPECT_EQ(log.Contains("Position YAML is Malformed."), c.logged) << c.what;
+        EXPECT_EQ(log.Contains("window positions not restored: " + std::string(c.refused ? c.refused : "")),
+                  c.refused != nullptr)
+            << c.what;
         EXPECT_EQ(m_pWnd->pos(), c.moved ? QPoint(15, 25) : QPoint(1, 2)) << c.what;
         EXPECT_TRUE(m_pWnd->ArePositionsRestored()) << c.what;
         EXPECT_TRUE(PopUps().empty()) << c.what;

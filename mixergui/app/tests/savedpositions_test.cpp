@@ -54,6 +54,8 @@ TEST(SavedPositions, EachDocumentGivesWhatItHolds)
         const ZSSavedPositions saved = ReadSavedPositions(c.text);
         const bool malformed = saved.m_bMalformed || saved.m_Main.m_bMalformed;
         EXPECT_EQ(malformed, c.malformed) << c.what;
+        // A document refused whole says where and why.
+        EXPECT_EQ(saved.m_Reason.empty(), !saved.m_bMalformed) << c.what << ": " << saved.m_Reason;
         EXPECT_EQ(saved.m_bHasMain, c.hasMain) << c.what;
         EXPECT_EQ(saved.m_Main.m_bFound, c.found) << c.what;
         EXPECT_EQ(saved.m_Main.m_X, c.x) << c.what;
@@ -62,11 +64,10 @@ TEST(SavedPositions, EachDocumentGivesWhatItHolds)
     }
 }
 
-TEST(SavedPositions, ViewsAreTheKeysThatReadAsNumbersTheFirstOfEachKept)
+TEST(SavedPositions, ViewsAreTheKeysThatReadAsNumbers)
 {
     const ZSSavedPositions saved = ReadSavedPositions("Main: {x: 1, y: 1}\n"
-                                                      "0x3: {x: 30, y: 31}\n"
-                                                      "3: {x: 40, y: 41}\n"  // the same view as 0x3: the first stays
+                                                      "0x3: {x: 30, y: 31}\n"  // view 3, as a lookup by 3 finds it
                                                       "5: broken\n"  // listed, so its tab is detached, but not placed
                                                       "-2: {x: 7, y: 8}\n"
                                                       "six: {x: 6, y: 6}\n"    // not a view
@@ -81,6 +82,39 @@ TEST(SavedPositions, ViewsAreTheKeysThatReadAsNumbersTheFirstOfEachKept)
     ASSERT_TRUE(saved.m_Views.count(-2));
     EXPECT_TRUE(saved.m_Views.at(-2).m_bFound);
     EXPECT_TRUE(saved.m_Main.m_bFound);
+}
+
+// One view under two texts of its number would place its window by one entry and lose the other
+// without a word: the document is refused as a damaged one is, nothing restored, at the second key.
+TEST(SavedPositions, OneViewUnderTwoTextsOfItsNumberRefusesTheDocument)
+{
+    const struct
+    {
+        const char* what;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"hex, then decimal", "Main: {x: 1, y: 1}\n0x3: {x: 30, y: 31}\n3: {x: 40, y: 41}\n",
+         "Positions:3:1: 3: view 3 is given twice (first on line 2)"},
+        {"with a sign and a leading zero", "3: {x: 30, y: 31}\nMain: {x: 1, y: 1}\n+03: {x: 40, y: 41}\n",
+         "Positions:3:1: +03: view 3 is given twice (first on line 1)"},
+        {"negative, in a flow map", "{-2: {x: 1, y: 2}, -0x2: broken}",
+         "Positions:1:20: -0x2: view -2 is given twice (first on line 1)"},
+    };
+    for (const auto& c : cases)
+    {
+        const ZSSavedPositions saved = ReadSavedPositions(c.text);
+        EXPECT_TRUE(saved.m_bMalformed) << c.what;
+        EXPECT_FALSE(saved.m_bHasMain) << c.what;
+        EXPECT_FALSE(saved.m_Main.m_bFound) << c.what;
+        EXPECT_TRUE(saved.m_Views.empty()) << c.what;
+        EXPECT_EQ(saved.m_Reason, c.reason) << c.what;
+    }
+    // Two views, each once, are read.
+    const ZSSavedPositions two = ReadSavedPositions("0x3: {x: 30, y: 31}\n4: {x: 40, y: 41}\n");
+    EXPECT_FALSE(two.m_bMalformed);
+    EXPECT_EQ(two.m_Views.size(), 2u);
+    EXPECT_TRUE(two.m_Reason.empty());
 }
 
 TEST(SavedPositions, WhatTheWindowWritesReadsBack)

@@ -408,6 +408,13 @@ TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
     EXPECT_TRUE(ReadRouting().empty());
 }
 
+// A session that lists one control twice, and why it is refused after its file's name: the console
+// would hold the last entry, and a save would lose the other.
+const char kSessionControlTwice[] =
+    "qrv: 2\nproduct: KQ4\ncontrols:\n- [0, 0, 8, -1, -1, -1, 0.5, Kick]\n- [0, 0, 8, -1, -1, -1, 0.25, Kick]\n";
+const char kSessionControlTwiceWhy[] =
+    ":5:3: controls[1]: [0, 0, 8, -1, -1, -1] is given twice in the session (first as controls[0] on line 4)";
+
 // The previous session that the state names and that does not open at the start is told with its
 // reason (the program names a file it asked for itself).
 TEST_F(SimSessionsE2E, ASessionThatDoesNotOpenAtTheStartIsToldWithItsReason)
@@ -421,6 +428,7 @@ TEST_F(SimSessionsE2E, ASessionThatDoesNotOpenAtTheStartIsToldWithItsReason)
     } cases[] = {
         {"gone", "", "cannot open the session file: No such file or directory"},
         {"damaged", "qrv: [broken\n", "Show.qrv:"},
+        {"one control twice", kSessionControlTwice, "Show.qrv" + std::string(kSessionControlTwiceWhy)},
         {"over the bound", "qrv: 2\nproduct: KQ4\n# " + std::string(ZCSimSessions::kMaxFileBytes, 'x') + "\n",
          "the session file holds " + std::to_string(ZCSimSessions::kMaxFileBytes + 23) + " bytes, more than the " +
              std::to_string(ZCSimSessions::kMaxFileBytes) + " a session file may hold"},
@@ -466,6 +474,7 @@ TEST_F(SimSessionsE2E, AFileTheProgramCannotOpenIsAnsweredWithItsReasonWhenItAsk
          "the session holds " + std::to_string(ZCSimSessions::kMaxControls) + " controls ("},
         {"a note that is not UTF-8", "qrv: 2\nproduct: KQ4\nnote: \"Caf\xe9\"\n", "note: not UTF-8 text"},
         {"damaged", "qrv: [broken\n", ":1:"},
+        {"one control twice", kSessionControlTwice, kSessionControlTwiceWhy},
     };
     for (const auto& c : cases)
     {
@@ -504,6 +513,8 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         {"another product", "qrv: 2\nproduct: XR9\nstate: {session: \"\"}\n",
          "CurrentKQ4.dat:2:10: product: not a session of this product"},
         {"no state", "qrv: 2\nproduct: KQ4\ncontrols: []\n", "CurrentKQ4.dat: state: missing"},
+        {"one control twice", kSessionControlTwice + std::string("state: {session: \"\"}\n"),
+         "CurrentKQ4.dat" + std::string(kSessionControlTwiceWhy)},
         {"oversized", "qrv: 2\nproduct: KQ4\n# " + std::string(ZCSimSessions::kMaxFileBytes, 'x') + "\n",
          state + ": the session file holds " + std::to_string(ZCSimSessions::kMaxFileBytes + 23) +
              " bytes, more than the " + std::to_string(ZCSimSessions::kMaxFileBytes)},

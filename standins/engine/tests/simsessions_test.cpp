@@ -738,10 +738,12 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
     std::string values = "qrv: 2\nproduct: KQ4\nextra:\n";
     for (std::size_t i = 0; i <= ZCSimSessions::kMaxValues / 16; ++i)
         values += "- [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]\n";
-    // A text of control characters, each one byte in the file and four written again ("\x01"): the
-    // file is within its bound, the session saved again would not be.
-    const std::string wide = "[0,0,0,0,0,0,0,\"" + std::string(1000, '\x01') + "\"]";
+    // A text of control characters, each one byte in the file and four written again ("\x01"), at
+    // each of as many controls: the file is within its bound, the session saved again would not be.
     const std::size_t wideCount = ZCSimSessions::kMaxSessionBytes / 4000 + 1;
+    std::string wide = "qrv: 2\nproduct: KQ4\ncontrols:\n";
+    for (std::size_t i = 0; i < wideCount; ++i)
+        wide += "- [0,0,0,0,0," + std::to_string(i) + ",0,\"" + std::string(1000, '\x01') + "\"]\n";
     // A few lines that name one long text, or one long number, at each control: small files, but
     // a reader that copied each use would take the text as often as it is named.
     const std::string longText(2 * 1024 * 1024, 'A');
@@ -758,7 +760,7 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
          "Bad.qrv:" + std::to_string(3 + assignments + 1) + ":3: routing: more than " + std::to_string(assignments) +
              " assignments, the most a session holds"},
         {values, "(document): more than " + std::to_string(ZCSimSessions::kMaxValues) + " values"},
-        {DenseSession("controls", wideCount, wide),
+        {wide,
          "Bad.qrv: written with the controls the console keeps of its own, a note and every value at their longest, "
          "the session may take "},
         {named, "(document): more than " + std::to_string(ZCSimSessions::kMaxTextBytes) + " bytes of text"},
@@ -771,6 +773,18 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
          "routing[0]: 2001 characters where a number belongs"},
         {"qrv: 2\nproduct: KQ4\nstate:\n  settings:\n    ? " + longId + "\n    : 1\n",
          "Bad.qrv:5:7: state.settings." + longId.substr(0, 32) + "\u2026: 2001 characters where a number belongs"},
+        // One control listed twice, however its ids are written: the console would hold the last
+        // and a save would lose the other. Refused at the second, naming the first.
+        {"qrv: 2\nproduct: KQ4\ncontrols:\n- [0, 0, 8, -1, -1, -1, 0.5, Kick]\n- [0, 1, 8, -1, -1, -1, 0.5, Snare]\n"
+         "- [0, 0, 0x8, -1, -1, -1, 0.25, Kick]\n",
+         "Bad.qrv:6:3: controls[2]: [0, 0, 8, -1, -1, -1] is given twice in the session (first as controls[0] on "
+         "line 4)"},
+        {"qrv: 2\nproduct: KQ4\ncontrols: [[5, 2, 0, 1, -1, 3, 0, ''], [5, 2, 0, 1, -1, 3, 0, '']]\n",
+         "Bad.qrv:3:40: controls[1]: [5, 2, 0, 1, -1, 3] is given twice in the session (first as controls[0] on "
+         "line 3)"},
+        // One kept setting under two texts of its number: the last would win without a word.
+        {"qrv: 2\nproduct: KQ4\nstate:\n  settings: {4019: 120, +4019: 90}\n",
+         "Bad.qrv:4:25: state.settings.+4019: setting 4019 is given twice (first on line 4)"},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
@@ -1025,6 +1039,9 @@ TEST_F(SimSessionsTest, ANoteIsReadAsFarAsTheNote)
         {"a note key deeper down", head + "config: {note: deep}\nnote: top\n", 0, "top"},
         {"the rest too heavy to read", head + "note: \"doors 19:00\"\n" + heavy, 0, "doors 19:00"},
         {"the rest damaged", head + "note: \"doors 19:00\"\ncontrols: [unclosed\n", 0, "doors 19:00"},
+        {"a control given twice after it",
+         head + "note: \"doors 19:00\"\ncontrols:\n- [0,0,8,-1,-1,-1,0,'']\n- [0,0,8,-1,-1,-1,1,'']\n", 0,
+         "doors 19:00"},
         {"a list as the note", head + "note: [a, b]\n", -1, "Bad.qrv:3:7: note: not a text"},
         {"a map as the note", head + "note: {a: b}\n", -1, "Bad.qrv:3:7: note: not a text"},
         {"not a map", "- note\n", -1, "Bad.qrv:1:1: (document): not a session file"},
