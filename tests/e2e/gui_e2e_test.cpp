@@ -273,6 +273,23 @@ protected:
         return false;
     }
 
+    // The area once it is drawn, holds still and fulfils the condition (none: any); a null image
+    // when it does not within the bound.
+    QImage Settled(const QRect& area, const std::function<bool(const QImage&)>& condition = nullptr) const
+    {
+        QImage last;
+        int stable = 0;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                const QImage now = Area(area);
+                stable = now == last ? stable + 1 : 0;
+                last = now;
+                return stable >= 2 && HasDrawing(now) && (!condition || condition(now));
+            },
+            kPageBoundMs);
+        return done ? last : QImage();
+    }
+
     QString ProgramLog() const
     {
         QFile log(m_Home.path() + "/XDG_DATA_HOME/Tarno Audio/Logs/hb.log");
@@ -419,17 +436,8 @@ TEST_F(GuiE2ETest, EverySetupAndShowSelectorShowsItsPage)
 TEST_F(GuiE2ETest, TheSceneMenuRecallsAndStoresAndTheTopBarShowsTheRecalledScene)
 {
     // The console starts on its first scene: its name, once the window is painted.
-    QImage startName;
-    int stable = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QImage now = Area(kSceneLabel);
-            stable = now == startName ? stable + 1 : 0;
-            startName = now;
-            return stable >= 2 && HasDrawing(now);
-        },
-        kPageBoundMs))
-        << "no scene name on the top bar";
+    const QImage startName = Settled(kSceneLabel);
+    ASSERT_FALSE(startName.isNull()) << "no scene name on the top bar";
     const auto recall = [&](int row) {
         EXPECT_FALSE(ClickAndWaitForChange(kSceneMenuButton, kSceneMenuArea).isNull()) << "the scene menu did not open";
         EXPECT_FALSE(ClickAndWaitForChange(kFirstPageRow, kScenePageArea).isNull()) << "the scene page did not open";
@@ -462,21 +470,6 @@ constexpr int kMixerAboveMeters = 56;
 // mark, as after the store. The console's last state, written at the end, holds no mute of it.
 TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheSceneUnchanged)
 {
-    // The area once it is drawn and holds still, and fulfils the condition; a null image when not.
-    const auto settled = [this](const QRect& area, const std::function<bool(const QImage&)>& condition) {
-        QImage last;
-        int stable = 0;
-        const bool done = QTest::qWaitFor(
-            [&] {
-                const QImage now = Area(area);
-                stable = now == last ? stable + 1 : 0;
-                last = now;
-                return stable >= 2 && HasDrawing(now) && condition(now);
-            },
-            kPageBoundMs);
-        return done ? last : QImage();
-    };
-    const auto any = [](const QImage&) { return true; };
     // A MUTE button lights red; an unlit one shows its light caption on grey (a strip still being
     // laid out shows neither).
     const auto count = [](const QImage& image, const std::function<bool(const QColor&)>& which) {
@@ -494,10 +487,10 @@ TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheScene
                count(image, [](const QColor& c) { return c.red() > 170 && c.green() > 170 && c.blue() > 170; }) > 10;
     };
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
-    ASSERT_FALSE(settled(kInput6Mute, unlit).isNull()) << "input 6 is not shown unmuted at the start";
+    ASSERT_FALSE(Settled(kInput6Mute, unlit).isNull()) << "input 6 is not shown unmuted at the start";
     // From MIXER1 the page is compared above its meters, which never hold still for the click.
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow), kMixerAboveMeters).isNull()) << "the SHOW tab did not open";
-    const QImage startLabel = settled(kSceneLabel, any);
+    const QImage startLabel = Settled(kSceneLabel);
     ASSERT_FALSE(startLabel.isNull()) << "no scene name on the top bar";
     // NEW, "T1" typed into the name dialog's field and taken with Return: the top bar names the
     // new scene.
@@ -526,12 +519,12 @@ TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheScene
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return ProgramLog().contains(QRegularExpression(QStringLiteral("new \\d+ T1"))); }, kPageBoundMs))
         << "no new scene in the log";
-    const QImage stored = settled(kSceneLabel, [&](const QImage& now) { return now != startLabel; });
+    const QImage stored = Settled(kSceneLabel, [&](const QImage& now) { return now != startLabel; });
     ASSERT_FALSE(stored.isNull()) << "the new scene is not named on the top bar";
 
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
     Click(kInput6Mute.center());
-    ASSERT_FALSE(settled(kInput6Mute, lit).isNull()) << "input 6's MUTE did not light";
+    ASSERT_FALSE(Settled(kInput6Mute, lit).isNull()) << "input 6's MUTE did not light";
     EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kSceneLabel) != stored; }, kPageBoundMs))
         << "the top bar does not mark the scene changed";
 
@@ -544,7 +537,7 @@ TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheScene
         << "the top bar does not show T1 as stored";
 
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
-    EXPECT_FALSE(settled(kInput6Mute, unlit).isNull()) << "input 6 is still muted after the recall";
+    EXPECT_FALSE(Settled(kInput6Mute, unlit).isNull()) << "input 6 is still muted after the recall";
     EXPECT_EQ(Area(kSceneLabel), stored) << "showing MIXER1 marked the scene changed";
 
     ASSERT_EQ(StopProgram(), 0);
@@ -700,22 +693,8 @@ TEST_F(GuiE2ETest, WithLastStateTheTopBarShowsAfterARestartWhatItShowedBefore)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled"); }, kPageBoundMs))
         << WindowTitle().toStdString();
-    // The area once it is drawn and holds still.
-    const auto settled = [this](const QRect& area) {
-        QImage last;
-        int stable = 0;
-        const bool done = QTest::qWaitFor(
-            [&] {
-                const QImage now = Area(area);
-                stable = now == last ? stable + 1 : 0;
-                last = now;
-                return stable >= 2 && HasDrawing(now);
-            },
-            kPageBoundMs);
-        return done ? last : QImage();
-    };
-    const QImage startPreset = settled(kPresetLabel);
-    const QImage startScene = settled(kSceneLabel);
+    const QImage startPreset = Settled(kPresetLabel);
+    const QImage startScene = Settled(kSceneLabel);
     ASSERT_FALSE(startPreset.isNull()) << "no preset label on the top bar";
     ASSERT_FALSE(startScene.isNull()) << "no scene name on the top bar";
 
@@ -738,9 +717,9 @@ TEST_F(GuiE2ETest, WithLastStateTheTopBarShowsAfterARestartWhatItShowedBefore)
         QRect m_Area;
         QImage m_Shown;
     } shown[] = {
-        {"the channel name", kChannelNameField, settled(kChannelNameField)},
-        {"the preset label", kPresetLabel, settled(kPresetLabel)},
-        {"the scene name", kSceneLabel, settled(kSceneLabel)},
+        {"the channel name", kChannelNameField, Settled(kChannelNameField)},
+        {"the preset label", kPresetLabel, Settled(kPresetLabel)},
+        {"the scene name", kSceneLabel, Settled(kSceneLabel)},
     };
 
     ASSERT_EQ(StopProgram(), 0);

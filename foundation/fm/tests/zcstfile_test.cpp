@@ -1,17 +1,15 @@
 // Open files, the file classes and whole-file reads and writes, on real temporary folders.
 #include "fm/zcfilesystem.h"
 #include "fm/zcstfile.h"
-#include "fm/zfmtemplock.h"
+#include "zccleanuptakingnewtempfile.h"
 #include "zctempenvfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <functional>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,40 +155,6 @@ TEST_F(ZCStFileTest, ASyncThatFailsFailsTheReplacement)
     }
 }
 
-namespace {
-
-// What a clean-up of another process does to the first temporary file a write makes, in the moment
-// between its creation and its lock: it opens the file, locks it and removes it, and then lets it
-// go or still holds it.
-struct ZCFmCleanUpOfNewFile
-{
-    bool m_bLetGo = false;
-    int m_Made = 0;         // how many temporary files the write made
-    bool m_bTaken = false;  // the clean-up had the lock and removed the file
-    int m_HeldFd = -1;      // the removed file, while the clean-up still holds it
-};
-ZCFmCleanUpOfNewFile g_FmCleanUpOfNewFile;
-
-void FmCleanUpTheNewFile(int fd)
-{
-    ZCFmCleanUpOfNewFile& cleanUp = g_FmCleanUpOfNewFile;
-    if (cleanUp.m_Made++ > 0)
-        return;
-    char name[PATH_MAX];
-    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
-    if (n <= 0)
-        return;
-    name[n] = '\0';
-    const int taken = open(name, O_RDONLY | O_CLOEXEC);
-    cleanUp.m_bTaken = taken >= 0 && flock(taken, LOCK_EX | LOCK_NB) == 0 && unlink(name) == 0;
-    if (cleanUp.m_bLetGo && taken >= 0)
-        close(taken);
-    else
-        cleanUp.m_HeldFd = taken;
-}
-
-}  // namespace
-
 // A clean-up of another process that takes a write's new temporary file before the write has
 // locked it and removes it: the file is the clean-up's, whether it still holds it or has let it go.
 // The write puts nothing into it and writes its text whole under another name, on each road that
@@ -220,22 +184,13 @@ TEST_F(ZCStFileTest, ANewTemporaryFileACleanUpTookFirstIsLeftToIt)
         {
             SCOPED_TRACE(std::string(road.m_Name) + (letGo ? ", the clean-up done" : ", the clean-up holding it"));
             WriteText(Path("doc.xml"), "old");
-            g_FmCleanUpOfNewFile = ZCFmCleanUpOfNewFile();
-            g_FmCleanUpOfNewFile.m_bLetGo = letGo;
-            const FM::ZTNewTempFileSeam previous = FM::SetNewTempFileSeam(&FmCleanUpTheNewFile);
+            const ZCCleanUpTakingNewTempFile cleanUp(letGo);
             const int written = road.m_Write();
-            FM::SetNewTempFileSeam(previous);
-            ASSERT_TRUE(g_FmCleanUpOfNewFile.m_bTaken) << "the clean-up could not take the write's new file";
-            EXPECT_GE(g_FmCleanUpOfNewFile.m_Made, 2) << "the write kept the file the clean-up removed";
+            ASSERT_TRUE(cleanUp.Taken()) << "the clean-up could not take the write's new file";
+            EXPECT_GE(cleanUp.Made(), 2) << "the write kept the file the clean-up removed";
             EXPECT_EQ(written, eNoErr);
             EXPECT_EQ(ReadText(Path("doc.xml")), text);
-            if (g_FmCleanUpOfNewFile.m_HeldFd >= 0)
-            {
-                struct stat held;
-                ASSERT_EQ(fstat(g_FmCleanUpOfNewFile.m_HeldFd, &held), 0);
-                EXPECT_EQ(held.st_size, 0) << "the write wrote into the file the clean-up took";
-                close(g_FmCleanUpOfNewFile.m_HeldFd);
-            }
+            EXPECT_EQ(cleanUp.HeldSize(), letGo ? -1 : 0) << "the write wrote into the file the clean-up took";
             for (const std::string& name : Entries(Root()))
                 EXPECT_NE(name[0], '.') << "left behind: " << name;
         }

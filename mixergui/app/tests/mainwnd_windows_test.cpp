@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
 
@@ -55,6 +54,7 @@
 #include "zcqcustompushbutton.h"
 #include "zcscenetable.h"
 #include "zcscripteddialogs.h"
+#include "zcscrollbarparts.h"
 #include "zcsetuptab.h"
 #include "zctabifierinterface.h"
 #include "zctopbar_kq.h"
@@ -740,23 +740,12 @@ TEST_F(MainWndWindows, TheSceneListWearsItsOwnScrollBarInTheWindowAndInTheTabsOw
         QScrollBar* bar = list->verticalScrollBar();
         ASSERT_TRUE(bar->isVisible()) << where;
         EXPECT_EQ(bar->width(), 18) << where;
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.subControls = QStyle::SC_All;
-        option.orientation = Qt::Vertical;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        QStyle* style = bar->style();
-        for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
-            EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty()) << where;
-        const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-        ASSERT_FALSE(handle.isEmpty()) << where;
-        EXPECT_GE(handle.height(), 12) << where;
-        EXPECT_EQ(bar->grab().toImage().pixelColor(handle.center()).name(), QStringLiteral("#000000")) << where;
+        const ZSScrollBarParts parts = ScrollBarPartsOf(*bar);
+        EXPECT_TRUE(parts.m_Up.isEmpty()) << where;
+        EXPECT_TRUE(parts.m_Down.isEmpty()) << where;
+        ASSERT_FALSE(parts.m_Handle.isEmpty()) << where;
+        EXPECT_GE(parts.m_Handle.height(), 12) << where;
+        EXPECT_EQ(bar->grab().toImage().pixelColor(parts.m_Handle.center()).name(), QStringLiteral("#000000")) << where;
     };
     expectTheListsBar("in the main window");
     ZCPopupDlg* popup = Detach(kShow);
@@ -766,32 +755,6 @@ TEST_F(MainWndWindows, TheSceneListWearsItsOwnScrollBarInTheWindowAndInTheTabsOw
 }
 
 // ---- Scroll bars of the dialogs ----------------------------------------------------------------------
-
-// A vertical scroll bar's arrow buttons and handle, where its style lays them out.
-struct ZSScrollBarParts
-{
-    QRect m_Up;
-    QRect m_Down;
-    QRect m_Handle;
-};
-
-ZSScrollBarParts PartsOf(QScrollBar& bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Vertical;
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    const auto rect = [&](QStyle::SubControl part) {
-        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
-    };
-    return {rect(QStyle::SC_ScrollBarSubLine), rect(QStyle::SC_ScrollBarAddLine), rect(QStyle::SC_ScrollBarSlider)};
-}
 
 // A dialog of the program whose list styles its own scroll bar, opened by the road the program
 // opens it by, with more entries than the list shows at once.
@@ -816,7 +779,7 @@ TEST_F(MainWndWindows, TheDialogsListsWearTheirOwnScrollBars)
     const auto reassignmentBarIsSeeThrough = [](QListWidget& list, QScrollBar& bar, QWidget& dialog) {
         // Its sheet makes everything in the list transparent, the bar too: the dialog's picture
         // shows through the bar's handle and its groove.
-        const ZSScrollBarParts parts = PartsOf(bar);
+        const ZSScrollBarParts parts = ScrollBarPartsOf(bar);
         ASSERT_FALSE(parts.m_Handle.isEmpty());
         const QPoint handle = bar.mapTo(&dialog, parts.m_Handle.center());
         const QPoint groove = bar.mapTo(&dialog, QPoint(bar.width() / 2, parts.m_Handle.bottom() + 3));
@@ -856,7 +819,7 @@ TEST_F(MainWndWindows, TheDialogsListsWearTheirOwnScrollBars)
          [](QListWidget&, QScrollBar& bar, QWidget& dialog) {
              ASSERT_NE(qobject_cast<ZCPresetSelectorDlg*>(&dialog), nullptr);
              // The sheet's arrow buttons, 17 x 16 at the bar's two ends, and its handle picture.
-             const ZSScrollBarParts parts = PartsOf(bar);
+             const ZSScrollBarParts parts = ScrollBarPartsOf(bar);
              EXPECT_EQ(parts.m_Up.size(), QSize(17, 16));
              EXPECT_EQ(parts.m_Up.top(), 0);
              EXPECT_EQ(parts.m_Down.size(), QSize(17, 16));

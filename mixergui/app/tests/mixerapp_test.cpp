@@ -89,8 +89,41 @@ protected:
         SimNetDriver_ResetSetting();
         gpMixerApp->SetPhaseOutput(&std::cout);
         gpMixerApp->SetEngineModulePath(std::string());
+        // A test that ended early leaves no hook for the stop to call into its gone frame.
+        if (m_pTestEngineCall != nullptr)
+            m_pTestEngineCall->m_pUninitHook = nullptr;
         gpMixerApp->UnInitialize();
         gpMixerApp->SetSingleInstanceGuard(nullptr);
+        if (m_pTestEngineModule != nullptr)
+            dlclose(m_pTestEngineModule);
+    }
+    // The test engine module, open until the test's end, and its record of the calls it is given,
+    // cleared.
+    ::testing::AssertionResult OpenTestEngine(ZSTestEngineCall*& call)
+    {
+        m_pTestEngineModule = dlopen(KQ4_TEST_ENGINE_FULL, RTLD_NOW);
+        if (m_pTestEngineModule == nullptr)
+            return ::testing::AssertionFailure() << "the test engine does not open: " << dlerror();
+        m_pTestEngineCall = static_cast<ZSTestEngineCall*>(dlsym(m_pTestEngineModule, "g_TestEngineCall"));
+        if (m_pTestEngineCall == nullptr)
+            return ::testing::AssertionFailure() << "the test engine keeps no record of its calls";
+        *m_pTestEngineCall = ZSTestEngineCall{};
+        call = m_pTestEngineCall;
+        return ::testing::AssertionSuccess();
+    }
+    // The same, with the application's engine started on it: a start-up record made and the
+    // engine initialised.
+    ::testing::AssertionResult StartTestEngine(ZSTestEngineCall*& call)
+    {
+        ::testing::AssertionResult opened = OpenTestEngine(call);
+        if (!opened)
+            return opened;
+        if (const int made = gpMixerApp->CreateStartupRecord(); made != 0)
+            return ::testing::AssertionFailure() << "no start-up record: " << made;
+        gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
+        if (const int started = gpMixerApp->RunCoreInit(0); started != 0)
+            return ::testing::AssertionFailure() << "the engine's initialisation failed with " << started;
+        return ::testing::AssertionSuccess();
     }
     int Start(const char* driverSetting, const ZSStartupOptions& options = ZSStartupOptions(),
               const std::string& sessionText = std::string())
@@ -111,6 +144,8 @@ protected:
                phases.find("Started Phase: After Load Config") == std::string::npos;
     }
     std::ostringstream m_Out;
+    void* m_pTestEngineModule = nullptr;
+    ZSTestEngineCall* m_pTestEngineCall = nullptr;
 };
 
 // The console's current-state file for one test: the test writes it; the file the process had is
@@ -345,11 +380,8 @@ TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersThe
 
 TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
 {
-    void* module = dlopen(KQ4_TEST_ENGINE_FULL, RTLD_NOW);
-    ASSERT_NE(module, nullptr);
-    auto* call = static_cast<ZSTestEngineCall*>(dlsym(module, "g_TestEngineCall"));
-    ASSERT_NE(call, nullptr);
-    *call = ZSTestEngineCall{};
+    ZSTestEngineCall* call = nullptr;
+    ASSERT_TRUE(OpenTestEngine(call));
 
     EXPECT_EQ(gpMixerApp->CreateStartupRecord(), 0);
     ZSMixerAppInitInfo* record = gpMixerApp->GetStartupRecord();
@@ -379,7 +411,6 @@ TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
     EXPECT_EQ(gpMixerApp->GetStartupRecord(), nullptr);
     gpMixerApp->UnInitialize();
     EXPECT_EQ(call->m_UninitCalls, 1);
-    dlclose(module);
 }
 
 // The engine stops on a thread of its own while one of its threads may be inside a delivery that
@@ -387,14 +418,8 @@ TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
 // engine has stopped.
 TEST_F(MixerAppStartupTest, TheEndServesTheGUIThreadWhileTheEngineStopsAndWaitsForItsStop)
 {
-    void* module = dlopen(KQ4_TEST_ENGINE_FULL, RTLD_NOW);
-    ASSERT_NE(module, nullptr);
-    auto* call = static_cast<ZSTestEngineCall*>(dlsym(module, "g_TestEngineCall"));
-    ASSERT_NE(call, nullptr);
-    *call = ZSTestEngineCall{};
-    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
-    gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
-    ASSERT_EQ(gpMixerApp->RunCoreInit(0), 0);
+    ZSTestEngineCall* call = nullptr;
+    ASSERT_TRUE(StartTestEngine(call));
 
     // The engine's stop hands a call to the GUI thread and waits until it has run (at most a bound).
     struct ZSStopDelivery
@@ -430,7 +455,6 @@ TEST_F(MixerAppStartupTest, TheEndServesTheGUIThreadWhileTheEngineStopsAndWaitsF
     EXPECT_TRUE(delivery.m_bServedOnGUIThread);
     EXPECT_TRUE(delivery.m_bStopEnded);
     EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
-    dlclose(module);
 }
 
 // A box whose call was posted before the end and comes while the end serves the engine's stop opens
@@ -438,14 +462,8 @@ TEST_F(MixerAppStartupTest, TheEndServesTheGUIThreadWhileTheEngineStopsAndWaitsF
 // a start after a killed run did when a termination overtook it).
 TEST_F(MixerAppStartupTest, ABoxWhoseCallComesDuringTheEndOpensNoMore)
 {
-    void* module = dlopen(KQ4_TEST_ENGINE_FULL, RTLD_NOW);
-    ASSERT_NE(module, nullptr);
-    auto* call = static_cast<ZSTestEngineCall*>(dlsym(module, "g_TestEngineCall"));
-    ASSERT_NE(call, nullptr);
-    *call = ZSTestEngineCall{};
-    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
-    gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
-    ASSERT_EQ(gpMixerApp->RunCoreInit(0), 0);
+    ZSTestEngineCall* call = nullptr;
+    ASSERT_TRUE(StartTestEngine(call));
 
     struct ZSEndBoxes
     {
@@ -499,7 +517,6 @@ TEST_F(MixerAppStartupTest, ABoxWhoseCallComesDuringTheEndOpensNoMore)
     }
     // The next start's boxes open again.
     EXPECT_FALSE(ModalDialogQueue::Instance().IsApplicationEnding());
-    dlclose(module);
 }
 
 TEST_F(MixerAppStartupTest, EngineFailuresAndMissingEntriesFailTheStart)

@@ -16,6 +16,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcscenestab.h"
 #include "zcscenetable.h"
+#include "zcscrollbarparts.h"
 #include "zctopbar_base.h"
 #include "zctopbarbtnpanel.h"
 #include "zsmixercommandscenes.h"
@@ -26,8 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 #include <set>
 #include <vector>
@@ -138,24 +137,10 @@ bool ListHasItsOwnScrollBar()
     QScrollBar* bar = table ? table->verticalScrollBar() : nullptr;
     if (!bar || !bar->isVisible() || bar->width() != 18)
         return false;
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    QStyle* style = bar->style();
-    for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
-        if (!style->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty())
-            return false;
-    const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    if (handle.height() < 12)
+    const ZSScrollBarParts parts = ScrollBarPartsOf(*bar);
+    if (!parts.m_Up.isEmpty() || !parts.m_Down.isEmpty() || parts.m_Handle.height() < 12)
         return false;
-    const QPoint at = bar->mapToGlobal(handle.center());
+    const QPoint at = bar->mapToGlobal(parts.m_Handle.center());
     return e2e::Screen().pixelColor(at) == QColor(Qt::black);
 }
 

@@ -9,8 +9,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -23,6 +21,7 @@
 #include <memory>
 
 #include "zcscrollareastyle.h"
+#include "zcscrollbarparts.h"
 
 namespace {
 
@@ -112,22 +111,11 @@ void ExpectTheSheetsBar(QAbstractScrollArea& area, const std::string& where)
     // A sheet set on a shown area lays its bars out again once the bars have taken it.
     QTest::qWaitFor([bar] { return bar->width() == 18; }, 2000);
     EXPECT_EQ(bar->width(), 18) << where;
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    QStyle* style = bar->style();
-    for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
-        EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty()) << where;
-    const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    ASSERT_FALSE(handle.isEmpty()) << where;
-    EXPECT_EQ(bar->grab().toImage().pixelColor(handle.center()).name().toStdString(), "#000000") << where;
+    const ZSScrollBarParts parts = ScrollBarPartsOf(*bar);
+    EXPECT_TRUE(parts.m_Up.isEmpty()) << where;
+    EXPECT_TRUE(parts.m_Down.isEmpty()) << where;
+    ASSERT_FALSE(parts.m_Handle.isEmpty()) << where;
+    EXPECT_EQ(bar->grab().toImage().pixelColor(parts.m_Handle.center()).name().toStdString(), "#000000") << where;
 }
 
 // Under a window with a sheet of its own (as the main window and the program's dialogs have), the

@@ -4,8 +4,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 
 #include "uiconstants.h"
 #include "zcpresetselectordlg.h"
+#include "zcscrollbarparts.h"
 
 namespace {
 
@@ -54,17 +53,9 @@ TEST(PresetSelector, TheListsBarWearsItsOwnSheetWithNoWindowAbove)
     dlg.show();
     QScrollBar& bar = *dlg.List()->verticalScrollBar();
     ASSERT_GT(bar.maximum(), 0) << "the list must scroll for its bar to show";
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Vertical;
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.pageStep = bar.pageStep();
-    const QRect up = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, &bar);
-    const QRect down = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, &bar);
-    EXPECT_EQ(up.size(), QSize(17, 16));
-    EXPECT_EQ(down.size(), QSize(17, 16));
+    const ZSScrollBarParts parts = ScrollBarPartsOf(bar);
+    EXPECT_EQ(parts.m_Up.size(), QSize(17, 16));
+    EXPECT_EQ(parts.m_Down.size(), QSize(17, 16));
 }
 
 TEST(PresetSelector, LoadWithoutAClickAcceptsWithoutASelection)

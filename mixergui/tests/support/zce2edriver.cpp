@@ -414,20 +414,6 @@ bool ClickAt(QPoint global)
                     QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-bool DragDown(QWidget* widget)
-{
-    if (!widget)
-        return false;
-    const QPoint from = widget->mapToGlobal(widget->rect().center());
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(from.x()),
-                     QString::number(from.y()),   QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= 4; ++step)
-        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(from.x())
-             << QString::number(from.y() + 50 * step);
-    args << QStringLiteral("mouseup") << QStringLiteral("1");
-    return Xdotool(args);
-}
-
 bool DragTo(QWidget* widget, QPoint to)
 {
     if (!widget)
@@ -443,6 +429,11 @@ bool DragTo(QWidget* widget, QPoint to)
     }
     args << QStringLiteral("mouseup") << QStringLiteral("1");
     return Xdotool(args);
+}
+
+bool DragDown(QWidget* widget)
+{
+    return widget && DragTo(widget, widget->mapToGlobal(widget->rect().center()) + QPoint(0, 200));
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,7 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
 #include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
 #include "zssurfaceevent.h"
 #include "zthreadcount.h"
 
@@ -296,6 +298,17 @@ protected:
         tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
         request.m_Value = 1;
         return m_pRx->SetMixerParam(&request);
+    }
+
+    // The names of the console's scenes in list order, as the program reads the list.
+    std::vector<std::string> SceneNames()
+    {
+        auto list = std::make_unique<tqMixerNS::ZSMixerParamScenesList>(tqMixerNS::eMixerParamType_ScenesList);
+        EXPECT_EQ(m_pRx->GetMixerParam(list.get()), 0);
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < list->GetNumScenes(); ++i)
+            names.push_back(list->m_Scenes[i].m_Name.c_str());
+        return names;
     }
 
     // The console's routing: records written (assigned, or removed) through the engine link, and

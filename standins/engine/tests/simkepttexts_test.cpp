@@ -102,15 +102,6 @@ protected:
         return started;
     }
 
-    std::vector<std::string> Names()
-    {
-        auto list = std::make_unique<ZSMixerParamScenesList>(eMixerParamType_ScenesList);
-        EXPECT_EQ(m_pRx->GetMixerParam(list.get()), 0);
-        std::vector<std::string> names;
-        for (uint32_t i = 0; i < list->GetNumScenes(); ++i)
-            names.push_back(list->m_Scenes[i].m_Name.c_str());
-        return names;
-    }
     std::string SceneName(int scene)
     {
         ZSMixerParamSceneName name;
@@ -188,7 +179,7 @@ TEST_F(SimKeptTextsE2E, AScenesStateFileWithATextTheConsoleCannotKeepIsKeptAside
             const std::string text = place.m_File(unkept.m_Text);
             std::ofstream(ScenesFile(), std::ios::binary | std::ios::trunc) << text;
             ASSERT_EQ(Start(), 0);
-            EXPECT_EQ(Names(), fixture);
+            EXPECT_EQ(SceneNames(), fixture);
             const std::vector<std::string> kept = FilesMatching(StateFolder(), "scenes (damaged *).yaml");
             ASSERT_EQ(kept.size(), 1u);
             EXPECT_EQ(ReadWhole(kept[0]), text);
@@ -211,7 +202,7 @@ TEST_F(SimKeptTextsE2E, AScenesStateFileWithATextTheConsoleCannotKeepIsKeptAside
         << "\n      snapshot: {controls: [[0, 1, 8, -1, -1, -1, 0, " << Quoted(kWide) << "]]}\n";
     ASSERT_EQ(Start(), 0);
     EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
-    EXPECT_EQ(Names(), std::vector<std::string>{kWide});
+    EXPECT_EQ(SceneNames(), std::vector<std::string>{kWide});
     EXPECT_EQ(SceneNote(0), kWide);
     ZSMixerCommand recall = MakeSceneCommand(eMixerCommandType_RecallScene, 0);
     ASSERT_EQ(m_pRx->SendMixerCommand(&recall), 0);
@@ -222,7 +213,7 @@ TEST_F(SimKeptTextsE2E, AScenesStateFileWithATextTheConsoleCannotKeepIsKeptAside
     StopEngine();
     ASSERT_EQ(Start(), 0);
     EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
-    EXPECT_EQ(Names(), std::vector<std::string>{kWide});
+    EXPECT_EQ(SceneNames(), std::vector<std::string>{kWide});
     EXPECT_EQ(SceneNote(0), kWide);
 }
 
@@ -282,7 +273,7 @@ TEST_F(SimKeptTextsE2E, EveryRoadATextComesByFromTheProgramRefusesOneTheConsoleC
              name.m_Name = text.c_str();
              return m_pRx->SetMixerParam(&name);
          },
-         [this] { return SceneName(1) + " | " + Names()[1]; }, -1017, ""},
+         [this] { return SceneName(1) + " | " + SceneNames()[1]; }, -1017, ""},
         {"a scene's note",
          [this](const std::string& text) {
              ZSMixerParamStr note(eMixerParamType_SceneNote);
@@ -297,7 +288,7 @@ TEST_F(SimKeptTextsE2E, EveryRoadATextComesByFromTheProgramRefusesOneTheConsoleC
              m_pRx->SendMixerCommand(&command);
              return command.m_Result;
          },
-         [this] { return Joined(Names()); }, -1017, ""},
+         [this] { return Joined(SceneNames()); }, -1017, ""},
         {"a control's text",
          [&](const std::string& text) {
              ZSMixerControl control;

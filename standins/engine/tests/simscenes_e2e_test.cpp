@@ -106,15 +106,6 @@ protected:
         const int result = m_pRx->GetMixerParam(&p);
         return result == 0 ? p.m_RemoteID : result;
     }
-    std::vector<std::string> Names()
-    {
-        auto list = std::make_unique<ZSMixerParamScenesList>(eMixerParamType_ScenesList);
-        EXPECT_EQ(m_pRx->GetMixerParam(list.get()), 0);
-        std::vector<std::string> names;
-        for (uint32_t i = 0; i < list->GetNumScenes(); ++i)
-            names.push_back(list->m_Scenes[i].m_Name.c_str());
-        return names;
-    }
     std::vector<int> ParamNotifications(int type)
     {
         EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
@@ -561,7 +552,7 @@ TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
     EXPECT_EQ(ControlValue(kDcaControl), 0.1);
     EXPECT_EQ(ControlValue(kLaterInputMute), 0.0);
     EXPECT_TRUE(SameRouting(ReadRouting(), stored));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
 }
 
 // A state file of the version whose scenes listed only the controls written before their store
@@ -585,7 +576,7 @@ TEST_F(SimScenesE2E, AStateFileOfScenesThatListOnlyTouchedControlsLoadsAndFillsT
                             "    - {name: Encore}\n"
                             "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]], routing: false, pars: []}\n";
     ASSERT_EQ(Start(state), 0);
-    ASSERT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Stored", "Encore"}));
+    ASSERT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Stored", "Encore"}));
     const ZTKey name2{0, 2, 8, -1, -1, -1};
     const ZTKey name3{0, 3, 8, -1, -1, -1};
     const auto text = [this](const ZTKey& key) {
@@ -734,7 +725,7 @@ TEST_F(SimScenesE2E, ListOperationsCarryHotSlotsAndTheRecalledSceneAlong)
     // Hot slots hold 0 and 2; 0 is recalled.
     ZSMixerCommandSceneNamed made = MakeNewSceneCommand(0, "Verse");
     ASSERT_EQ(m_pRx->SendMixerCommand(&made), 0);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Verse", "Opener", "Encore"}));
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Verse", "Opener", "Encore"}));
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
     EXPECT_EQ(Hot()[0], 0);
     EXPECT_EQ(Hot()[1], 3);
@@ -743,7 +734,7 @@ TEST_F(SimScenesE2E, ListOperationsCarryHotSlotsAndTheRecalledSceneAlong)
     const int32_t rows[] = {3};
     auto move = MakeSceneMoveCommand(0, 3, rows, 1);
     ASSERT_EQ(m_pRx->SendMixerCommand(move.get()), 0);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Encore", "Soundcheck", "Verse", "Opener"}));
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Encore", "Soundcheck", "Verse", "Opener"}));
     EXPECT_EQ(Hot()[0], 1);
     EXPECT_EQ(Hot()[1], 0);
     EXPECT_EQ(RemoteID(1), 1);  // the remote id moved with its scene
@@ -752,20 +743,20 @@ TEST_F(SimScenesE2E, ListOperationsCarryHotSlotsAndTheRecalledSceneAlong)
     paste->AddEntry(1, "Soundcheck");
     paste->m_InsertPosition = -1;
     ASSERT_EQ(m_pRx->SendMixerCommand(paste.get()), 0);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Encore", "Soundcheck", "Verse", "Opener", "Soundcheck"}));
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Encore", "Soundcheck", "Verse", "Opener", "Soundcheck"}));
 
     auto remove = MakeScenesOperation(eMixerCommandType_DeleteScenes);
     remove->AddEntry(1, "Soundcheck");
     remove->AddEntry(2, "Verse");
     ASSERT_EQ(m_pRx->SendMixerCommand(remove.get()), 0);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Encore", "Opener", "Soundcheck"}));
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Encore", "Opener", "Soundcheck"}));
     EXPECT_EQ(Hot()[0], -1);  // held the deleted scene
     EXPECT_EQ(Hot()[1], 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), -1);
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneHot).size(), 4u);  // new, move, paste, delete
 
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
-    EXPECT_EQ(Names().size(), 5u);
+    EXPECT_EQ(SceneNames().size(), 5u);
     EXPECT_EQ(Hot()[0], 1);
 }
 
@@ -964,7 +955,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         // The fixture's scenes stand, and the file is kept under a name of its own, untouched.
-        EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
+        EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
         const std::vector<std::string> kept = FilesMatching(folder, "scenes (damaged *).yaml");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadKeptFile(kept[0]), c.m_Text);
@@ -1033,7 +1024,7 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
     for (const std::string& path : others)
         EXPECT_EQ(access(path.c_str(), F_OK), 0) << path;
     EXPECT_EQ(ReadKeptFile(state), good);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
 }
 
 TEST_F(SimScenesE2E, AStoreThatCannotBeWrittenIsToldWithItsReasonOnceUntilAWriteSucceeds)

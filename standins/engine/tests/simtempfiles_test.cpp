@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include "fm/zcstfile.h"
-#include "fm/zfmtemplock.h"
 #include "simfiletestsupport.h"
+#include "zccleanuptakingnewtempfile.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
 
@@ -233,36 +233,6 @@ TEST_F(SimTempFilesTest, ANameTakenByAnotherRunWithThisProcessIdIsMadeAnewOnlyWh
         }
 }
 
-// What a clean-up of another process does to the first temporary file a write makes, in the moment
-// between its creation and its lock: it opens the file, locks it and removes it, and then lets it
-// go or still holds it.
-struct ZCSimCleanUpOfNewFile
-{
-    bool m_bLetGo = false;
-    int m_Made = 0;         // how many temporary files the write made
-    bool m_bTaken = false;  // the clean-up had the lock and removed the file
-    int m_HeldFd = -1;      // the removed file, while the clean-up still holds it
-};
-ZCSimCleanUpOfNewFile g_SimCleanUpOfNewFile;
-
-void SimCleanUpTheNewFile(int fd)
-{
-    ZCSimCleanUpOfNewFile& cleanUp = g_SimCleanUpOfNewFile;
-    if (cleanUp.m_Made++ > 0)
-        return;
-    char name[4096];
-    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
-    if (n <= 0)
-        return;
-    name[n] = '\0';
-    const int taken = open(name, O_RDONLY | O_CLOEXEC);
-    cleanUp.m_bTaken = taken >= 0 && flock(taken, LOCK_EX | LOCK_NB) == 0 && unlink(name) == 0;
-    if (cleanUp.m_bLetGo && taken >= 0)
-        close(taken);
-    else
-        cleanUp.m_HeldFd = taken;
-}
-
 // A clean-up of another process that takes a write's new temporary file before the write has
 // locked it and removes it: the file is the clean-up's, whether it still holds it or has let it go.
 // The write puts nothing into it and saves its text whole under another name, on every road of the
@@ -289,23 +259,13 @@ TEST_F(SimTempFilesTest, ANewTemporaryFileACleanUpTookFirstIsLeftToIt)
         {
             SCOPED_TRACE(std::string(road.m_Name) + (letGo ? ", the clean-up done" : ", the clean-up holding it"));
             std::ofstream(road.m_Path) << "previous\n";
-            g_SimCleanUpOfNewFile = ZCSimCleanUpOfNewFile();
-            g_SimCleanUpOfNewFile.m_bLetGo = letGo;
-            namespace FM = tqTarnoV12_3_0_112::FM;
-            const FM::ZTNewTempFileSeam previous = FM::SetNewTempFileSeam(&SimCleanUpTheNewFile);
+            const ZCCleanUpTakingNewTempFile cleanUp(letGo);
             const std::string error = road.m_Write();
-            FM::SetNewTempFileSeam(previous);
-            ASSERT_TRUE(g_SimCleanUpOfNewFile.m_bTaken) << "the clean-up could not take the write's new file";
-            EXPECT_GE(g_SimCleanUpOfNewFile.m_Made, 2) << "the write kept the file the clean-up removed";
+            ASSERT_TRUE(cleanUp.Taken()) << "the clean-up could not take the write's new file";
+            EXPECT_GE(cleanUp.Made(), 2) << "the write kept the file the clean-up removed";
             EXPECT_EQ(error, "");
             EXPECT_EQ(ReadFileText(road.m_Path), text);
-            if (g_SimCleanUpOfNewFile.m_HeldFd >= 0)
-            {
-                struct stat held;
-                ASSERT_EQ(fstat(g_SimCleanUpOfNewFile.m_HeldFd, &held), 0);
-                EXPECT_EQ(held.st_size, 0) << "the write wrote into the file the clean-up took";
-                close(g_SimCleanUpOfNewFile.m_HeldFd);
-            }
+            EXPECT_EQ(cleanUp.HeldSize(), letGo ? -1 : 0) << "the write wrote into the file the clean-up took";
             for (const std::string& leaf : Leaves(m_Folder))
                 EXPECT_NE(leaf[0], '.') << "left behind: " << leaf;
         }
