@@ -109,8 +109,8 @@ void ExpectTheSheetsBar(QAbstractScrollArea& area, const std::string& where)
     ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible() && bar->maximum() > 0; }, 5000))
         << where << ": the area does not scroll";
     // A sheet set on a shown area lays its bars out again once the bars have taken it.
-    QTest::qWaitFor([bar] { return bar->width() == 18; }, 2000);
-    EXPECT_EQ(bar->width(), 18) << where;
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->width() == 18; }, 2000))
+        << where << ": the bar is " << bar->width() << " px wide";
     const ZSScrollBarParts parts = ScrollBarPartsOf(*bar);
     EXPECT_TRUE(parts.m_Up.isEmpty()) << where;
     EXPECT_TRUE(parts.m_Down.isEmpty()) << where;

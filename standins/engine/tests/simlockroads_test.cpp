@@ -87,7 +87,7 @@ protected:
         // The change only queues an event: the console has no answer for the program.
         bool m_bQueued = false;
         // Puts in place, before the console is locked, what the change takes away; none: nothing.
-        std::function<int()> m_Prepare;
+        std::function<int()> m_Prepare = nullptr;
     };
 
     void Start()
