@@ -7,15 +7,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimfixture.h"
 #include "zcsimrecords.h"
+#include "zcsimstatefile.h"
 #include "zctx_app_interface.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -88,6 +91,12 @@ std::string Lower(std::string text)
 // ---- fixture -------------------------------------------------------------------------------------
 
 using ZCSection = ZCSimFixtureSection;
+
+// A device kind as the fixture names it.
+std::string DeviceKindName(int kind)
+{
+    return kind == ZSSimDevice::eIO ? "io" : kind == ZSSimDevice::eHost ? "host" : "server";
+}
 
 void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, ZSSimDevice& d)
 {
@@ -254,15 +263,41 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
     if (const YAML::Node list = n["devices"])
         if (s.Sequence(list, "network.devices", 3 * kMaxDevicesPerKind))
         {
-            std::set<std::string> macs;
+            // The device each MAC and each place was first given to: the console finds a device by
+            // its MAC and a place by its kind, bank and slot, so a second would never be found (and
+            // the console itself refuses to move a device into a place another holds).
+            std::map<std::string, std::size_t> macs;
+            std::map<std::array<int, 3>, std::size_t> places;
             std::map<int, std::size_t> perKind;
+            const auto firstAt = [&list](std::size_t index, const char* key) {
+                const YAML::Node at = list[index][key];
+                return (at ? at : list[index]).Mark().line + 1;
+            };
             for (std::size_t i = 0; i < list.size(); ++i)
             {
                 const std::string p = "network.devices[" + std::to_string(i) + "]";
                 ZSSimDevice d;
                 ParseDevice(s, list[i], p, d);
-                if (!d.m_MAC.empty() && !macs.insert(d.m_MAC).second)
-                    s.Error(list[i], p + ".mac", d.m_MAC + " is given twice");
+                if (!d.m_MAC.empty())
+                {
+                    const auto mac = macs.emplace(d.m_MAC, i);
+                    if (!mac.second)
+                        s.Error(list[i]["mac"], p + ".mac",
+                                SimFile_GivenTwice(d.m_MAC,
+                                                   "network.devices[" + std::to_string(mac.first->second) + "].mac",
+                                                   firstAt(mac.first->second, "mac")));
+                }
+                if (d.m_bAssigned && d.m_Bank >= 0 && d.m_Slot >= 0)
+                {
+                    const auto place = places.emplace(std::array<int, 3>{d.m_Kind, d.m_Bank, d.m_Slot}, i);
+                    if (!place.second)
+                        s.Error(list[i]["slot"], p + ".slot",
+                                SimFile_GivenTwice("bank " + std::to_string(d.m_Bank) + ", slot " +
+                                                       std::to_string(d.m_Slot) + " of the " +
+                                                       DeviceKindName(d.m_Kind) + " devices",
+                                                   "network.devices[" + std::to_string(place.first->second) + "].slot",
+                                                   firstAt(place.first->second, "slot")));
+                }
                 if (++perKind[d.m_Kind] > kMaxDevicesPerKind)
                     s.Error(list[i], p, "more than 64 devices of one kind");
                 out.m_Devices.push_back(d);
@@ -322,9 +357,17 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
         if (!scripts.IsMap())
             s.Error(scripts, "firmware.scripts", "expected a map of MAC to script");
         else
+        {
+            // A MAC is one in any case ("00:1D:..." and "00:1d:..."): the key path and line of each.
+            std::map<std::string, std::pair<std::string, int>> given;
             for (const auto& kv : scripts)
             {
                 const std::string p = "firmware.scripts." + kv.first.Scalar();
+                const std::string mac = Lower(kv.first.Scalar());
+                const auto first = given.emplace(mac, std::make_pair(p, kv.first.Mark().line + 1));
+                if (!first.second)
+                    s.Error(kv.first, p,
+                            SimFile_GivenTwice(mac, first.first->second.first, first.first->second.second));
                 ZSSimFirmwareScript script;
                 if (!s.Map(kv.second, p, {"fail_at", "code", "text", "stop_at"}))
                     continue;
@@ -334,8 +377,9 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
                 s.Opt(kv.second, p, "stop_at", script.m_StopAt, "a progress value");
                 if (script.m_FailAt >= 0 && script.m_Code >= 0)
                     s.Error(kv.second, p + ".code", "a failure code is negative");
-                out.m_Scripts[Lower(kv.first.Scalar())] = script;
+                out.m_Scripts[mac] = script;
             }
+        }
     }
 }
 
@@ -940,7 +984,9 @@ bool ZCSimDevices::Command(ZSMixerCommand& command, int& result)
 void ZCSimDevices::Rescan()
 {
     ++m_Rescans;
-    // A file "<model>-<version>.fw" offers that version to every device of the model.
+    // A file "<model>-<version>.fw" offers that version to every device of the model. Of several
+    // versions of one model (two files, or a file and the fixture's offer) the newest is offered,
+    // whatever order the folder lists its files in.
     if (!m_Network.m_FirmwareFolder.empty())
         if (DIR* dir = opendir(m_Network.m_FirmwareFolder.c_str()))
         {
@@ -951,7 +997,13 @@ void ZCSimDevices::Rescan()
                 if (name.size() < 4 || name.compare(name.size() - 3, 3, ".fw") != 0 || dash == std::string::npos ||
                     dash == 0)
                     continue;
-                m_Network.m_Offered[name.substr(0, dash)] = name.substr(dash + 1, name.size() - 3 - dash - 1);
+                const std::string version = name.substr(dash + 1, name.size() - 3 - dash - 1);
+                const auto offered = m_Network.m_Offered.emplace(name.substr(0, dash), version);
+                // Two texts of one version ("1.2", "1.2.0") by their text, so that the folder's order
+                // never decides.
+                const int newer = offered.second ? 0 : CompareVersions(version, offered.first->second);
+                if (newer > 0 || (newer == 0 && version > offered.first->second))
+                    offered.first->second = version;
             }
             closedir(dir);
         }

@@ -8,8 +8,10 @@
 #include "zcsimrecords.h"
 #include "zcsimscenesfile.h"
 #include "zcsimstatefile.h"
+#include "zemixerparamtype.h"
 #include "zyamlbound.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -117,6 +120,50 @@ bool ReadTypeId(const YAML::Node& key, const std::string& path, int& id, ZCError
     return true;
 }
 
+// Where the fixture gives each number of one kind (a parameter type, a command type), by every key
+// that gives one. Two texts of one number in one map ("4004", "+4004", "0xFA4"), or one parameter
+// set by two sections (a setting and a text of one type, the scenes' delete warning and setting
+// 4021, sessions.root and a text of the sessions folder), would seed the console with one of them
+// and lose the other without a word: each given after the first, in the file's order, is refused.
+class ZCFixtureGiven
+{
+public:
+    explicit ZCFixtureGiven(const char* noun) : m_Noun(noun) {}
+
+    void Note(int number, const YAML::Node& at, const std::string& path)
+    {
+        m_Given[number].push_back({at.Mark(), path});
+    }
+    // Refuses each number given after its first, at its place.
+    void Refuse(ZCErrors& errors)
+    {
+        for (auto& kv : m_Given)
+        {
+            std::vector<ZSPlace>& places = kv.second;
+            if (places.size() < 2)
+                continue;
+            std::stable_sort(places.begin(), places.end(), [](const ZSPlace& a, const ZSPlace& b) {
+                return a.m_Mark.line != b.m_Mark.line ? a.m_Mark.line < b.m_Mark.line
+                                                      : a.m_Mark.column < b.m_Mark.column;
+            });
+            for (std::size_t i = 1; i < places.size(); ++i)
+                errors.AddAt(places[i].m_Mark.line, places[i].m_Mark.column,
+                             places[i].m_Path + ": " +
+                                 SimFile_GivenTwice(m_Noun + " " + std::to_string(kv.first), places[0].m_Path,
+                                                    places[0].m_Mark.line + 1));
+        }
+    }
+
+private:
+    struct ZSPlace
+    {
+        YAML::Mark m_Mark;
+        std::string m_Path;
+    };
+    std::string m_Noun;
+    std::map<int, std::vector<ZSPlace>> m_Given;
+};
+
 std::string EnvOr(const char* name, const std::string& fallback)
 {
     const char* v = std::getenv(name);
@@ -152,6 +199,11 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                    "wizard"},
                   errors))
         return;
+    // The parameters the console is seeded with, and the faults of each road.
+    ZCFixtureGiven params("parameter");
+    ZCFixtureGiven failGet("parameter");
+    ZCFixtureGiven failSet("parameter");
+    ZCFixtureGiven failCommand("command");
 
     const YAML::Node version = root["fixture"];
     int v = 0;
@@ -167,6 +219,7 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
             if (const YAML::Node versions = console["versions"])
                 if (CheckMap(versions, "console.versions", {"app", "driver"}, errors))
                 {
+                    params.Note(tqMixerNS::eMixerParamType_Versions, versions, "console.versions");
                     f.m_bVersions = true;
                     if (versions["app"])
                         Read(versions["app"], "console.versions.app", f.m_AppVersion, errors, "a text");
@@ -174,7 +227,10 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                         Read(versions["driver"], "console.versions.driver", f.m_DriverVersion, errors, "a text");
                 }
             if (console["this_host"])
+            {
+                params.Note(tqMixerNS::eMixerParamType_ThisHostsUUID, console["this_host"], "console.this_host");
                 Read(console["this_host"], "console.this_host", f.m_ThisHost, errors, "a text");
+            }
             if (const YAML::Node t = console["templates"])
             {
                 std::string s;
@@ -249,7 +305,10 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
             {
                 int id = 0, value = 0;
                 const std::string path = "settings." + kv.first.Scalar();
-                if (!ReadTypeId(kv.first, path, id, errors) || !Read(kv.second, path, value, errors, "a 32-bit number"))
+                if (!ReadTypeId(kv.first, path, id, errors))
+                    continue;
+                params.Note(id, kv.first, path);
+                if (!Read(kv.second, path, value, errors, "a 32-bit number"))
                     continue;
                 if (!ZCSimRecords::Make(id))
                     errors.Add(kv.first, path, std::to_string(id) + " is not a parameter type the console can hold");
@@ -268,7 +327,10 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                 int id = 0;
                 std::string text;
                 const std::string path = "texts." + kv.first.Scalar();
-                if (ReadTypeId(kv.first, path, id, errors) && ReadPath(kv.second, path, folder, text, errors))
+                if (!ReadTypeId(kv.first, path, id, errors))
+                    continue;
+                params.Note(id, kv.first, path);
+                if (ReadPath(kv.second, path, folder, text, errors))
                 {
                     if (!ZCSimRecords::IsTextRecord(id))
                         errors.Add(kv.first, path, std::to_string(id) + " is not a text parameter");
@@ -301,6 +363,10 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
     if (const YAML::Node sessions = root["sessions"])
         if (CheckMap(sessions, "sessions", {"root"}, errors) && sessions["root"])
         {
+            // The root gives the console its three session folders.
+            for (int type : {tqMixerNS::eMixerParamType_SessionFolder, tqMixerNS::eMixerParamType_SessionHistoryFolder,
+                             tqMixerNS::eMixerParamType_SessionTemplateFolder})
+                params.Note(type, sessions["root"], "sessions.root");
             ReadPath(sessions["root"], "sessions.root", folder, f.m_SessionsRoot, errors);
         }
 
@@ -329,6 +395,11 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                                    std::to_string(kMaxWizardAssignMs) + " ms)");
         }
 
+    // The scenes' delete warning is setting 4021.
+    if (const YAML::Node scenes = root["scenes"])
+        if (scenes.IsMap() && scenes["delete_warning"])
+            params.Note(tqMixerNS::eMixerParamType_DeleteScenesWarning, scenes["delete_warning"],
+                        "scenes.delete_warning");
     SimScenes_ParseFixture(root["scenes"], root["recall_safe"], folder, f,
                            [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {
                                errors.Add(at, path, message);
@@ -363,7 +434,10 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                 {
                     int id = 0, code = 0;
                     const std::string path = base + "." + kv.first.Scalar();
-                    if (ReadTypeId(kv.first, path, id, errors) && Read(kv.second, path, code, errors, "a code"))
+                    if (!ReadTypeId(kv.first, path, id, errors))
+                        continue;
+                    (road[0] == 'g' ? failGet : failSet).Note(id, kv.first, path);
+                    if (Read(kv.second, path, code, errors, "a code"))
                     {
                         if (code >= 0)
                             errors.Add(kv.second, path, "a fault code is negative");
@@ -383,6 +457,7 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                         const std::string path = "faults.command." + kv.first.Scalar();
                         if (!Read(kv.first, path, type, errors, "a command type"))
                             continue;
+                        failCommand.Note(type, kv.first, path);
                         if (!CheckMap(kv.second, path, {"result", "send"}, errors))
                             continue;
                         int result = 0, send = 0;
@@ -395,6 +470,8 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
             }
         }
     }
+    for (ZCFixtureGiven* given : {&params, &failGet, &failSet, &failCommand})
+        given->Refuse(errors);
 }
 
 }  // namespace

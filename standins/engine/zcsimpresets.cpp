@@ -114,6 +114,8 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
         return true;
     if (!controls.IsSequence())
         return refuse(controls, ".controls", "not a list");
+    // The entry that gave each control: the second of one control would win without a word.
+    std::map<ZSSimPreset::ZTAt, std::size_t> given;
     for (std::size_t i = 0; i < controls.size(); ++i)
     {
         const std::string control = ".controls[" + std::to_string(i) + "]";
@@ -138,11 +140,16 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
             if (!textWhy.empty())
                 return refuse(text, control + ".text", textWhy);
         }
-        // One control twice: the second would win without a word.
-        if (!preset.m_Controls.emplace(id, entry).second)
+        const auto first = given.emplace(id, i);
+        if (!first.second)
+        {
+            const std::string at = ".controls[" + std::to_string(first.first->second) + "].at";
             return refuse(place, control + ".at",
-                          "[" + std::to_string(id[0]) + ", " + std::to_string(id[1]) + ", " + std::to_string(id[2]) +
-                              ", " + std::to_string(id[3]) + "] is given twice in the preset");
+                          SimFile_GivenTwice("control [" + std::to_string(id[0]) + ", " + std::to_string(id[1]) + ", " +
+                                                 std::to_string(id[2]) + ", " + std::to_string(id[3]) + "]",
+                                             where + at, controls[first.first->second]["at"].Mark().line + 1));
+        }
+        preset.m_Controls.emplace(id, entry);
     }
     return true;
 }
@@ -438,12 +445,19 @@ int ZCSimPresets::ParseFile(const std::string& text, const std::string& file, st
                 bad = YamlBound_Error(file, e.mark, key + ": " + e.msg);
             }
             // A name is how a preset is found: a second preset of one name could never be.
-            if (good && !names.emplace(preset.m_Name, i).second)
+            if (good)
             {
-                good = false;
-                bad = YamlBound_Error(file, list[i]["name"].Mark(),
-                                      "presets[" + std::to_string(i) + "].name: given before, to presets[" +
-                                          std::to_string(names[preset.m_Name]) + "]");
+                const auto first = names.emplace(preset.m_Name, i);
+                if (!first.second)
+                {
+                    good = false;
+                    const std::size_t earlier = first.first->second;
+                    bad = YamlBound_Error(file, list[i]["name"].Mark(),
+                                          "presets[" + std::to_string(i) + "].name: " +
+                                              SimFile_GivenTwice("the name " + preset.m_Name,
+                                                                 "presets[" + std::to_string(earlier) + "].name",
+                                                                 list[earlier]["name"].Mark().line + 1));
+                }
             }
             if (good)
                 presets.push_back(preset);

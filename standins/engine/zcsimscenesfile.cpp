@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <map>
 
 #include <yaml-cpp/yaml.h>
 
@@ -99,6 +100,31 @@ constexpr int kScenesWrongParameters = -1017;
 constexpr int kScenesNotWritable = -1006;
 constexpr int kTooLarge = -19;
 constexpr int kScenesStateVersion = 1;
+
+std::string ScenesControlText(const ZCSimControlStore::ZTKey& key)
+{
+    std::string text = "control [";
+    for (std::size_t i = 0; i < key.size(); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(key[i]);
+    return text + "]";
+}
+
+// Notes the entry `index` of a list as the one that gives `key`: false, told at the entry, when an
+// earlier entry gave it. A scope that lists one control twice keeps it after the program removes
+// it (a removal takes one entry), and of a snapshot's two entries of one control the console would
+// hold the last and a save would lose the other.
+template <class K>
+bool NoteScenesEntry(std::map<K, std::size_t>& given, const K& key, const std::string& what, const YAML::Node& list,
+                     std::size_t index, const std::string& path, ZCScenesErrors& errors)
+{
+    const auto first = given.emplace(key, index);
+    if (first.second)
+        return true;
+    errors.Add(list[index], path + "[" + std::to_string(index) + "]",
+               SimFile_GivenTwice(what, path + "[" + std::to_string(first.first->second) + "]",
+                                  list[first.first->second].Mark().line + 1));
+    return false;
+}
 
 bool ReadKey(const YAML::Node& node, const std::string& path, ZCSimControlStore::ZTKey& key, ZCScenesErrors& errors)
 {
@@ -183,12 +209,16 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
         if (!cids.IsSequence() || cids.size() > ZCSimScenes::kMaxScopeEntries)
             errors.Add(cids, path + ".cids", "expected a list of at most 2048 control ids");
         else
+        {
+            std::map<ZCSimControlStore::ZTKey, std::size_t> given;
             for (std::size_t i = 0; i < cids.size(); ++i)
             {
                 ZCSimControlStore::ZTKey key{};
-                if (ReadKey(cids[i], path + ".cids[" + std::to_string(i) + "]", key, errors))
+                if (ReadKey(cids[i], path + ".cids[" + std::to_string(i) + "]", key, errors) &&
+                    NoteScenesEntry(given, key, ScenesControlText(key), cids, i, path + ".cids", errors))
                     scope.m_Cids.push_back(key);
             }
+        }
     }
     if (node["routing"])
         ReadScenesValue(node["routing"], path + ".routing", scope.m_bRouting, errors, "true or false");
@@ -203,13 +233,17 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
         if (!pars.IsSequence() || pars.size() > ZCSimScenes::kMaxScopeEntries)
             errors.Add(pars, path + ".pars", "expected a list of at most 2048 parameter types");
         else
+        {
+            std::map<int32_t, std::size_t> given;
             for (std::size_t i = 0; i < pars.size(); ++i)
             {
                 int32_t type = 0;
                 if (ReadScenesValue(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors,
-                                    "a parameter type"))
+                                    "a parameter type") &&
+                    NoteScenesEntry(given, type, "parameter " + std::to_string(type), pars, i, path + ".pars", errors))
                     scope.m_Pars.push_back(type);
             }
+        }
     }
 }
 
@@ -222,6 +256,8 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
         if (!controls.IsSequence())
             errors.Add(controls, path + ".controls", "expected a list");
         else
+        {
+            std::map<ZCSimControlStore::ZTKey, std::size_t> given;
             for (std::size_t i = 0; i < controls.size(); ++i)
             {
                 const std::string at = path + ".controls[" + std::to_string(i) + "]";
@@ -229,11 +265,13 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
                 ZCSimControlStore::ZSEntry entry;
                 if (controls[i].IsSequence() && controls[i].size() == 8 && ReadKey(controls[i], at, key, errors) &&
                     ReadScenesValue(controls[i][6], at, entry.m_Value, errors, "a value") &&
-                    ReadSceneText(controls[i][7], at, entry.m_Text, errors))
+                    ReadSceneText(controls[i][7], at, entry.m_Text, errors) &&
+                    NoteScenesEntry(given, key, ScenesControlText(key), controls, i, path + ".controls", errors))
                     snapshot.m_Controls[key] = entry;
                 else if (!controls[i].IsSequence() || controls[i].size() != 8)
                     errors.Add(controls[i], at, "expected the six control id fields, a value and a text");
             }
+        }
     }
     if (const YAML::Node routing = node["routing"])
     {

@@ -86,7 +86,7 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
                                     "not a setup state of version " + std::to_string(kSetupStateVersion));
             return;
         }
-        std::map<int, YAML::Mark> given;
+        std::map<int, YAML::Node> given;
         for (const auto& kv : root["ui"])
         {
             const int index = YamlBound_As<int>(kv.first);
@@ -98,13 +98,14 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
                 return;
             }
             // Two texts of one number ("12", "+12") are one control: the second would silently win.
-            const auto first = given.emplace(index, kv.first.Mark());
+            const auto first = given.emplace(index, kv.first);
             if (!first.second)
             {
                 error = YamlBound_Error(m_StateFile, kv.first.Mark(),
-                                        "ui." + kv.first.Scalar() + ": control " + std::to_string(index) +
-                                            " is given twice (first on line " +
-                                            std::to_string(first.first->second.line + 1) + ")");
+                                        "ui." + kv.first.Scalar() + ": " +
+                                            SimFile_GivenTwice("control " + std::to_string(index),
+                                                               "ui." + first.first->second.Scalar(),
+                                                               first.first->second.Mark().line + 1));
                 return;
             }
             read[index] = value;

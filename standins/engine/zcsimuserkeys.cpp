@@ -109,8 +109,12 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
             return;
         }
         std::array<ZSSlot, kNumKeys> read{};
-        for (const YAML::Node& entry : root["keys"])
+        // The entry that gave each key: a key given again ("2", "+2") would win without a word.
+        std::array<std::size_t, kNumKeys> given{};
+        const YAML::Node keys = root["keys"];
+        for (std::size_t i = 0; i < keys.size(); ++i)
         {
+            const YAML::Node entry = keys[i];
             uint16_t key = 0;
             std::array<uint8_t, kRecordSize> bytes{};
             std::string why;
@@ -121,10 +125,15 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
             }
             if (read[key].m_bSet)
             {
-                error = YamlBound_Error(m_StateFile, entry.Mark(), "key " + std::to_string(key) + " is given twice");
+                error = YamlBound_Error(m_StateFile, entry.Mark(),
+                                        "keys[" + std::to_string(i) + "]: " +
+                                            SimFile_GivenTwice("key " + std::to_string(key),
+                                                               "keys[" + std::to_string(given[key]) + "]",
+                                                               keys[given[key]].Mark().line + 1));
                 return;
             }
             read[key] = {true, bytes};
+            given[key] = i;
         }
         m_Records = read;
     }

@@ -203,6 +203,71 @@ INSTANTIATE_TEST_SUITE_P(
                         {"fixture text:3:65: values nested more than 32 levels deep"}}),
     [](const ::testing::TestParamInfo<ZSBrokenFixture>& info) { return std::string(info.param.m_Name); });
 
+// One thing given twice: under two texts of one number in one map, or by two keys that set the
+// same parameter. The console would be seeded with one and lose the other without a word; the
+// entry that comes later in the file is refused with the first's place, whichever the loader reads
+// first.
+INSTANTIATE_TEST_SUITE_P(
+    GivenTwice, BrokenFixtures,
+    ::testing::Values(
+        ZSBrokenFixture{"SettingUnderThreeTexts",
+                        "fixture: 1\nsettings: {4004: 1, +4004: 2, 0xFA4: 3}\n",
+                        {"fixture text:2:21: settings.+4004: parameter 4004 is given twice (first as settings.4004 on "
+                         "line 2)",
+                         "fixture text:2:31: settings.0xFA4: parameter 4004 is given twice (first as settings.4004 on "
+                         "line 2)"}},
+        ZSBrokenFixture{"TextUnderTwoTexts",
+                        "fixture: 1\ntexts: {9007: a, \"+9007\": b}\n",
+                        {"fixture text:2:18: texts.+9007: parameter 9007 is given twice (first as texts.9007 on line "
+                         "2)"}},
+        ZSBrokenFixture{"SettingAndTextOfOneType",
+                        "fixture: 1\nsettings: {9007: 1}\ntexts: {9007: b}\n",
+                        {"fixture text:3:9: texts.9007: parameter 9007 is given twice (first as settings.9007 on line "
+                         "2)"}},
+        ZSBrokenFixture{"DeleteWarningBeforeItsSetting",
+                        "fixture: 1\nscenes: {delete_warning: 1}\nsettings: {4021: 0}\n",
+                        {"fixture text:3:12: settings.4021: parameter 4021 is given twice (first as "
+                         "scenes.delete_warning on line 2)"}},
+        ZSBrokenFixture{"SessionsFolderAndRoot",
+                        "fixture: 1\ntexts: {2003: /x}\nsessions: {root: /y}\n",
+                        {"fixture text:3:18: sessions.root: parameter 2003 is given twice (first as texts.2003 on line "
+                         "2)"}},
+        ZSBrokenFixture{"ThisHostAndItsText",
+                        "fixture: 1\nconsole: {this_host: a}\ntexts: {9007: b}\n",
+                        {"fixture text:3:9: texts.9007: parameter 9007 is given twice (first as console.this_host on "
+                         "line 2)"}},
+        ZSBrokenFixture{"VersionsAndTheirSetting",
+                        "fixture: 1\nconsole: {versions: {app: a}}\nsettings: {7026: 1}\n",
+                        {"fixture text:3:12: settings.7026: parameter 7026 is given twice (first as console.versions "
+                         "on line 2)"}},
+        ZSBrokenFixture{"FaultsUnderTwoTexts",
+                        "fixture: 1\nfaults:\n  get: {4004: -1, +4004: -2}\n  set: {4004: -1, 0xFA4: -2}\n"
+                        "  command: {2002: {result: -1}, +2002: {result: -2}}\n",
+                        {"fixture text:3:19: faults.get.+4004: parameter 4004 is given twice (first as faults.get.4004 "
+                         "on line 3)",
+                         "fixture text:4:19: faults.set.0xFA4: parameter 4004 is given twice (first as faults.set.4004 "
+                         "on line 4)",
+                         "fixture text:5:33: faults.command.+2002: command 2002 is given twice (first as "
+                         "faults.command.2002 on line 5)"}},
+        ZSBrokenFixture{"SnapshotControlTwice",
+                        "fixture: 1\nscenes: {list: [{name: A, snapshot: {controls: [[0, 0, 7, -1, -1, 11, 1, \"\"], "
+                        "[0, 0, 7, -1, -1, +11, 0, \"\"]]}}]}\n",
+                        {"fixture text:2:79: scenes.list[0].snapshot.controls[1]: control [0, 0, 7, -1, -1, 11] is "
+                         "given twice (first as scenes.list[0].snapshot.controls[0] on line 2)"}}),
+    [](const ::testing::TestParamInfo<ZSBrokenFixture>& info) { return std::string(info.param.m_Name); });
+
+// One type on each road that takes it is no repeat: its setting, its get and set faults, and a
+// command of the same number each stand.
+TEST_F(SimConsoleFixture, OneNumberOnEachRoadIsNoRepeat)
+{
+    m_pApi->UseFixtureText("fixture: 1\nsettings: {4009: 1}\n"
+                           "faults: {get: {4009: -7}, set: {4009: -8}, command: {4009: {result: -19}}}\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    tqMixerNS::ZSMixerParam lock(4009);
+    EXPECT_EQ(m_pRx->GetMixerParam(&lock), -7);
+    EXPECT_EQ(m_pRx->SetMixerParam(&lock), -8);
+}
+
 // A huge broken fixture answers with its first errors and a count of the rest.
 TEST_F(SimConsoleFixture, ErrorsStopAfterAFewDozenWithACountOfTheRest)
 {

@@ -378,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
         ZSBrokenNetwork{"SameMACTwice",
                         "network: {devices: [{kind: io, mac: \"00:00:00:00:00:0A\"}, {kind: host, mac: "
                         "\"00:00:00:00:00:0a\"}]}\n",
-                        {"network.devices[1].mac: 00:00:00:00:00:0a is given twice"}},
+                        {"fixture text:2:77: network.devices[1].mac: 00:00:00:00:00:0a is given twice (first as "
+                         "network.devices[0].mac on line 2)"}},
         ZSBrokenNetwork{
             "PlacesOutsideTheBanks",
             "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 8, slot: 64}]}\n",
@@ -401,5 +402,60 @@ INSTANTIATE_TEST_SUITE_P(
             "network: {devices: [{kind: server, mac: \"00:00:00:00:00:01\", storage: [{}, {}, {}, {}, {}]}]}\n",
             {"network.devices[0].storage: more than 4 entries"}}),
     [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
+
+// One MAC's script under two cases of its letters, and one place given to two devices of a kind: the
+// console finds a script by the MAC in lower case and a device by its place, so the second would
+// never be found. A device of another kind may stand in the same bank and slot.
+INSTANTIATE_TEST_SUITE_P(
+    GivenTwice, BrokenNetworks,
+    ::testing::Values(
+        ZSBrokenNetwork{"ScriptOfOneMACInTwoCases",
+                        "firmware: {scripts: {\"00:1D:C1:00:00:01\": {fail_at: 10, code: -2}, \"00:1d:c1:00:00:01\": "
+                        "{stop_at: 50}}}\n",
+                        {"fixture text:2:68: firmware.scripts.00:1d:c1:00:00:01: 00:1d:c1:00:00:01 is given twice "
+                         "(first as firmware.scripts.00:1D:C1:00:00:01 on line 2)"}},
+        ZSBrokenNetwork{"TwoDevicesOfAKindInOnePlace",
+                        "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 0, slot: 2}, {kind: io, mac: "
+                        "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: host, mac: \"00:00:00:00:00:03\", bank: 0, "
+                        "slot: 2}]}\n",
+                        {"fixture text:2:129: network.devices[1].slot: bank 0, slot 2 of the io devices is given twice "
+                         "(first as network.devices[0].slot on line 2)"}}),
+    [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
+
+// Of several versions offered to one model, by files of the folder or by the fixture, the newest is
+// offered, whatever order the folder lists its files in; two texts of one version ("1.3", "1.3.0")
+// offer the same one at every rescan.
+TEST_F(SimDevices, TheNewestOfSeveralVersionsOfOneModelIsOffered)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "network:\n"
+                           "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", model: IO-8, fw: \"1.0.0\"},\n"
+                           "            {kind: io, mac: \"00:1d:c1:00:00:02\", model: IO-16, fw: \"1.0.0\"},\n"
+                           "            {kind: io, mac: \"00:1d:c1:00:00:03\", model: IO-32, fw: \"1.0.0\"}]\n"
+                           "firmware: {folder: \"{data}/fw\", offered: {IO-16: \"2.0.0\"}}\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    // The newest in the middle of the order the files were made in, and of its reverse.
+    for (const char* name : {"IO-8-1.2.0.fw", "IO-8-1.10.0.fw", "IO-8-1.3.0.fw", "IO-16-1.9.0.fw", "IO-32-1.3.fw",
+                             "IO-32-1.3.0.fw", "IO-32-1.2.9.fw"})
+        std::ofstream(m_Home + "/data/fw/" + name) << "image";
+    const struct
+    {
+        const char* m_MAC;
+        const char* m_Offered;
+    } devices[] = {{"00:1d:c1:00:00:01", "1.10.0"}, {"00:1d:c1:00:00:02", "2.0.0"}, {"00:1d:c1:00:00:03", "1.3.0"}};
+    for (int rescan = 0; rescan < 2; ++rescan)
+    {
+        ZSMixerCommand command(4010);
+        ASSERT_EQ(m_pRx->SendMixerCommand(&command), 0);
+        for (const auto& d : devices)
+        {
+            ZSMixerParamStr version(eMixerParamType_SysInvNewFirmwareVersion);
+            version.m_Str = d.m_MAC;
+            version.m_Value = 0;
+            ASSERT_EQ(m_pRx->GetMixerParam(&version), 0) << d.m_MAC;
+            EXPECT_STREQ(version.m_Str.c_str(), d.m_Offered) << d.m_MAC << ", rescan " << rescan;
+        }
+    }
+}
 
 }  // namespace

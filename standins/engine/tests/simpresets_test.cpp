@@ -136,9 +136,11 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
          "presets.xps:4:1: text after the end of the document, which would be left unread (a file holds one "
          "document)"},
         {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4], value: 1}, {at: [1, 2, 3, 4], value: 2}]}\n",
-         "one control twice", "presets.xps:3:61: presets[0].controls[1].at: [1, 2, 3, 4] is given twice in the preset"},
+         "one control twice",
+         "presets.xps:3:61: presets[0].controls[1].at: control [1, 2, 3, 4] is given twice (first as "
+         "presets[0].controls[0].at on line 3)"},
         {"xps: 1\npresets:\n  - {name: A}\n  - {name: A}\n", "one name twice",
-         "presets.xps:4:12: presets[1].name: given before, to presets[0]"},
+         "presets.xps:4:12: presets[1].name: the name A is given twice (first as presets[0].name on line 3)"},
         // A name or text that is not UTF-8 would come back changed from the next save.
         {"xps: 1\npresets:\n  - {name: \"A\xcc\xf5\"}\n", "name with a lead byte and no continuation"},
         {"xps: 1\npresets:\n  - {name: \"\xc0\xaf\"}\n", "overlong name"},

@@ -2,7 +2,8 @@
 // through aliases past what such a file can hold, numbers longer than any number is written, text
 // that does not parse, and text the parser library would read with a part of it lost (a key given
 // twice, a quote left open, a second document): each is refused at once with the file and the
-// place, in one form.
+// place, in one form. An entry given twice under two texts of its number is refused with the place
+// of the first.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -162,6 +163,42 @@ TEST(SimStateBounds, EveryStateFileIsRefusedPastItsBoundWithTheFileAndThePlace)
                 EXPECT_NE(error.find(expected), std::string::npos) << error;
             EXPECT_EQ(error.find("yaml-cpp"), std::string::npos) << error;
         }
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
+
+// A user key or a set-up control given a second time, under another text of its number: the
+// second would win without a word. Refused at the second, with the first's place.
+TEST(SimStateBounds, AnEntryGivenTwiceIsRefusedWithThePlaceOfTheFirst)
+{
+    char folder[] = "/tmp/kq4-statebounds-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/state.yaml";
+    const struct
+    {
+        const char* m_Name;
+        std::function<std::string(const std::string& path)> m_Read;
+        const char* m_Text;
+        const char* m_Error;  // after "<path>:"
+    } cases[] = {
+        {"a user key", ReadWith<ZCSimUserKeys>,
+         "simuserkeys: 1\nkeys:\n  - {key: 2, function: 3, param: 4, track: [0, 1], long: Talk, short: T}\n"
+         "  - {key: 3, function: 3, param: 4, track: [0, 1], long: Mute, short: M}\n"
+         "  - {key: +2, function: 1, param: 4, track: [0, 1], long: Solo, short: S}\n",
+         "5:5: keys[2]: key 2 is given twice (first as keys[0] on line 3)"},
+        {"a set-up control", ReadWith<ZCSimSetupView>, "simsetup: 1\nui:\n  36: 340\n  33: 0\n  +36: 341\n",
+         "5:3: ui.+36: control 36 is given twice (first as ui.36 on line 3)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.m_Text;
+            ASSERT_TRUE(out.flush()) << path;
+        }
+        EXPECT_EQ(c.m_Read(path), path + ":" + c.m_Error);
+    }
     std::remove(path.c_str());
     ::rmdir(folder);
 }
