@@ -474,3 +474,8 @@ std::string YamlBound_Error(const std::string& file, const std::exception& failu
     const auto* yaml = dynamic_cast<const YAML::Exception*>(&failure);
     return YamlBound_Error(file, yaml != nullptr ? yaml->mark : YAML::Mark::null_mark(), YamlBound_Reason(failure));
 }
+
+std::string YamlBound_GivenTwice(const std::string& what, const std::string& first, int firstLine)
+{
+    return what + " is given twice (first as " + first + " on line " + std::to_string(firstLine) + ")";
+}

@@ -238,6 +238,13 @@ bool YamlBound_Decode(const YAML::Node& node, T& out)
 // where there is no place. Never the library's own "yaml-cpp: error at line ..." text.
 std::string YamlBound_Error(const std::string& file, const YAML::Mark& mark, const std::string& message);
 
+// The one refusal of an entry a file gives twice: under two texts of one key ("4004" and "+4004",
+// two cases of one MAC), by two keys that set one thing, or as two entries of a list that name one
+// thing. A reader that took both would keep one and lose the other without a word. "<what> is given
+// twice (first as <first> on line <firstLine>)": first is the key path of the entry that comes
+// first in the file, firstLine counts from 1.
+std::string YamlBound_GivenTwice(const std::string& what, const std::string& first, int firstLine);
+
 // What a read threw, said to a user: a YAML::Exception's message (without the library's prefix);
 // running out of memory (std::bad_alloc, std::length_error) as a file too large to read; anything
 // else by what it says.

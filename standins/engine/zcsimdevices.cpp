@@ -31,6 +31,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
 #include "zsvndevicefields.h"
+#include "zyamlbound.h"
 
 using namespace tqMixerNS;
 
@@ -283,20 +284,20 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
                     const auto mac = macs.emplace(d.m_MAC, i);
                     if (!mac.second)
                         s.Error(list[i]["mac"], p + ".mac",
-                                SimFile_GivenTwice(d.m_MAC,
-                                                   "network.devices[" + std::to_string(mac.first->second) + "].mac",
-                                                   firstAt(mac.first->second, "mac")));
+                                YamlBound_GivenTwice(d.m_MAC,
+                                                     "network.devices[" + std::to_string(mac.first->second) + "].mac",
+                                                     firstAt(mac.first->second, "mac")));
                 }
                 if (d.m_bAssigned && d.m_Bank >= 0 && d.m_Slot >= 0)
                 {
                     const auto place = places.emplace(std::array<int, 3>{d.m_Kind, d.m_Bank, d.m_Slot}, i);
                     if (!place.second)
                         s.Error(list[i]["slot"], p + ".slot",
-                                SimFile_GivenTwice("bank " + std::to_string(d.m_Bank) + ", slot " +
-                                                       std::to_string(d.m_Slot) + " of the " +
-                                                       DeviceKindName(d.m_Kind) + " devices",
-                                                   "network.devices[" + std::to_string(place.first->second) + "].slot",
-                                                   firstAt(place.first->second, "slot")));
+                                YamlBound_GivenTwice(
+                                    "bank " + std::to_string(d.m_Bank) + ", slot " + std::to_string(d.m_Slot) +
+                                        " of the " + DeviceKindName(d.m_Kind) + " devices",
+                                    "network.devices[" + std::to_string(place.first->second) + "].slot",
+                                    firstAt(place.first->second, "slot")));
                 }
                 if (++perKind[d.m_Kind] > kMaxDevicesPerKind)
                     s.Error(list[i], p, "more than 64 devices of one kind");
@@ -367,7 +368,7 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
                 const auto first = given.emplace(mac, std::make_pair(p, kv.first.Mark().line + 1));
                 if (!first.second)
                     s.Error(kv.first, p,
-                            SimFile_GivenTwice(mac, first.first->second.first, first.first->second.second));
+                            YamlBound_GivenTwice(mac, first.first->second.first, first.first->second.second));
                 ZSSimFirmwareScript script;
                 if (!s.Map(kv.second, p, {"fail_at", "code", "text", "stop_at"}))
                     continue;

@@ -149,8 +149,8 @@ public:
             for (std::size_t i = 1; i < places.size(); ++i)
                 errors.AddAt(places[i].m_Mark.line, places[i].m_Mark.column,
                              places[i].m_Path + ": " +
-                                 SimFile_GivenTwice(m_Noun + " " + std::to_string(kv.first), places[0].m_Path,
-                                                    places[0].m_Mark.line + 1));
+                                 YamlBound_GivenTwice(m_Noun + " " + std::to_string(kv.first), places[0].m_Path,
+                                                      places[0].m_Mark.line + 1));
         }
     }
 

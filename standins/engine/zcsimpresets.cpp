@@ -145,9 +145,9 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
         {
             const std::string at = ".controls[" + std::to_string(first.first->second) + "].at";
             return refuse(place, control + ".at",
-                          SimFile_GivenTwice("control [" + std::to_string(id[0]) + ", " + std::to_string(id[1]) + ", " +
-                                                 std::to_string(id[2]) + ", " + std::to_string(id[3]) + "]",
-                                             where + at, controls[first.first->second]["at"].Mark().line + 1));
+                          YamlBound_GivenTwice("control [" + std::to_string(id[0]) + ", " + std::to_string(id[1]) +
+                                                   ", " + std::to_string(id[2]) + ", " + std::to_string(id[3]) + "]",
+                                               where + at, controls[first.first->second]["at"].Mark().line + 1));
         }
         preset.m_Controls.emplace(id, entry);
     }
@@ -454,9 +454,9 @@ int ZCSimPresets::ParseFile(const std::string& text, const std::string& file, st
                     const std::size_t earlier = first.first->second;
                     bad = YamlBound_Error(file, list[i]["name"].Mark(),
                                           "presets[" + std::to_string(i) + "].name: " +
-                                              SimFile_GivenTwice("the name " + preset.m_Name,
-                                                                 "presets[" + std::to_string(earlier) + "].name",
-                                                                 list[earlier]["name"].Mark().line + 1));
+                                              YamlBound_GivenTwice("the name " + preset.m_Name,
+                                                                   "presets[" + std::to_string(earlier) + "].name",
+                                                                   list[earlier]["name"].Mark().line + 1));
                 }
             }
             if (good)

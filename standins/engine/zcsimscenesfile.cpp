@@ -121,8 +121,8 @@ bool NoteScenesEntry(std::map<K, std::size_t>& given, const K& key, const std::s
     if (first.second)
         return true;
     errors.Add(list[index], path + "[" + std::to_string(index) + "]",
-               SimFile_GivenTwice(what, path + "[" + std::to_string(first.first->second) + "]",
-                                  list[first.first->second].Mark().line + 1));
+               YamlBound_GivenTwice(what, path + "[" + std::to_string(first.first->second) + "]",
+                                    list[first.first->second].Mark().line + 1));
     return false;
 }
 

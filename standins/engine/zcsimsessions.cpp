@@ -697,10 +697,10 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             if (FindRepeatedSessionControl(file.m_Controls, first, second))
             {
                 key = "controls[" + std::to_string(second) + "]";
-                return fail(controls[second], SessionControlText(file.m_Controls[second].first) +
-                                                  " is given twice in the session (first as controls[" +
-                                                  std::to_string(first) + "] on line " +
-                                                  std::to_string(controls[first].Mark().line + 1) + ")");
+                return fail(controls[second],
+                            YamlBound_GivenTwice("control " + SessionControlText(file.m_Controls[second].first),
+                                                 "controls[" + std::to_string(first) + "]",
+                                                 controls[first].Mark().line + 1));
             }
         }
         key = "routing";
@@ -755,7 +755,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     return fail(settings, "not a map");
                 // Where each setting was given: two texts of one number ("4019", "+4019") are one
                 // setting, and the last would win without a word.
-                std::map<int, int> lines;
+                // Each setting's first key and line, for the refusal of a second.
+                std::map<int, std::pair<std::string, int>> firsts;
                 for (std::size_t i = 0; i < settings.size(); ++i)
                 {
                     const ZCSimYamlDoc::ZCNode setting = settings.Key(i);
@@ -771,10 +772,11 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     const double value = settings.Value(i).as<double>();
                     if (!std::isfinite(value))
                         return fail(settings.Value(i), "not a finite number");
-                    const auto given = lines.emplace(type, setting.Mark().line + 1);
+                    const auto given = firsts.emplace(type, std::make_pair(key, setting.Mark().line + 1));
                     if (!given.second)
-                        return fail(setting, "setting " + std::to_string(type) + " is given twice (first on line " +
-                                                 std::to_string(given.first->second) + ")");
+                        return fail(setting,
+                                    YamlBound_GivenTwice("setting " + std::to_string(type), given.first->second.first,
+                                                         given.first->second.second));
                     file.m_State.m_Settings[type] = value;
                 }
             }

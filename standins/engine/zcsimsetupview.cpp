@@ -103,9 +103,9 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
             {
                 error = YamlBound_Error(m_StateFile, kv.first.Mark(),
                                         "ui." + kv.first.Scalar() + ": " +
-                                            SimFile_GivenTwice("control " + std::to_string(index),
-                                                               "ui." + first.first->second.Scalar(),
-                                                               first.first->second.Mark().line + 1));
+                                            YamlBound_GivenTwice("control " + std::to_string(index),
+                                                                 "ui." + first.first->second.Scalar(),
+                                                                 first.first->second.Mark().line + 1));
                 return;
             }
             read[index] = value;

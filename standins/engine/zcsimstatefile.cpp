@@ -273,11 +273,6 @@ std::string SimFile_CheckBound(std::size_t size, unsigned long long maxBytes, co
            " bytes it may hold; nothing was written";
 }
 
-std::string SimFile_GivenTwice(const std::string& what, const std::string& first, int firstLine)
-{
-    return what + " is given twice (first as " + first + " on line " + std::to_string(firstLine) + ")";
-}
-
 namespace {
 ZISimFileCalls g_SystemCalls;
 std::atomic<ZISimFileCalls*> g_pCalls{&g_SystemCalls};

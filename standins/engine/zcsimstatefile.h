@@ -65,13 +65,6 @@ std::string SimFile_Number(double value);
 // before it writes anything, so what the console writes it can always read back.
 std::string SimFile_CheckBound(std::size_t size, unsigned long long maxBytes, const std::string& what);
 
-// The one refusal of an entry a file gives twice: under two texts of one key ("4004" and "+4004",
-// two cases of one MAC), by two keys that set one thing, or as two entries of a list that name one
-// thing. A reader that took both would keep one and lose the other without a word. "<what> is given
-// twice (first as <first> on line <firstLine>)": first is the key path of the entry that comes
-// first in the file, firstLine counts from 1.
-std::string SimFile_GivenTwice(const std::string& what, const std::string& first, int firstLine);
-
 // A state file's text. False when no file is named or none is there yet (a first run: error empty),
 // and when it was refused or could not be read (error says which file and why).
 bool SimState_Read(const std::string& path, std::string& text, std::string& error,

@@ -127,9 +127,9 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
             {
                 error = YamlBound_Error(m_StateFile, entry.Mark(),
                                         "keys[" + std::to_string(i) + "]: " +
-                                            SimFile_GivenTwice("key " + std::to_string(key),
-                                                               "keys[" + std::to_string(given[key]) + "]",
-                                                               keys[given[key]].Mark().line + 1));
+                                            YamlBound_GivenTwice("key " + std::to_string(key),
+                                                                 "keys[" + std::to_string(given[key]) + "]",
+                                                                 keys[given[key]].Mark().line + 1));
                 return;
             }
             read[key] = {true, bytes};

@@ -911,7 +911,7 @@ TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
         {"x not a number", "Main: {x: left, y: 5}", true, false, nullptr},
         {"Main a scalar", "Main: 7", true, false, nullptr},
         {"one view under two texts", "Main: {x: 15, y: 25}\n0x3: {x: 30, y: 31}\n3: {x: 40, y: 41}\n", true, false,
-         "Positions:3:1: 3: view 3 is given twice (first on line 2)"},
+         "Positions:3:1: 3: view 3 is given twice (first as 0x3 on line 2)"},
         {"a good one", "Main: {x: 15, y: 25}", false, true, nullptr},
     };
     for (const auto& c : cases)

@@ -95,11 +95,11 @@ TEST(SavedPositions, OneViewUnderTwoTextsOfItsNumberRefusesTheDocument)
         const char* reason;
     } cases[] = {
         {"hex, then decimal", "Main: {x: 1, y: 1}\n0x3: {x: 30, y: 31}\n3: {x: 40, y: 41}\n",
-         "Positions:3:1: 3: view 3 is given twice (first on line 2)"},
+         "Positions:3:1: 3: view 3 is given twice (first as 0x3 on line 2)"},
         {"with a sign and a leading zero", "3: {x: 30, y: 31}\nMain: {x: 1, y: 1}\n+03: {x: 40, y: 41}\n",
-         "Positions:3:1: +03: view 3 is given twice (first on line 1)"},
+         "Positions:3:1: +03: view 3 is given twice (first as 3 on line 1)"},
         {"negative, in a flow map", "{-2: {x: 1, y: 2}, -0x2: broken}",
-         "Positions:1:20: -0x2: view -2 is given twice (first on line 1)"},
+         "Positions:1:20: -0x2: view -2 is given twice (first as -2 on line 1)"},
     };
     for (const auto& c : cases)
     {

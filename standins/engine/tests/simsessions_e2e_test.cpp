@@ -413,7 +413,7 @@ TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
 const char kSessionControlTwice[] =
     "qrv: 2\nproduct: KQ4\ncontrols:\n- [0, 0, 8, -1, -1, -1, 0.5, Kick]\n- [0, 0, 8, -1, -1, -1, 0.25, Kick]\n";
 const char kSessionControlTwiceWhy[] =
-    ":5:3: controls[1]: [0, 0, 8, -1, -1, -1] is given twice in the session (first as controls[0] on line 4)";
+    ":5:3: controls[1]: control [0, 0, 8, -1, -1, -1] is given twice (first as controls[0] on line 4)";
 
 // The previous session that the state names and that does not open at the start is told with its
 // reason (the program names a file it asked for itself).

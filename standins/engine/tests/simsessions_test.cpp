@@ -777,14 +777,14 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
         // and a save would lose the other. Refused at the second, naming the first.
         {"qrv: 2\nproduct: KQ4\ncontrols:\n- [0, 0, 8, -1, -1, -1, 0.5, Kick]\n- [0, 1, 8, -1, -1, -1, 0.5, Snare]\n"
          "- [0, 0, 0x8, -1, -1, -1, 0.25, Kick]\n",
-         "Bad.qrv:6:3: controls[2]: [0, 0, 8, -1, -1, -1] is given twice in the session (first as controls[0] on "
+         "Bad.qrv:6:3: controls[2]: control [0, 0, 8, -1, -1, -1] is given twice (first as controls[0] on "
          "line 4)"},
         {"qrv: 2\nproduct: KQ4\ncontrols: [[5, 2, 0, 1, -1, 3, 0, ''], [5, 2, 0, 1, -1, 3, 0, '']]\n",
-         "Bad.qrv:3:40: controls[1]: [5, 2, 0, 1, -1, 3] is given twice in the session (first as controls[0] on "
+         "Bad.qrv:3:40: controls[1]: control [5, 2, 0, 1, -1, 3] is given twice (first as controls[0] on "
          "line 3)"},
         // One kept setting under two texts of its number: the last would win without a word.
         {"qrv: 2\nproduct: KQ4\nstate:\n  settings: {4019: 120, +4019: 90}\n",
-         "Bad.qrv:4:25: state.settings.+4019: setting 4019 is given twice (first on line 4)"},
+         "Bad.qrv:4:25: state.settings.+4019: setting 4019 is given twice (first as state.settings.4019 on line 4)"},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
