@@ -84,6 +84,16 @@ protected:
         std::strcpy(key.m_Names[1], "TALK");
         return m_pRx->SendInterMapSurfaceCommand(&key);
     }
+    // Has the console write the state files it can read back: the scenes (a scene stored), the user
+    // keys (one assigned) and the current state (a route).
+    void WriteTheStateFiles()
+    {
+        tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
+        ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
+        ASSERT_EQ(AssignTalkToUserKey(), 0);
+        ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    }
     void SetUp() override
     {
         ZCSimConsoleTest::SetUp();
@@ -826,12 +836,7 @@ TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
 TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptAside)
 {
     const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
-    // The console writes the scenes, the user keys and the current state it can read back.
-    tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
-    ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
-    ASSERT_EQ(AssignTalkToUserKey(), 0);
-    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    ASSERT_NO_FATAL_FAILURE(WriteTheStateFiles());
     constexpr std::size_t kStateBound = 64 * 1024;
     const struct
     {
@@ -889,11 +894,7 @@ TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptA
 TEST_F(SimSessionsE2E, EachStateFileThatTheParserWouldReadInPartIsKeptAsideAndTold)
 {
     const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
-    tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
-    ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
-    ASSERT_EQ(AssignTalkToUserKey(), 0);
-    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    ASSERT_NO_FATAL_FAILURE(WriteTheStateFiles());
     const struct
     {
         const char* m_Name;
