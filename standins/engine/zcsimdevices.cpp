@@ -366,7 +366,8 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
                 const std::string p = "firmware.scripts." + kv.first.Scalar();
                 const std::string mac = Lower(kv.first.Scalar());
                 const auto first = given.emplace(mac, std::make_pair(p, kv.first.Mark().line + 1));
-                if (!first.second)
+                // The same text again is the load's refusal of a key given twice already.
+                if (!first.second && first.first->second.first != p)
                     s.Error(kv.first, p,
                             YamlBound_GivenTwice(mac, first.first->second.first, first.first->second.second));
                 ZSSimFirmwareScript script;

@@ -140,6 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "fixture: 1\nconsole: {this_host: a, this_host: b}\nsettings: {4004: 1}\nsettings: {4004: 2}\n",
                         {"fixture text:2:25: console.this_host: duplicate key (first given on line 2)",
                          "fixture text:4:1: settings: duplicate key (first given on line 3)"}},
+        // A key written twice inside one map is told once, as a key given twice, not again as
+        // one parameter under two texts of its number.
+        ZSBrokenFixture{"DuplicateKeyInsideAMap",
+                        "fixture: 1\nsettings: {4004: 1, 4004: 2}\n",
+                        {"fixture text:2:21: settings.4004: duplicate key (first given on line 2)"}},
         ZSBrokenFixture{"BankDeviceLimitOutOfRange",
                         "fixture: 1\napp_logic: {bank_device_limit: -1}\n",
                         {"fixture text:2:32: app_logic.bank_device_limit: -1 is not a device count (0 to 64)"}},

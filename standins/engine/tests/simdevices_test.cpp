@@ -414,6 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "{stop_at: 50}}}\n",
                         {"fixture text:2:68: firmware.scripts.00:1d:c1:00:00:01: 00:1d:c1:00:00:01 is given twice "
                          "(first as firmware.scripts.00:1D:C1:00:00:01 on line 2)"}},
+        // The same text twice is a key given twice, told once.
+        ZSBrokenNetwork{
+            "ScriptOfOneMACWrittenTwice",
+            "firmware: {scripts: {\"00:1d:c1:00:00:01\": {code: -2}, \"00:1d:c1:00:00:01\": {stop_at: 50}}}\n",
+            {"firmware.scripts.00:1d:c1:00:00:01: duplicate key (first given on line 2)"}},
         ZSBrokenNetwork{"TwoDevicesOfAKindInOnePlace",
                         "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 0, slot: 2}, {kind: io, mac: "
                         "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: host, mac: \"00:00:00:00:00:03\", bank: 0, "
