@@ -22,7 +22,6 @@
 #include <istream>
 #include <limits>
 #include <new>
-#include <set>
 #include <sstream>
 #include <streambuf>
 
@@ -797,7 +796,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 if (presets.size() > kMaxKeptPresets)
                     return fail(presets, std::to_string(presets.size()) + " channels, more than the " +
                                              std::to_string(kMaxKeptPresets) + " of the largest console");
-                std::set<std::pair<int32_t, int32_t>> tracks;
+                // Each channel's first entry and its line, for the refusal of a second.
+                std::map<std::pair<int32_t, int32_t>, std::pair<std::string, int>> tracks;
                 for (std::size_t i = 0; i < presets.size(); ++i)
                 {
                     key = "state.presets[" + std::to_string(i) + "]";
@@ -808,8 +808,13 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     const ZCSimYamlDoc::ZCNode track = entry["track"];
                     if (!track || !ReadKeptTrack(track, preset.m_TrackType, preset.m_TrackIndex))
                         return fail(track ? track : entry, "track: not a track type and index of a channel");
-                    if (!tracks.insert({preset.m_TrackType, preset.m_TrackIndex}).second)
-                        return fail(track, "track: the channel is named twice");
+                    const auto first = tracks.emplace(std::make_pair(preset.m_TrackType, preset.m_TrackIndex),
+                                                      std::make_pair(key, track.Mark().line + 1));
+                    if (!first.second)
+                        return fail(track, "track: " + YamlBound_GivenTwice(
+                                                           "channel [" + std::to_string(preset.m_TrackType) + ", " +
+                                                               std::to_string(preset.m_TrackIndex) + "]",
+                                                           first.first->second.first, first.first->second.second));
                     if (const ZCSimYamlDoc::ZCNode name = entry["name"])
                         preset.m_Name = name.as<std::string>();
                     if (const ZCSimYamlDoc::ZCNode bytes = entry["name_bytes"])
