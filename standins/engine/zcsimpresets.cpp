@@ -145,9 +145,8 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
         {
             const std::string at = ".controls[" + std::to_string(first.first->second) + "].at";
             return refuse(place, control + ".at",
-                          YamlBound_GivenTwice("control [" + std::to_string(id[0]) + ", " + std::to_string(id[1]) +
-                                                   ", " + std::to_string(id[2]) + ", " + std::to_string(id[3]) + "]",
-                                               where + at, controls[first.first->second]["at"].Mark().line + 1));
+                          YamlBound_GivenTwice(SimFile_ControlText(id), where + at,
+                                               controls[first.first->second]["at"].Mark().line + 1));
         }
         preset.m_Controls.emplace(id, entry);
     }

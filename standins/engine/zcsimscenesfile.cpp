@@ -101,27 +101,20 @@ constexpr int kScenesNotWritable = -1006;
 constexpr int kTooLarge = -19;
 constexpr int kScenesStateVersion = 1;
 
-std::string ScenesControlText(const ZCSimControlStore::ZTKey& key)
-{
-    std::string text = "control [";
-    for (std::size_t i = 0; i < key.size(); ++i)
-        text += (i == 0 ? "" : ", ") + std::to_string(key[i]);
-    return text + "]";
-}
-
 // Notes the entry `index` of a list as the one that gives `key`: false, told at the entry, when an
 // earlier entry gave it. A scope that lists one control twice keeps it after the program removes
 // it (a removal takes one entry), and of a snapshot's two entries of one control the console would
 // hold the last and a save would lose the other.
-template <class K>
-bool NoteScenesEntry(std::map<K, std::size_t>& given, const K& key, const std::string& what, const YAML::Node& list,
+// `what` names the key, called only for a refusal (a snapshot holds thousands of entries).
+template <class K, class Name>
+bool NoteScenesEntry(std::map<K, std::size_t>& given, const K& key, const Name& what, const YAML::Node& list,
                      std::size_t index, const std::string& path, ZCScenesErrors& errors)
 {
     const auto first = given.emplace(key, index);
     if (first.second)
         return true;
     errors.Add(list[index], path + "[" + std::to_string(index) + "]",
-               YamlBound_GivenTwice(what, path + "[" + std::to_string(first.first->second) + "]",
+               YamlBound_GivenTwice(what(), path + "[" + std::to_string(first.first->second) + "]",
                                     list[first.first->second].Mark().line + 1));
     return false;
 }
@@ -215,7 +208,8 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
             {
                 ZCSimControlStore::ZTKey key{};
                 if (ReadKey(cids[i], path + ".cids[" + std::to_string(i) + "]", key, errors) &&
-                    NoteScenesEntry(given, key, ScenesControlText(key), cids, i, path + ".cids", errors))
+                    NoteScenesEntry(
+                        given, key, [&key] { return SimFile_ControlText(key); }, cids, i, path + ".cids", errors))
                     scope.m_Cids.push_back(key);
             }
         }
@@ -240,7 +234,9 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
                 int32_t type = 0;
                 if (ReadScenesValue(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors,
                                     "a parameter type") &&
-                    NoteScenesEntry(given, type, "parameter " + std::to_string(type), pars, i, path + ".pars", errors))
+                    NoteScenesEntry(
+                        given, type, [type] { return "parameter " + std::to_string(type); }, pars, i, path + ".pars",
+                        errors))
                     scope.m_Pars.push_back(type);
             }
         }
@@ -266,7 +262,9 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
                 if (controls[i].IsSequence() && controls[i].size() == 8 && ReadKey(controls[i], at, key, errors) &&
                     ReadScenesValue(controls[i][6], at, entry.m_Value, errors, "a value") &&
                     ReadSceneText(controls[i][7], at, entry.m_Text, errors) &&
-                    NoteScenesEntry(given, key, ScenesControlText(key), controls, i, path + ".controls", errors))
+                    NoteScenesEntry(
+                        given, key, [&key] { return SimFile_ControlText(key); }, controls, i, path + ".controls",
+                        errors))
                     snapshot.m_Controls[key] = entry;
                 else if (!controls[i].IsSequence() || controls[i].size() != 8)
                     errors.Add(controls[i], at, "expected the six control id fields, a value and a text");

@@ -182,14 +182,6 @@ bool FindRepeatedSessionControl(
     return found;
 }
 
-std::string SessionControlText(const ZCSimControlStore::ZTKey& key)
-{
-    std::string text = "[";
-    for (std::size_t i = 0; i < key.size(); ++i)
-        text += (i == 0 ? "" : ", ") + std::to_string(key[i]);
-    return text + "]";
-}
-
 // A channel the current-state file names: a list of its track type and index, neither negative.
 bool ReadKeptTrack(const ZCSimYamlDoc::ZCNode& node, int32_t& trackType, int32_t& trackIndex)
 {
@@ -696,10 +688,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             if (FindRepeatedSessionControl(file.m_Controls, first, second))
             {
                 key = "controls[" + std::to_string(second) + "]";
-                return fail(controls[second],
-                            YamlBound_GivenTwice("control " + SessionControlText(file.m_Controls[second].first),
-                                                 "controls[" + std::to_string(first) + "]",
-                                                 controls[first].Mark().line + 1));
+                return fail(controls[second], YamlBound_GivenTwice(SimFile_ControlText(file.m_Controls[second].first),
+                                                                   "controls[" + std::to_string(first) + "]",
+                                                                   controls[first].Mark().line + 1));
             }
         }
         key = "routing";

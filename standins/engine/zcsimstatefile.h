@@ -5,8 +5,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <streambuf>
@@ -43,6 +45,16 @@ std::string SimFile_LeafOf(const std::string& path);
 // surrogate sequence, nothing past U+10FFFF). The YAML writer replaces the bytes of a malformed
 // sequence, so a text read from a file that is not UTF-8 would not survive the next save unchanged.
 bool SimFile_IsUtf8(const std::string& text);
+
+// A control by its ids, as the readers' refusals name it: "control [a, b, ...]".
+template <std::size_t N>
+std::string SimFile_ControlText(const std::array<int32_t, N>& ids)
+{
+    std::string text = "control [";
+    for (std::size_t i = 0; i < N; ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+    return text + "]";
+}
 
 // Reads a file whole: a regular file of at most maxBytes, opened without blocking (a FIFO would wait
 // for a writer for ever) and checked before it is read, so a device or a huge file cannot grow
