@@ -515,12 +515,13 @@ bool ZCSimConsole::ReadControl(ZSMixerControl& control) const
            ZCSimTopBar::GetDefaultName(control, TracksOfType(control.GetTrackID().m_TrackType));
 }
 
-bool ZCSimConsole::RefusesText(const std::string& what, const std::string& text)
+// `what` is a plain text: a control's text and every text event pass here, and a refusal is rare.
+bool ZCSimConsole::RefusesText(const char* what, const std::string& text)
 {
     const std::string why = SimText_WhyNotKept(text);
     if (why.empty())
         return false;
-    ZLOG(6, "simulated console: " << what.c_str() << " refused: " << why.c_str());
+    ZLOG(6, "simulated console: " << what << " refused: " << why.c_str());
     return true;
 }
 

@@ -177,7 +177,7 @@ private:
                 const std::string& name = std::string());
     // True, with why in the log, when the console could not keep the text that came for `what`
     // ("the name of scene 2"): the caller answers kTextNotKept and changes nothing.
-    static bool RefusesText(const std::string& what, const std::string& text);
+    static bool RefusesText(const char* what, const std::string& text);
     // What Get and Set refuse before a record is looked at (no engine, a size too small); 0 when none.
     int CheckRecordEntry(const tqMixerNS::ZSMixerBasicStruct& record) const;
     int GetParam(tqMixerNS::ZSMixerParam* record);

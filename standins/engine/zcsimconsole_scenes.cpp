@@ -236,7 +236,7 @@ int ZCSimConsole::SetSceneParam(ZSMixerParam* record)
         // A fixed field's text ends at its NUL or at its end, whichever comes first.
         const auto& field = static_cast<ZSMixerParamSceneName&>(*record).m_Name;
         const std::string name(field.c_str(), TextFieldLength(field.c_str(), field.capacity() + 1));
-        if (RefusesText("the name of scene " + std::to_string(scene + 1), name))
+        if (RefusesText(("the name of scene " + std::to_string(scene + 1)).c_str(), name))
             return kTextNotKept;
         result = m_Scenes.SetName(scene, name, effects);
         break;
@@ -245,7 +245,7 @@ int ZCSimConsole::SetSceneParam(ZSMixerParam* record)
     {
         const auto& field = static_cast<ZSMixerParamStr&>(*record).m_Str;
         const std::string note(field.c_str(), TextFieldLength(field.c_str(), field.capacity() + 1));
-        if (RefusesText("the note of scene " + std::to_string(scene + 1), note))
+        if (RefusesText(("the note of scene " + std::to_string(scene + 1)).c_str(), note))
             return kTextNotKept;
         result = m_Scenes.SetNote(scene, note, effects);
         break;
