@@ -8,9 +8,44 @@
 #include <stdexcept>
 #include <vector>
 
+#include <yaml-cpp/eventhandler.h>
+
 #include "zutf8cut.h"
 
 namespace {
+
+// The events of a parse, kept nowhere but for where its first node starts.
+class ZCYamlIgnoredEvents : public YAML::EventHandler
+{
+public:
+    YAML::Mark m_First = YAML::Mark::null_mark();
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t) override { Note(mark); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override { Note(mark); }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t, const std::string&) override
+    {
+        Note(mark);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Note(mark);
+    }
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Note(mark);
+    }
+    void OnMapEnd() override {}
+
+private:
+    void Note(const YAML::Mark& mark)
+    {
+        if (m_First.is_null())
+            m_First = mark;
+    }
+};
 
 // Steps between two looks at the stop flag: often enough to end within a moment, rarely enough to
 // cost nothing.

@@ -36,7 +36,6 @@
 #include <utility>
 #include <vector>
 
-#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 // What a reader may take from one document.
@@ -129,39 +128,6 @@ bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const s
 // or a NUL byte at its start) and any NUL byte: the library misreads one and what follows it, and
 // in another encoding the places it gives are not places in the file's bytes.
 void YamlBound_CheckText(const std::string& text);
-
-// The events of a parse, kept nowhere but for where its first node starts.
-class ZCYamlIgnoredEvents : public YAML::EventHandler
-{
-public:
-    YAML::Mark m_First = YAML::Mark::null_mark();
-
-    void OnDocumentStart(const YAML::Mark&) override {}
-    void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark& mark, YAML::anchor_t) override { Note(mark); }
-    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override { Note(mark); }
-    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t, const std::string&) override
-    {
-        Note(mark);
-    }
-    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
-    {
-        Note(mark);
-    }
-    void OnSequenceEnd() override {}
-    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
-    {
-        Note(mark);
-    }
-    void OnMapEnd() override {}
-
-private:
-    void Note(const YAML::Mark& mark)
-    {
-        if (m_First.is_null())
-            m_First = mark;
-    }
-};
 
 // Asks the parser, its first document read, for one more: true with where it starts when there is
 // one (what the parser finds wrong on the way is thrown). One more, never all of them: a "," after
