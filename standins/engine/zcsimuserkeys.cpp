@@ -126,9 +126,9 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
             if (read[key].m_bSet)
             {
                 error = YamlBound_Error(m_StateFile, entry.Mark(),
-                                        "keys[" + std::to_string(i) + "]: " +
+                                        YamlBound_EntryPath("keys", i) + ": " +
                                             YamlBound_GivenTwice("key " + std::to_string(key),
-                                                                 "keys[" + std::to_string(given[key]) + "]",
+                                                                 YamlBound_EntryPath("keys", given[key]),
                                                                  keys[given[key]].Mark().line + 1));
                 return;
             }
