@@ -396,8 +396,9 @@ bool CXMLTreeBuilder::FormatXMLDecl(ZCFixedStringBase& out) const
     if (state.m_Version.empty() && state.m_Encoding.empty())
         return false;
     out << "<?xml";
-    if (!state.m_Version.empty())
-        out << " version=\"" << state.m_Version << '"';
+    // A declaration holds a version: the parser lets an empty one through (version=""), and a
+    // declaration written without one would not parse back.
+    out << " version=\"" << (state.m_Version.empty() ? "1.0" : state.m_Version.c_str()) << '"';
     if (!state.m_Encoding.empty())
         out << " encoding=\"" << state.m_Encoding << '"';
     out << "?>\r\n";

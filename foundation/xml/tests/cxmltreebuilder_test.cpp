@@ -195,6 +195,16 @@ TEST(XMLTreeBuilder, DeclarationAndDocumentLayout)
     EXPECT_TRUE(p.builder->FormatXMLDecl(decl));
     EXPECT_STREQ(decl.c_str(), "keep:<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
 
+    // An empty version that the parser let through is written as a version, so the document
+    // written reads back.
+    const Parsed empty = Parse("<?xml version=\"\" encoding=\"ISO-8859-1\"?><r>f\xe9</r>");
+    ASSERT_EQ(empty.result, 0);
+    const std::string written = Document(empty);
+    EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << written;
+    const Parsed again = Parse(written);
+    EXPECT_EQ(again.result, 0);
+    EXPECT_TRUE(again.done);
+
     const Parsed bare = Parse("<r/>");
     ZCFixedString<63> none("unchanged");
     EXPECT_FALSE(bare.builder->FormatXMLDecl(none));
