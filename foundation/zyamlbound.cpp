@@ -232,80 +232,25 @@ YAML::Mark MarkOfByte(const std::string& text, std::size_t offset)
     return mark;
 }
 
-// Whether the key of a root block map stands at the start of a line of its own, as a token of that
-// map: a scalar with no tag or anchor before it (an alias's node carries the place of the node it
-// names, which may be anywhere), at column 0. A null key's place is where the parser looked for it.
-bool KeyStartsALine(const std::string& text, const YAML::Node& key)
+// Whether a document follows the first one of the text, and where it starts; throws what the
+// parser finds wrong on the way. The whole text is parsed again for its events only: yaml-cpp
+// cannot go on from the tree it built, and a parse of the rest from a later point does not always
+// see what the parse from the start sees.
+bool DocumentAfter(const std::string& text, const std::atomic<bool>* stop, YAML::Mark& next)
 {
-    const YAML::Mark mark = key.Mark();
-    if (!key.IsScalar() || mark.is_null() || mark.column != 0)
-        return false;
-    const std::size_t at = static_cast<std::size_t>(mark.pos) + ByteOrderMarkBytes(text);
-    if (at >= text.size() || (at > 0 && text[at - 1] != '\n'))
-        return false;
-    const char c = text[at];
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '"' ||
-           c == '\'';
-}
-
-// Where a parse of the rest of the text may start over and see what the parse from the start saw
-// past the document: the line of the last key of a root block map whose first and last keys each
-// stand at the start of a line of their own (all before it is whole), else the start. A file is
-// most often such a map, and its last key's value a small part of it, so the rest costs little to
-// parse again.
-YAML::Mark RestartPoint(const std::string& text, const YAML::Node& root)
-{
-    YAML::Mark start;  // the text's start: line 0, column 0, byte 0
-    if (!root.IsMap() || root.Style() != YAML::EmitterStyle::Block || root.size() == 0)
-        return start;
-    // The last pair by iterator: assigning one node to another would make the first the second.
-    YAML::const_iterator last = root.begin();
-    for (YAML::const_iterator it = root.begin(); it != root.end(); ++it)
-        last = it;
-    if (!KeyStartsALine(text, root.begin()->first) || !KeyStartsALine(text, last->first))
-        return start;
-    return last->first.Mark();
-}
-
-// Whether a document follows the first one of the text parsed from `from` (a restart point, or
-// the start), and where it starts in the whole text; throws what the parser finds wrong on the way.
-bool DocumentAfter(const std::string& text, const YAML::Mark& from, const std::atomic<bool>* stop, YAML::Mark& next)
-{
-    const std::size_t offset = from.pos == 0 ? 0 : static_cast<std::size_t>(from.pos) + ByteOrderMarkBytes(text);
-    ZCYamlStoppableText parts(text, stop, offset);
+    ZCYamlStoppableText parts(text, stop);
     std::istream in(&parts);
     YAML::Parser parser(in);
     ZCYamlIgnoredEvents first;
     parser.HandleNextDocument(first);
-    if (!YamlBound_NextDocument(parser, next))
-        return false;
-    if (!next.is_null() && from.pos != 0)
-    {
-        next.pos += from.pos;
-        next.line += from.line;
-    }
-    return true;
+    return YamlBound_NextDocument(parser, next);
 }
 
-// Refuses what follows the document: the rest parsed, from a restart point when there is one (from
-// the start again when the rest does not parse on its own, as when it names an anchor made before
-// it), for its errors and for one more document.
-void CheckNothingAfter(const std::string& text, const YAML::Node& document, const std::atomic<bool>* stop)
+// Refuses what follows the document: its errors, and one more document.
+void CheckNothingAfter(const std::string& text, const std::atomic<bool>* stop)
 {
-    const YAML::Mark restart = RestartPoint(text, document);
     YAML::Mark next;
-    bool after = false;
-    try
-    {
-        after = DocumentAfter(text, restart, stop, next);
-    }
-    catch (const YAML::Exception&)
-    {
-        if (restart.pos == 0)
-            throw;
-        after = DocumentAfter(text, YAML::Mark(), stop, next);
-    }
-    if (after)
+    if (DocumentAfter(text, stop, next))
         throw YamlBound_AfterDocument(next);
 }
 
@@ -361,7 +306,7 @@ bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const s
     }
     if (stop != nullptr && stop->load())
         return false;
-    CheckNothingAfter(text, document, stop);
+    CheckNothingAfter(text, stop);
     if (stop != nullptr && stop->load())
         return false;
     ZCBoundedWalk walk(budget, what, stop, repeated);

@@ -102,6 +102,8 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "a: \"x\"\nbb: \"y\n",
         "\xFF\xFE"
         "a",
+        // A map key given twice inside a complex key, then a directive after the document.
+        "a: {x\xC6\xDF\xCE\xDD x: 2}\n? {k: 0, k: 2}\n: v\nb: &m {y: 1}\nc:\x08%j\n% d\n,\n",
     };
     for (const std::string& document : documents)
         ExpectSameDocument(document);
