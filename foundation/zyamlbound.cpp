@@ -6,6 +6,7 @@
 #include <istream>
 #include <new>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include <yaml-cpp/eventhandler.h>
@@ -52,8 +53,7 @@ private:
 constexpr std::size_t kStepsPerStopCheck = 4096;
 
 // How the walk came to a container: the root, the value of a key, a key that is itself a
-// container, or an entry of a list; and the container it came from (the key and the value of one
-// pair are both pushed before either is walked, so the frame below is not always the parent).
+// container, or an entry of a list; and the container it came from.
 enum class ZEYamlStep
 {
     eRoot,
@@ -70,8 +70,19 @@ struct ZSYamlStep
     std::size_t m_Parent = 0;  // the frame it came from, unless eRoot
 };
 
-// One container being walked: where the walk is in it and where it ends. The frames are as many as
-// the document is deep, however many values the containers hold.
+// What a container expands to, its own pairs or entries and all below them, aliases counted as all
+// they name: counted once, the first time the walk comes to it, and added at once wherever the walk
+// comes to it again.
+struct ZSYamlExpansion
+{
+    std::size_t m_Values = 0;
+    std::size_t m_Bytes = 0;
+    std::size_t m_Height = 0;  // levels of containers below it
+    bool m_bDone = false;      // false while the walk is within it
+};
+
+// One container being walked: where the walk is in it and where it ends. The frames are the
+// containers the walk is within, so they are as many as the document is deep.
 struct ZSFrame
 {
     YAML::const_iterator m_Next;
@@ -80,6 +91,15 @@ struct ZSFrame
     std::size_t m_Walked = 0;  // entries or pairs walked so far
     ZSYamlStep m_Step;
     ZCYamlMapKeys m_Keys;  // a map's keys walked so far
+    // A map's pair whose key, a container, is walked first: its value is walked next.
+    bool m_bValuePending = false;
+    YAML::Node m_PendingKey;
+    YAML::Node m_PendingValue;
+    // What the walk had counted when it came in, and the levels below it so far.
+    const void* m_pIdentity = nullptr;
+    std::size_t m_ValuesBefore = 0;
+    std::size_t m_BytesBefore = 0;
+    std::size_t m_Height = 0;
 };
 
 class ZCBoundedWalk
@@ -100,9 +120,19 @@ public:
         while (!m_Frames.empty())
         {
             ZSFrame& frame = m_Frames.back();
+            const std::size_t at = m_Frames.size() - 1;
+            if (frame.m_bValuePending)
+            {
+                frame.m_bValuePending = false;
+                const YAML::Node key = frame.m_PendingKey;
+                const YAML::Node value = frame.m_PendingValue;
+                if (!Enter(value, key.Mark(), {ZEYamlStep::eValue, key, 0, at}))
+                    return false;
+                continue;
+            }
             if (frame.m_Next == frame.m_End)
             {
-                m_Frames.pop_back();
+                Leave();
                 continue;
             }
             // Copies: entering a child may grow m_Frames and move the frame.
@@ -115,16 +145,23 @@ public:
                 throw ZCYamlOverBudget(map ? key.Mark() : value.Mark(), "more than " +
                                                                             std::to_string(m_Budget.m_MaxValues) +
                                                                             " values in the " + m_What);
-            const std::size_t at = m_Frames.size() - 1;
-            if (map)
-                CheckKey(at, key);
-            // A value past the budget is told where its key is: an alias's own node carries the
-            // place of the text it names, not of this use.
-            if (map && !Enter(key, key.Mark(), {ZEYamlStep::eKey, YAML::Node(), 0, at}))
-                return false;
-            if (!Enter(value, map ? key.Mark() : value.Mark(),
-                       map ? ZSYamlStep{ZEYamlStep::eValue, key, 0, at}
-                           : ZSYamlStep{ZEYamlStep::eEntry, {}, index, at}))
+            if (!map)
+            {
+                if (!Enter(value, value.Mark(), {ZEYamlStep::eEntry, {}, index, at}))
+                    return false;
+                continue;
+            }
+            CheckKey(at, key);
+            // The key first, then its value: the frames are only ever the containers the walk is
+            // within, so a container met again while the walk is within it is an alias within
+            // itself. A value past the budget is told where its key is: an alias's own node
+            // carries the place of the text it names, not of this use.
+            // reset, not =: a YAML::Node assigned to takes the other's content into its own node,
+            // which would rewrite the document.
+            frame.m_bValuePending = true;
+            frame.m_PendingKey.reset(key);
+            frame.m_PendingValue.reset(value);
+            if (!Enter(key, key.Mark(), {ZEYamlStep::eKey, YAML::Node(), 0, at}))
                 return false;
         }
         return true;
@@ -133,36 +170,105 @@ public:
     // The scalar that starts last in the text (null when there is none).
     const YAML::Mark& LastScalar() const { return m_LastScalar; }
 
+    // The nodes the walk came to: as many as the text has, however far its aliases expand.
+    std::size_t Steps() const { return m_Steps; }
+
 private:
-    // Counts a scalar's text, or opens a container; false once the stop is set.
+    // A container's identity: yaml-cpp gives no other, and an alias is the very node it names, so
+    // the address of the node's own tag text is the same wherever the node is used.
+    static const void* IdentityOf(const YAML::Node& node) { return &node.Tag(); }
+
+    // Counts a scalar's text, or opens a container, or counts at once a container counted before;
+    // false once the stop is set.
     bool Enter(const YAML::Node& node, const YAML::Mark& place, const ZSYamlStep& step)
     {
-        if (m_pStop != nullptr && ++m_Steps % kStepsPerStopCheck == 0 && m_pStop->load())
+        // The first step looks too, so that a stop set before the walk ends it however small the
+        // document is.
+        if (m_pStop != nullptr && m_Steps % kStepsPerStopCheck == 0 && m_pStop->load())
             return false;
+        ++m_Steps;
         if (node.IsScalar())
         {
             const std::size_t size = node.Scalar().size();
             if (size > m_Budget.m_MaxBytes - m_Bytes)
-                throw ZCYamlOverBudget(place, "more than " + std::to_string(m_Budget.m_MaxBytes) +
-                                                  " bytes of text in the " + m_What);
+                throw TooManyBytes(place);
             m_Bytes += size;
             const YAML::Mark mark = node.Mark();
             if (!mark.is_null() && (m_LastScalar.is_null() || mark.pos > m_LastScalar.pos))
                 m_LastScalar = mark;
+            return true;
         }
-        else if (node.IsMap() || node.IsSequence())
+        if (!node.IsMap() && !node.IsSequence())
+            return true;
+        const void* identity = IdentityOf(node);
+        const auto known = m_Expansions.find(identity);
+        if (known != m_Expansions.end())
         {
-            if (m_Frames.size() >= kYamlMaxDepth)
-                throw ZCYamlOverBudget(place, "values nested more than " + std::to_string(kYamlMaxDepth) +
-                                                  " levels deep in the " + m_What);
-            m_Frames.emplace_back();
-            ZSFrame& frame = m_Frames.back();
-            frame.m_Next = node.begin();
-            frame.m_End = node.end();
-            frame.m_bMap = node.IsMap();
-            frame.m_Step = step;
+            const ZSYamlExpansion& expansion = known->second;
+            // Within itself: a tree without an end, which a reader walking it would follow until
+            // its stack ran out.
+            if (!expansion.m_bDone || m_Frames.size() + expansion.m_Height >= kYamlMaxDepth)
+                throw TooDeep(place);
+            if (expansion.m_Values > m_Budget.m_MaxValues - m_Values)
+                throw ZCYamlOverBudget(place, "more than " + std::to_string(m_Budget.m_MaxValues) + " values in the " +
+                                                  m_What);
+            if (expansion.m_Bytes > m_Budget.m_MaxBytes - m_Bytes)
+                throw TooManyBytes(place);
+            m_Values += expansion.m_Values;
+            m_Bytes += expansion.m_Bytes;
+            NoteHeight(step, expansion.m_Height);
+            return true;
         }
+        if (m_Frames.size() >= kYamlMaxDepth)
+            throw TooDeep(place);
+        m_Expansions.emplace(identity, ZSYamlExpansion());
+        m_Frames.emplace_back();
+        ZSFrame& frame = m_Frames.back();
+        frame.m_Next = node.begin();
+        frame.m_End = node.end();
+        frame.m_bMap = node.IsMap();
+        frame.m_Step = step;
+        frame.m_pIdentity = identity;
+        frame.m_ValuesBefore = m_Values;
+        frame.m_BytesBefore = m_Bytes;
         return true;
+    }
+
+    // The container of the last frame walked to its end: what it expands to kept for every later
+    // use of it.
+    void Leave()
+    {
+        const ZSFrame& frame = m_Frames.back();
+        ZSYamlExpansion& expansion = m_Expansions[frame.m_pIdentity];
+        expansion.m_Values = m_Values - frame.m_ValuesBefore;
+        expansion.m_Bytes = m_Bytes - frame.m_BytesBefore;
+        expansion.m_Height = frame.m_Height;
+        expansion.m_bDone = true;
+        const ZSYamlStep step = frame.m_Step;
+        const std::size_t height = frame.m_Height;
+        m_Frames.pop_back();
+        NoteHeight(step, height);
+    }
+
+    // A container of `height` levels below it came to by `step`: its parent has one level more.
+    void NoteHeight(const ZSYamlStep& step, std::size_t height)
+    {
+        if (step.m_Kind == ZEYamlStep::eRoot)
+            return;
+        std::size_t& parent = m_Frames[step.m_Parent].m_Height;
+        parent = std::max(parent, height + 1);
+    }
+
+    ZCYamlOverBudget TooManyBytes(const YAML::Mark& place) const
+    {
+        return ZCYamlOverBudget(place,
+                                "more than " + std::to_string(m_Budget.m_MaxBytes) + " bytes of text in the " + m_What);
+    }
+
+    ZCYamlOverBudget TooDeep(const YAML::Mark& place) const
+    {
+        return ZCYamlOverBudget(place, "values nested more than " + std::to_string(kYamlMaxDepth) +
+                                           " levels deep in the " + m_What);
     }
 
     // A key of the map of frame `at` given before in it: thrown, or told and the walk goes on.
@@ -207,6 +313,7 @@ private:
     const std::atomic<bool>* m_pStop;
     const ZTYamlRepeatedKey& m_Repeated;
     std::vector<ZSFrame> m_Frames;
+    std::unordered_map<const void*, ZSYamlExpansion> m_Expansions;
     std::size_t m_Values = 0;
     std::size_t m_Bytes = 0;
     std::size_t m_Steps = 0;
@@ -288,10 +395,22 @@ ZSYamlBudget YamlBound_ForFile(std::size_t maxFileBytes)
 }
 
 bool YamlBound_Check(const YAML::Node& root, const ZSYamlBudget& budget, const std::string& what,
-                     const std::atomic<bool>* stop, const ZTYamlRepeatedKey& repeated)
+                     const std::atomic<bool>* stop, const ZTYamlRepeatedKey& repeated, std::size_t* steps)
 {
     ZCBoundedWalk walk(budget, what, stop, repeated);
-    return walk.Walk(root);
+    try
+    {
+        const bool walked = walk.Walk(root);
+        if (steps != nullptr)
+            *steps = walk.Steps();
+        return walked;
+    }
+    catch (const YAML::Exception&)
+    {
+        if (steps != nullptr)
+            *steps = walk.Steps();
+        throw;
+    }
 }
 
 bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const std::string& what, YAML::Node& root,

@@ -4,9 +4,11 @@
 // The tree shares an aliased node, so it stays about as small as the text. The cost comes when a
 // reader walks it and copies: a text anchored once and used by alias in a hundred thousand places,
 // or ten lists of ten aliases of the list before, expands to gigabytes or 10^9 steps from a few
-// lines. YamlBound_Check walks the tree as such a reader would, each alias again wherever it is
-// used, counting values and the bytes of scalar text, and stops at the first value past its budget,
-// so it answers at once however far the document would expand. A reader converts scalars to
+// lines. YamlBound_Check counts what the tree expands to as such a reader would walk it, values and
+// the bytes of scalar text, each alias as all it names wherever it is used; but it walks each node
+// once and adds what a node it has counted expands to at once wherever an alias uses it again, so
+// its steps follow the size of the text, and it stops at the first use past its budget however far
+// the document would expand. A reader converts scalars to
 // numbers and truth values through YamlBound_As, which refuses a scalar longer than any number is
 // written before the library spends time on it.
 //
@@ -41,9 +43,9 @@
 // What a reader may take from one document.
 struct ZSYamlBudget
 {
-    // Map pairs and sequence entries, each counted every time the walk reaches it.
+    // Map pairs and sequence entries, each counted again wherever an alias uses it.
     std::size_t m_MaxValues = 0;
-    // Bytes of scalar text (keys too), each counted every time the walk reaches it.
+    // Bytes of scalar text (keys too), each counted again wherever an alias uses it.
     std::size_t m_MaxBytes = 0;
 };
 
@@ -78,9 +80,11 @@ using ZTYamlRepeatedKey = std::function<void(const YAML::Mark& at, const std::st
 // nested more than <kYamlMaxDepth> levels deep in the <what>"; and a YAML::ParserException at the
 // first key given twice in one map (see ZCYamlMapKeys), unless repeated is given. With stop,
 // the walk ends once stop is set and answers false (the caller then ends its read); true when the
-// whole document was walked within the budget.
+// whole document was walked within the budget. With steps, the nodes the walk came to (each use of
+// an alias one) are told there, refused or not.
 bool YamlBound_Check(const YAML::Node& root, const ZSYamlBudget& budget, const std::string& what,
-                     const std::atomic<bool>* stop = nullptr, const ZTYamlRepeatedKey& repeated = {});
+                     const std::atomic<bool>* stop = nullptr, const ZTYamlRepeatedKey& repeated = {},
+                     std::size_t* steps = nullptr);
 
 // A file's text (from byte `from` on) handed to the parser a part at a time, so that a parse can be
 // ended between two parts: once stop is set the text ends there. The text must outlive the stream.

@@ -133,6 +133,44 @@ TEST(YamlBound, ASetStopEndsTheWalk)
     EXPECT_TRUE(YamlBound_Check(root, {100000000, 100000000}, "test file", &stop));
 }
 
+// The walk counts each node once and adds a counted node's expansion at each later use, so its
+// steps follow the text, not the expansion: the old walk took a step for every value it counted.
+TEST(YamlBound, TheWalkTakesAsManyStepsAsTheTextHasNodes)
+{
+    // 10^9 values from nine lines, refused at once under a budget of 10^8.
+    std::size_t steps = 0;  // told even when refused
+    const YAML::Node bomb = YAML::Load(ListBomb(9));
+    EXPECT_THROW(YamlBound_Check(bomb, {100000000, 100000000}, "test file", nullptr, {}, &steps), ZCYamlOverBudget);
+    EXPECT_GT(steps, 0u);
+    EXPECT_LT(steps, 200u);
+
+    // The same counts as a walk of every use: five levels expand to 123455 values (each level's
+    // ten entries and ten times the level before, and the five pairs) and 111110 bytes.
+    const YAML::Node five = YAML::Load(ListBomb(5));
+    EXPECT_TRUE(YamlBound_Check(five, {123455, 111110 + 10}, "test file", nullptr, {}, &steps));
+    EXPECT_LT(steps, 100u);
+    EXPECT_THROW(YamlBound_Check(five, {123454, 1000000}, "test file"), ZCYamlOverBudget);
+    EXPECT_THROW(YamlBound_Check(five, {1000000, 111110 + 9}, "test file"), ZCYamlOverBudget);
+
+    // A map used by alias as a key and as its value: walked once, met again after its walk ended,
+    // so it is no alias within itself.
+    EXPECT_TRUE(YamlBound_Check(YAML::Load("? &k {a: 1}\n: *k\n"), {100, 100}, "test file"));
+    // Nested within the depth bound once, past it through aliases of aliases.
+    std::string deep = "a: &a " + std::string(400, '[') + std::string(400, ']') + "\n";
+    deep += "b: &b " + std::string(400, '[') + "*a" + std::string(400, ']') + "\n";
+    EXPECT_TRUE(YamlBound_Check(YAML::Load(deep), {100000, 100000}, "test file"));
+    deep += "c: " + std::string(400, '[') + "*b" + std::string(400, ']') + "\n";
+    try
+    {
+        YamlBound_Check(YAML::Load(deep), {100000, 100000}, "test file");
+        ADD_FAILURE() << "not refused";
+    }
+    catch (const ZCYamlOverBudget& e)
+    {
+        EXPECT_EQ(e.msg, "values nested more than 1024 levels deep in the test file");
+    }
+}
+
 TEST(YamlBound, OnlyNumbersOfAWrittenLengthAreConverted)
 {
     const std::string zeros(kYamlMaxNumberChars, '0');
