@@ -5,12 +5,17 @@
 //   first:  the SHOW tab's button dragged off the panel and dropped low on the screen brings SHOW up
 //           in a window of its own that lies wholly inside the work area, frame and all, as near
 //           to the drop point as it can; so does PATCH's, torn off with a short drag down; then
-//           the positions of a main window and of a SHOW window standing too low to show whole
-//           are kept for the next start.
+//           the clock's tick keeps where SHOW stands.
+//   plant:  with no program running, the positions of a main window and of a SHOW window standing
+//           too low to show whole are written into the settings for the next start. It runs once
+//           the first run has ended: the program writes the positions on its clock's tick for as
+//           long as it runs, its last write may come after any the driver makes, and then the
+//           second run would find the windows where the first run's program left them.
 //   second: both windows come back at their places moved up as far as their frames need to lie
 //           wholly inside the work area.
 // Every wait is bounded; the program exits 0 when all held.
-//   kq4-xvfb-run 1920x1080x24 placement_e2e <folder> first|second (under openbox: placement_e2e.sh)
+//   kq4-xvfb-run 1920x1080x24 placement_e2e <folder> first|plant|second (under openbox:
+//   placement_e2e.sh)
 #include "zce2edriver.h"
 #include "zce2emain.h"
 #include "zcmixerappmainwnd.h"
@@ -39,7 +44,7 @@ constexpr uint16_t kPatch = 4;
 // Where the button is dropped: low on the 1080 px screen, so that a window of SHOW's height opened
 // with its corner there would reach past the screen's foot.
 constexpr int kDropY = 1000;
-// What the first run leaves for the second: both corners on the screen, both windows too tall to
+// What the plant leaves for the second run: both corners on the screen, both windows too tall to
 // show whole from there.
 const QPoint kMainKept(150, 700);
 const QPoint kShowKept(400, 900);
@@ -114,11 +119,15 @@ bool WhollyInsideNearest(const char* what, const QRect& frame, const QPoint& wan
     return true;
 }
 
+// The settings the program keeps the positions in, whether it runs or not.
+QSettings ProgramSettings()
+{
+    return QSettings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
+}
+
 QString SavedPositions()
 {
-    return QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName())
-        .value(QStringLiteral("Positions"))
-        .toString();
+    return ProgramSettings().value(QStringLiteral("Positions")).toString();
 }
 
 std::vector<e2e::Step> FirstRun()
@@ -160,21 +169,35 @@ std::vector<e2e::Step> FirstRun()
                     SavedPositions().contains(
                         QStringLiteral("3:\n  x: %1\n  y: %2").arg(ShowPopUp()->x()).arg(ShowPopUp()->y()));
          },
-         QString(),
-         [] {
-             // The next start finds both windows kept too low to show whole. The layout is not
-             // changed from here on, so the clock writes no other positions over these.
-             QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
-             settings.setValue(QStringLiteral("Positions"), QStringLiteral("Main: {x: %1, y: %2, fullScreen: false}\n"
-                                                                           "3: {x: %3, y: %4, fullScreen: false}\n")
-                                                                .arg(kMainKept.x())
-                                                                .arg(kMainKept.y())
-                                                                .arg(kShowKept.x())
-                                                                .arg(kShowKept.y()));
-             settings.sync();
-             return settings.status() == QSettings::NoError;
-         }},
+         QString(), [] { return true; }},
     };
+}
+
+// Run with no program: the first run's program has ended, so no write of the positions can come
+// after these. The first run must have left SHOW in a window of its own, or the second run would
+// restore a SHOW window that only the plant made.
+int PlantKeptPositions()
+{
+    if (!SavedPositions().contains(QStringLiteral("\n3:")))
+    {
+        std::fprintf(stderr, "placement_e2e: the first run kept no position of SHOW's window: \"%s\"\n",
+                     qPrintable(SavedPositions()));
+        return 1;
+    }
+    QSettings settings = ProgramSettings();
+    settings.setValue(QStringLiteral("Positions"), QStringLiteral("Main: {x: %1, y: %2, fullScreen: false}\n"
+                                                                  "3: {x: %3, y: %4, fullScreen: false}\n")
+                                                       .arg(kMainKept.x())
+                                                       .arg(kMainKept.y())
+                                                       .arg(kShowKept.x())
+                                                       .arg(kShowKept.y()));
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+    {
+        std::fprintf(stderr, "placement_e2e: the kept positions could not be written\n");
+        return 1;
+    }
+    return 0;
 }
 
 std::vector<e2e::Step> SecondRun()
@@ -212,9 +235,11 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: placement_e2e <folder> first|second\n");
+        std::fprintf(stderr, "usage: placement_e2e <folder> first|plant|second\n");
         return 2;
     }
     g_Run = QString::fromLocal8Bit(argv[2]);
+    if (g_Run == QLatin1String("plant"))
+        return PlantKeptPositions();
     return e2e::RunMixerProgram(2, argv, &g_Folder);
 }
