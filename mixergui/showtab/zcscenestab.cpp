@@ -331,7 +331,7 @@ void ZCScenesTabBase::RefreshSceneList()
         m_SelectedScene = SceneCount() - 1;
     emit selectedSceneChanged(m_SelectedScene);
     if (m_SelectedScene >= 0 && m_SelectedScene < m_pModel->rowCount())
-        ZCSceneTableView::SelectRows(table, m_SelectedScene, 1);
+        table->SelectRows(m_SelectedScene, 1);
     UpdateSceneButtons();
     ZSMixerParam undo(eMixerParamType_SceneOpUndoNum);
     undo.m_Value = -1;
@@ -460,7 +460,7 @@ void ZCScenesTabBase::OnCurrentSceneChanged(int index)
     if (moved)
         return;
     if (index >= 0 && index < m_pModel->rowCount())
-        ZCSceneTableView::SelectRows(m_pForm->GetSceneTableView(), index, 1);
+        m_pForm->GetSceneTableView()->SelectRows(index, 1);
     if (visible)
         UpdateSceneButtons();
 }

@@ -369,13 +369,19 @@ std::set<int> ZCSceneTableView::GetSelectedRowSet(QTableView* view)
     return rows;
 }
 
-void ZCSceneTableView::SelectRows(QTableView* view, int row, int count)
+void ZCSceneTableView::SelectRows(int row, int count)
 {
-    QAbstractItemModel* m = view ? view->model() : nullptr;
-    if (!m || row < 0 || row >= m->rowCount())
+    QAbstractItemModel* m = model();
+    if (!m || !selectionModel() || row < 0 || row >= m->rowCount())
         return;
-    if (view->isVisible() && !view->hasFocus())
-        view->setFocus(Qt::OtherFocusReason);
+    if (isVisible() && !hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    // The view's own road to the current row is the one that also moves the anchor of a shift-click
+    // and of Shift with an arrow key; the selection model's current index alone would leave the
+    // anchor on the row the user last clicked, and a shift-click would select from there.
+    m_bMovingCurrentOnly = true;
+    setCurrentIndex(m->index(row, 0));
+    m_bMovingCurrentOnly = false;
     QItemSelection selection;
     const int columns = m->columnCount();
     for (int r = row; r < row + count && r < m->rowCount(); ++r)
@@ -383,6 +389,16 @@ void ZCSceneTableView::SelectRows(QTableView* view, int row, int count)
         if (columns > 0)
             selection.select(m->index(r, 0), m->index(r, columns - 1));
     }
-    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    view->scrollTo(m->index(row, 0));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    scrollTo(m->index(row, 0));
+}
+
+QItemSelectionModel::SelectionFlags ZCSceneTableView::selectionCommand(const QModelIndex& index,
+                                                                       const QEvent* event) const
+{
+    // Without an event the view would take the keyboard's modifiers as they are now: a Ctrl or Shift
+    // held while a button is clicked would toggle or grow the selection the program sets.
+    if (m_bMovingCurrentOnly)
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
 }

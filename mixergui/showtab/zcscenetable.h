@@ -110,7 +110,10 @@ public:
     explicit ZCSceneTableView(QWidget* parent = nullptr);
 
     static std::set<int> GetSelectedRowSet(QTableView* view);
-    static void SelectRows(QTableView* view, int row, int count);
+    // Selects `count` rows from `row` as the program's choice (after a new scene, a paste, a delete,
+    // a recall): the first of them becomes the current row, where the arrow keys go on from and
+    // where a shift-click grows the selection from, as after a click on it.
+    void SelectRows(int row, int count);
 
 signals:
     void mouseLeftBtnReleased();
@@ -120,6 +123,9 @@ signals:
     void rowSelectionChanged();
 
 protected:
+    // While the program moves the current row, the move leaves the selection alone.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     // Whatever moved it (a click of any button, a key, a drag), a new selection is told.
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -134,4 +140,6 @@ protected:
 
 private:
     ZCSceneTableModel* SceneModel() const;
+
+    bool m_bMovingCurrentOnly = false;
 };

@@ -1080,6 +1080,105 @@ TEST_F(ScenesPage, ADeleteKeepsItsSelectionThroughTheConsolesReports)
     }
 }
 
+// A row the page selects itself (after NEW, a paste, a delete, a recall, an undo) is where the
+// keyboard and a shift-click go on from, as if the user had clicked it: Down goes to the row below
+// it, a shift-click selects from it to the clicked row, Shift+Up from it to the row above. The row
+// the user clicked before is left behind. Rows are counted from 0.
+TEST_F(ScenesPage, TheKeyboardAndAShiftClickGoOnFromTheRowThePageSelected)
+{
+    const struct
+    {
+        const char* name;
+        int scenes;
+        int recalled;
+        std::function<void()> select;  // ends with the page's own selection of `selected`
+        int selected;
+    } roads[] = {
+        {"NEW after the first scene, recalled by RECALL", 6, -1,
+         [this] {
+             Click(0);
+             Press(m_pPage->GetRecallSceneButton());
+             Deliver();
+             ZCInputDlgDriver driver;
+             driver.Type(QStringLiteral("X"));
+             Press(m_pPage->GetNewSceneButton());
+         },
+         1},
+        {"NEW after the recalled scene, another row clicked", 8, 1,
+         [this] {
+             Click(5);
+             ZCInputDlgDriver driver;
+             driver.Type(QStringLiteral("X"));
+             Press(m_pPage->GetNewSceneButton());
+         },
+         2},
+        {"PASTE after the last scene", 8, 4,
+         [this] {
+             Click(1);
+             Click(2, Qt::ControlModifier);
+             Press(m_pPage->GetCopySceneButton());
+             Press(m_pPage->GetPasteSceneButton());
+         },
+         8},
+        {"DELETE", 8, 6,
+         [this] {
+             Click(4);
+             Click(5, Qt::ControlModifier);
+             Press(m_pPage->GetDeleteSceneButton());
+         },
+         3},
+        {"a recall from elsewhere", 8, 0,
+         [this] {
+             Click(6);
+             ASSERT_EQ(m_pWnd->m_Scenes.RecallScene(3), 0);
+         },
+         3},
+        {"UNDO of a delete", 8, -1,
+         [this] {
+             Click(3);
+             Press(m_pPage->GetDeleteSceneButton());
+             Deliver();
+             Click(6);
+             Click(5, Qt::ControlModifier);
+             Press(m_pPage->GetUndoSceneButton());
+         },
+         6},
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(int selected)> act;
+        std::function<std::set<int>(int selected)> rows;
+    } gestures[] = {
+        {"Down", [this](int) { QTest::keyClick(Table(), Qt::Key_Down); }, [](int s) { return std::set<int>{s + 1}; }},
+        {"a shift-click on the row below", [this](int s) { Click(s + 1, Qt::ShiftModifier); },
+         [](int s) {
+             return std::set<int>{s, s + 1};
+         }},
+        {"Shift+Up", [this](int) { QTest::keyClick(Table(), Qt::Key_Up, Qt::ShiftModifier); },
+         [](int s) {
+             return std::set<int>{s - 1, s};
+         }},
+    };
+    for (const auto& road : roads)
+        for (const auto& gesture : gestures)
+        {
+            SCOPED_TRACE(std::string(road.name) + ", then " + gesture.name);
+            m_pPage.reset();
+            m_pEvents.reset();
+            m_pWnd.reset();
+            StopEngine();
+            StartHearingTheConsole(Scenes(road.scenes, road.recalled));
+            road.select();
+            Deliver();
+            ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{road.selected});
+            ASSERT_EQ(m_pPage->GetSelectedScene(), road.selected);
+            Table()->setFocus();
+            gesture.act(road.selected);
+            EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), gesture.rows(road.selected));
+        }
+}
+
 TEST_F(ScenesPage, DeleteSelectsTheSceneBeforeTheFirstGoneAndTheLastSceneLeavesNoSelection)
 {
     Start(Scenes(6, 0));

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "zcimagecontrast.h"
@@ -152,13 +154,50 @@ TEST_F(SceneTableTest, LeftClickInPasteModeAsksForAPasteAtItsSceneRow)
     }
 }
 
+// A row the program selects becomes the current row and the anchor of a shift-click, as after a
+// click on it, whatever modifier the keyboard holds meanwhile: it is selected alone, neither added
+// to the selection nor toggled.
+TEST_F(SceneTableTest, SelectRowsMovesTheCurrentRowAndTheShiftAnchorWhateverKeyIsHeld)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key key;  // held while the program selects; Qt::Key_unknown for none
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {"no key", Qt::Key_unknown, Qt::NoModifier},
+        {"Ctrl", Qt::Key_Control, Qt::ControlModifier},
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fill(8);
+        m_View.show();
+        // The user's last clicks leave rows 5 and 6 selected, the anchor on 6.
+        QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(5));
+        QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(6));
+        if (c.key != Qt::Key_unknown)
+            QTest::keyPress(&m_View, c.key, c.mods);
+        m_View.SelectRows(2, 1);
+        if (c.key != Qt::Key_unknown)
+            QTest::keyRelease(&m_View, c.key, Qt::NoModifier);
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(&m_View), std::set<int>{2});
+        EXPECT_EQ(m_View.currentIndex().row(), 2);
+        QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(3));
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(&m_View), (std::set<int>{2, 3}));
+        QTest::keyClick(&m_View, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(&m_View), (std::set<int>{2, 3, 4}));
+    }
+}
+
 TEST_F(SceneTableTest, CopyAndPasteKeysNeedTheirExactModifiersAndState)
 {
     Fill(3);
     m_View.show();
     QSignalSpy copies(&m_View, &ZCSceneTableView::copyRequested);
     QSignalSpy pastes(&m_View, &ZCSceneTableView::pasteRequested);
-    ZCSceneTableView::SelectRows(&m_View, 1, 1);
+    m_View.SelectRows(1, 1);
     QTest::keyClick(&m_View, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(&m_View, Qt::Key_V, Qt::ControlModifier);  // not in paste mode
     EXPECT_TRUE(copies.isEmpty());
