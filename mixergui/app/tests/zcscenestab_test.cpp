@@ -863,7 +863,8 @@ TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)
 
 // The copies are rows. Whatever changes which scene a row holds while they wait, by this page or
 // anything else, ends paste mode as Escape does: no gesture pastes afterwards, least of all the
-// scene now standing in a copied row. Row 3 ("S4") is copied each time.
+// scene now standing in a copied row. Row 3 ("S4", or the first of two scenes of one name) is copied
+// each time.
 TEST_F(ScenesPage, AChangeOfTheListUnderTheCopiesEndsPasteModeSoNoOtherScenesArePasted)
 {
     const struct
@@ -872,6 +873,7 @@ TEST_F(ScenesPage, AChangeOfTheListUnderTheCopiesEndsPasteModeSoNoOtherScenesAre
         std::function<void()> before;  // before the copy
         std::function<void()> change;
         std::vector<std::string> names;  // the console's list after the change
+        std::string fixture = Scenes(6, 0);
     } cases[] = {
         {"DELETE of the copied scene",
          [] {},
@@ -933,6 +935,16 @@ TEST_F(ScenesPage, AChangeOfTheListUnderTheCopiesEndsPasteModeSoNoOtherScenesAre
              m_pPage->RefreshPage();  // the SHOW tab's refresh of its shown page
          },
          {"S1", "S3", "S4", "S5", "S6"}},
+        // Every row shows the name it showed: only the console's word says the rows changed.
+        {"another window's swap of two scenes of one name",
+         [] {},
+         [this] {
+             ASSERT_EQ(m_pWnd->m_Scenes.MoveScenes({4}, 3, 4), 0);
+             ASSERT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("second"));
+         },
+         {"S1", "S2", "S3", "Twin", "Twin", "S6"},
+         "fixture: 1\nscenes:\n  recalled: 0\n  list:\n    - {name: S1}\n    - {name: S2}\n    - {name: S3}\n"
+         "    - {name: Twin, note: first}\n    - {name: Twin, note: second}\n    - {name: S6}\n"},
     };
     for (const auto& c : cases)
     {
@@ -940,7 +952,7 @@ TEST_F(ScenesPage, AChangeOfTheListUnderTheCopiesEndsPasteModeSoNoOtherScenesAre
         m_pEvents.reset();
         m_pWnd.reset();
         StopEngine();
-        StartHearingTheConsole(Scenes(6, 0));
+        StartHearingTheConsole(c.fixture);
         c.before();
         Click(3);
         Press(m_pPage->GetCopySceneButton());
@@ -991,7 +1003,8 @@ TEST_F(ScenesPage, WhatLeavesTheRowsAsTheyWereKeepsTheCopies)
 
 // After a paste the first copy is the selected scene, highlighted, its note and scope shown: the
 // console's report of the recalled scene, which comes with its new list (before or after it), is no
-// recall. The recalled mark follows the recalled scene. Rows 1 and 2 are copied, scene 4 recalled.
+// recall. The recalled mark follows the recalled scene, also when the copies go in at its own row.
+// Rows 1 and 2 are copied, scene 4 recalled.
 TEST_F(ScenesPage, APasteSelectsItsFirstCopyThroughTheConsolesReports)
 {
     const struct
@@ -1003,6 +1016,7 @@ TEST_F(ScenesPage, APasteSelectsItsFirstCopyThroughTheConsolesReports)
         bool reportFirst;
     } cases[] = {
         {"a click on row 3, above the recalled scene", [this] { Click(3); }, 3, 6, false},
+        {"a click on row 4, the recalled scene's own", [this] { Click(4); }, 4, 6, false},
         {"a click on row 6, below it", [this] { Click(6); }, 6, 4, false},
         {"a click below the rows", [this] { QTest::mouseClick(Rows(), Qt::LeftButton, {}, QPoint(100, 400)); }, 8, 4,
          false},
@@ -1014,6 +1028,7 @@ TEST_F(ScenesPage, APasteSelectsItsFirstCopyThroughTheConsolesReports)
          },
          8, 4, false},
         {"a click on row 3, the report before the list", [this] { Click(3); }, 3, 6, true},
+        {"a click on the recalled scene's row, the report before the list", [this] { Click(4); }, 4, 6, true},
         {"PASTE, the report before the list", [this] { Press(m_pPage->GetPasteSceneButton()); }, 8, 4, true},
     };
     for (const auto& c : cases)
