@@ -22,6 +22,7 @@
 #include "utils/zlog.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
+#include "zcscrollareastyle.h"
 #include "zcvndriverlink.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -213,7 +214,7 @@ void ZCFWUpdateDlg::BuildForm()
     QFont tableFont(QStringLiteral("Arial"));
     tableFont.setPixelSize(12);
     m_pDeviceInfoTabel->setFont(tableFont);
-    m_pDeviceInfoTabel->setStyleSheet(QString::fromLatin1(kTableStyle));
+    ZCScrollAreaStyle::SetStyleSheet(m_pDeviceInfoTabel, QString::fromLatin1(kTableStyle));
     m_pDeviceInfoTabel->setFrameShape(QFrame::NoFrame);
     m_pDeviceInfoTabel->setShowGrid(false);
     m_pDeviceInfoTabel->setWordWrap(false);

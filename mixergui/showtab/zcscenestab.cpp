@@ -34,7 +34,7 @@
 #include "zcnotespanel.h"
 #include "zcqcustompushbutton.h"
 #include "zcscoperecallsafecommon.h"
-#include "zcscrollareastyle.h"
+#include "zcshowscrollbar.h"
 #include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -52,12 +52,7 @@ const char* const kImages = ":/Resources/Images/ShowTab_KQ/";
 bool g_bNewSceneDialogOpen = false;
 
 const char* const kTableStyle = "QTableView{background:transparent;color:rgb(255,255,255);}\n"
-                                "QTableView QLineEdit{background:white;color:black;}\n"
-                                "QScrollBar:vertical{width:18px;border:3px solid rgb(118,124,127);"
-                                "border-image: url(:/Resources/Images/ShowTab_KQ/scroll_bg.png);}\n"
-                                "QScrollBar::handle:vertical{background:black;min-height:12px;}\n"
-                                "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}\n"
-                                "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{width:0px;height:0px;}";
+                                "QTableView QLineEdit{background:white;color:black;}\n";
 
 const char* const kComboStyle =
     "QComboBox{border:none;height:20px;margin:0px;color:white;background:transparent;}\n"
@@ -1081,7 +1076,7 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     m_Form->m_pTable->setLineWidth(0);
     m_Form->m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_Form->m_pTable->setShowGrid(false);
-    ZCScrollAreaStyle::SetStyleSheet(m_Form->m_pTable, QString::fromLatin1(kTableStyle));
+    showtab::StyleScrollArea(m_Form->m_pTable, QString::fromLatin1(kTableStyle));
     layout->addWidget(m_Form->m_pTable);
 
     m_Form->m_pHotCombo = new QComboBox(frame);
@@ -1097,7 +1092,7 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     m_Form->m_pNotes->setFont(QFont(QStringLiteral("Arial"), 16));
     // Light text: the page behind the notes is dark, and black on it could not be read. A framed
     // panel under a caption, so the page shows where a scene's note is written.
-    m_Form->m_pNotes->setStyleSheet(showtab::NotesPanelStyle());
+    showtab::StyleScrollArea(m_Form->m_pNotes, showtab::NotesPanelStyle());
     m_Form->m_pNotes->setFrameShape(QFrame::NoFrame);
     m_Form->m_pNotes->setFrameShadow(QFrame::Plain);
     m_Form->m_pNotes->setLineWidth(0);

@@ -23,18 +23,12 @@
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcnotespanel.h"
-#include "zcscrollareastyle.h"
+#include "zcshowscrollbar.h"
 #include "zsmixerparamscenes.h"
 
 using namespace tqMixerAppUtils;
 
 namespace {
-
-const char kScrollBarRules[] = "QScrollBar:vertical{border: 3px solid rgb(118,124,127);border-image: "
-                               "url(:/Resources/Images/ShowTab_KQ/scroll_bg.png);width: 18px;margin: 0px;}"
-                               "QScrollBar::handle:vertical{background: black;min-height: 12px;}"
-                               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}"
-                               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{width: 0px;height: 0px;}";
 
 struct ButtonRow
 {
@@ -204,8 +198,9 @@ void ZCSessionTab::BuildForm()
     m_Form->m_pDetails->setGeometry(345, 520, 845, 160);
     m_Form->m_pDetails->setReadOnly(true);
     // Drawn on the page's dark background: white like the list and the note, or it cannot be read.
-    m_Form->m_pDetails->setStyleSheet(
-        QStringLiteral("background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);"));
+    showtab::StyleScrollArea(
+        m_Form->m_pDetails,
+        QStringLiteral("QTextEdit{background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);}"));
     m_Form->m_pDetails->setFrameShape(QFrame::NoFrame);
     m_Form->m_pDetails->setLineWidth(0);
 
@@ -213,10 +208,9 @@ void ZCSessionTab::BuildForm()
     m_Form->m_pList->setObjectName(QStringLiteral("LeftTableView"));
     m_Form->m_pList->setGeometry(17, 132, 306, 510);
     m_Form->m_pList->setMaximumSize(306, 511);
-    ZCScrollAreaStyle::SetStyleSheet(
-        m_Form->m_pList,
-        QStringLiteral("QTableView{background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);}") +
-            kScrollBarRules + QStringLiteral("QLineEdit{background-color:white}"));
+    showtab::StyleScrollArea(m_Form->m_pList, QStringLiteral("QTableView{background-color: rgba(255, 255, 255,0);"
+                                                             "color: rgb(255, 255, 255);}"
+                                                             "QLineEdit{background-color:white}"));
     m_Form->m_pList->setFrameShape(QFrame::NoFrame);
     m_Form->m_pList->setLineWidth(0);
     m_Form->m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -230,7 +224,7 @@ void ZCSessionTab::BuildForm()
     m_Form->m_pNotes->setLineWidth(0);
     // A framed panel under a caption, as on the scenes page: transparent and frameless, the page
     // did not show where a session's note is written.
-    ZCScrollAreaStyle::SetStyleSheet(m_Form->m_pNotes, showtab::NotesPanelStyle() + kScrollBarRules);
+    showtab::StyleScrollArea(m_Form->m_pNotes, showtab::NotesPanelStyle());
     showtab::MakeNotesCaption(this, m_Form->m_pNotes, QRect(347, 32, 200, 17));
 
     for (QWidget* widget : {static_cast<QWidget*>(m_Form->m_pList), static_cast<QWidget*>(m_Form->m_pDetails),

@@ -1243,6 +1243,23 @@ TEST_F(ScenesPage, TheNotesSitInAFramedPanelUnderTheirCaptionWhichGoesWithThem)
     EXPECT_TRUE(caption->isHidden());
 }
 
+// What scrolls on the page, the list and the notes, wears the SHOW pages' own scroll bar.
+TEST_F(ScenesPage, TheListAndTheNotesWearTheShowPagesScrollBar)
+{
+    Start(Scenes(20, 0));
+    QString note;
+    for (int i = 0; i < 40; ++i)
+        note += QStringLiteral("cue %1\n").arg(i);
+    m_pPage->GetNotesEditor()->setPlainText(note);
+    const std::pair<const char*, QAbstractScrollArea*> areas[] = {{"list", Table()},
+                                                                  {"notes", m_pPage->GetNotesEditor()}};
+    for (const auto& area : areas)
+    {
+        SCOPED_TRACE(area.first);
+        ExpectTheShowPagesScrollBar(area.second);
+    }
+}
+
 TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)
 {
     Start(Scenes(3, 0, 1));

@@ -1,14 +1,19 @@
-// What the SHOW tab's tests share: how a page's notes panel and its caption must look.
+// What the SHOW tab's tests share: how a page's notes panel and its caption must look, and the
+// scroll bar every list and text of the pages wears.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTest>
 
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "zcimagecontrast.h"
+#include "zcscrollbarparts.h"
 
 // A page's notes as the look has them: a framed panel (its edge drawn apart from its inside) right
 // under a readable NOTES caption that names it.
@@ -27,4 +32,20 @@ inline void ExpectNotesPanelUnderItsCaption(QWidget* notes, QLabel* caption)
     caption->ensurePolished();
     EXPECT_GE(tqMixerTest::ContrastRatio(caption->palette().color(caption->foregroundRole()), QColor(0x1b, 0x1d, 0x1f)),
               4.5);
+}
+
+// A shown area of a SHOW page with more in it than it shows at once wears the pages' own bar, not
+// the window's plain one: 18 px wide, no arrow buttons, a black handle.
+inline void ExpectTheShowPagesScrollBar(QAbstractScrollArea* area)
+{
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible() && bar->maximum() > 0; }, 5000))
+        << "the area does not scroll";
+    EXPECT_EQ(bar->width(), 18);
+    const ZSScrollBarParts parts = ScrollBarPartsOf(*bar);
+    EXPECT_TRUE(parts.m_Up.isEmpty());
+    EXPECT_TRUE(parts.m_Down.isEmpty());
+    ASSERT_FALSE(parts.m_Handle.isEmpty());
+    EXPECT_EQ(bar->grab().toImage().pixelColor(parts.m_Handle.center()).name(), QStringLiteral("#000000"));
 }

@@ -838,6 +838,27 @@ TEST_F(SessionTabTest, TheListDetailsAndNoteAreDrawnLightOnTheDarkPage)
     }
 }
 
+// What scrolls on the page, the file details and the note as the list, wears the SHOW pages' own
+// scroll bar.
+TEST_F(SessionTabTest, TheDetailsAndTheNoteWearTheShowPagesScrollBar)
+{
+    SaveAs("Gala", 0.3);
+    Show();
+    ClickRow(0);
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    m_pPage->GetDetailsArea()->setPlainText(text);
+    m_pPage->GetNotesArea()->setPlainText(text);
+    const std::pair<const char*, QAbstractScrollArea*> areas[] = {{"details", m_pPage->GetDetailsArea()},
+                                                                  {"note", m_pPage->GetNotesArea()}};
+    for (const auto& area : areas)
+    {
+        SCOPED_TRACE(area.first);
+        ExpectTheShowPagesScrollBar(area.second);
+    }
+}
+
 // A note typed and ended with Return while a save is written waits for the save, and the console
 // says the session changed meanwhile: NOTES keeps showing the note being written, not the note the
 // file held before it, and the file then holds it.
