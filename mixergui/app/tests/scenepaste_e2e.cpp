@@ -6,8 +6,10 @@
 // selects and highlights it, the recalled scene keeping its mark. A copy followed by DELETE, and one
 // followed by NEW, leave nothing to paste: PASTE is disabled and a click on a row only selects it.
 // With twenty scenes the list shows its own scroll bar (18 px, a black handle, no arrow buttons),
-// in the main window and in SHOW's own window once its tab button is dragged off the top bar. The
-// screen is grabbed along the way. Every wait is bounded; the program exits 0 when all held.
+// in the main window and in SHOW's own window once its tab button is dragged off the top bar. There,
+// RECALL of the first scene, NEW, a shift-click on the third row and DELETE ask for the new scene and
+// the third row only: the shift-click grew the selection from the row NEW selected. The screen is
+// grabbed along the way. Every wait is bounded; the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" scenepaste_e2e <folder>
 #include "zccustommsgbox.h"
 #include "zce2edriver.h"
@@ -74,6 +76,15 @@ bool ClickRow(int row)
     if (!table || row >= table->model()->rowCount())
         return false;
     return Click(table->viewport(), table->visualRect(table->model()->index(row, 2)).center());
+}
+
+// A click on a row with Shift held on the X keyboard, let go after the click.
+bool ShiftClickRow(int row)
+{
+    if (!e2e::Xdotool({QStringLiteral("keydown"), QStringLiteral("shift")}))
+        return false;
+    const bool clicked = ClickRow(row);
+    return e2e::Xdotool({QStringLiteral("keyup"), QStringLiteral("shift")}) && clicked;
 }
 
 bool ClickBelowTheRows()
@@ -154,6 +165,17 @@ const QString S = QStringLiteral("Soundcheck");
 const QString O = QStringLiteral("Opener");
 const QString E = QStringLiteral("Encore");
 const QString kNine = QStringLiteral("Nine");
+const QString kX = QStringLiteral("X");
+
+// The list once the console put `more` scenes named More before the scenes `after` (its new scenes
+// sent without a place go first).
+QStringList MoreThen(int more, const QStringList& after)
+{
+    QStringList names;
+    for (int i = 0; i < more; ++i)
+        names << QStringLiteral("More");
+    return names + after;
+}
 
 void StartDriver()
 {
@@ -284,7 +306,47 @@ void StartDriver()
              ZCPopupDlg* popup = e2e::ShownPopUpOf(kShow);
              return popup && popup->isAncestorOf(Table()) && ListHasItsOwnScrollBar();
          },
-         QStringLiteral("scroll_bar_detached.png"), [] { return true; }},
+         QStringLiteral("scroll_bar_detached.png"), [] { return ClickRow(0); }},
+        // A row the page selects itself is where a shift-click grows the selection from.
+        {QStringLiteral("the first scene is selected in SHOW's own window"),
+         [] {
+             return Shows(MoreThen(13, {S, kNine, O, E, O, S, O}), 0, 0);
+         },
+         QString(), [] { return Press(&ZCScenesTab::GetRecallSceneButton); }},
+        {QStringLiteral("RECALL recalled the first scene"),
+         [] {
+             return Shows(MoreThen(13, {S, kNine, O, E, O, S, O}), 0, 0);
+         },
+         QString(), [] { return Press(&ZCScenesTab::GetNewSceneButton); }},
+        {QStringLiteral("NEW asks for the name of the scene after the first"), [] { return NameDialog() != nullptr; },
+         QString(),
+         [] {
+             QLineEdit* field = NameDialog()->findChild<QLineEdit*>();
+             return field && Click(field) && e2e::Type(kX) && e2e::Keys(QStringLiteral("Return"));
+         }},
+        {QStringLiteral("X went in second and is selected"),
+         [] {
+             return !NameDialog() &&
+                    Shows(QStringList{QStringLiteral("More"), kX} + MoreThen(12, {S, kNine, O, E, O, S, O}), 1, 1);
+         },
+         QString(), [] { return ShiftClickRow(2); }},
+        {QStringLiteral("the shift-click on the third row selected the second and third rows"),
+         [] {
+             return Table() && ZCSceneTableView::GetSelectedRowSet(Table()) == std::set<int>{1, 2};
+         },
+         QStringLiteral("shift_click.png"), [] { return Press(&ZCScenesTab::GetDeleteSceneButton); }},
+        {QStringLiteral("DELETE asks for the chosen rows only"),
+         [] {
+             return Question() && Question()->GetText() == QStringLiteral("Do you want to delete these 2 scenes?\n"
+                                                                          "2: X\n3: More");
+         },
+         QStringLiteral("delete_chosen_rows.png"),
+         [] { return Click(e2e::FindButton(Question(), QStringLiteral("Yes"))); }},
+        {QStringLiteral("X and the More after it are gone, the first scene kept"),
+         [] {
+             return !Question() && ConsoleNames() == MoreThen(12, {S, kNine, O, E, O, S, O});
+         },
+         QString(), [] { return true; }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("scenepaste"), std::move(steps));
 }
