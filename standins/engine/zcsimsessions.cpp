@@ -28,6 +28,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "utils/zlog.h"
+#include "zcsimtopbar.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -305,11 +306,9 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
                 out << YAML::Flow << YAML::BeginMap;
                 out << YAML::Key << "track" << YAML::Value << YAML::Flow << YAML::BeginSeq << preset.m_TrackType
                     << preset.m_TrackIndex << YAML::EndSeq;
+                // UTF-8 as every preset's name is; a file of an older run may give its bytes in
+                // hex as well, which its reader still takes.
                 out << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted << preset.m_Name;
-                // A name taken from a file's name need not be UTF-8: its bytes go beside it, as
-                // the session's path does.
-                if (!SimFile_IsUtf8(preset.m_Name))
-                    out << YAML::Key << "name_bytes" << YAML::Value << YAML::DoubleQuoted << HexOf(preset.m_Name);
                 out << YAML::Key << "from" << YAML::Value << preset.m_From;
                 out << YAML::Key << "dirty" << YAML::Value << preset.m_bDirty;
                 out << YAML::EndMap;
@@ -760,6 +759,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     if (!IsKeptSetting(type))
                         return fail(setting, "not a setting the console keeps");
                     const double value = settings.Value(i).as<double>();
+                    if (type == tqMixerNS::eMixerParamType_MixerSettingTempo && !ZCSimTopBar::IsTempo(value))
+                        return fail(settings.Value(i), "not a tempo the top bar takes, above 0 and at most " +
+                                                           SimFile_Number(ZCSimTopBar::kMaxTempo));
                     if (!std::isfinite(value))
                         return fail(settings.Value(i), "not a finite number");
                     const auto given = firsts.emplace(type, std::make_pair(key, setting.Mark().line + 1));
@@ -816,6 +818,13 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     if (preset.m_Name.size() > kMaxPresetNameBytes)
                         return fail(entry, "name: longer than the " + std::to_string(kMaxPresetNameBytes) +
                                                " bytes a preset's name holds");
+                    // Held to the rule every road that names a preset keeps, as a control's text is.
+                    const std::string why = SimText_WhyNotKept(preset.m_Name);
+                    if (!why.empty())
+                    {
+                        const ZCSimYamlDoc::ZCNode bytes = entry["name_bytes"];
+                        return fail(bytes ? bytes : entry["name"], (bytes ? "name_bytes: " : "name: ") + why);
+                    }
                     if (const ZCSimYamlDoc::ZCNode from = entry["from"])
                     {
                         preset.m_From = from.as<int32_t>();
