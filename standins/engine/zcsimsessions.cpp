@@ -193,6 +193,22 @@ bool ReadKeptTrack(const ZCSimYamlDoc::ZCNode& node, int32_t& trackType, int32_t
     return trackType >= 0 && trackIndex >= 0;
 }
 
+// Why a kept setting's finite value is not one its record holds as the program sets it, "" when
+// it is: the tempo within the top bar's range, the others a whole number of the record's 32 bits
+// (a fraction would be cut, and a larger number has no value there at all).
+std::string WhyNotSettingValue(int type, double value)
+{
+    if (type == tqMixerNS::eMixerParamType_MixerSettingTempo)
+        return ZCSimTopBar::IsTempo(value)
+                   ? std::string()
+                   : "not a tempo the top bar takes, above 0 and at most " + SimFile_Number(ZCSimTopBar::kMaxTempo);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max() ||
+        value != std::trunc(value))
+        return "not a whole number from " + std::to_string(std::numeric_limits<int32_t>::min()) + " to " +
+               std::to_string(std::numeric_limits<int32_t>::max());
+    return std::string();
+}
+
 // A text's bytes as lower-case hex digits, two a byte, and back.
 std::string HexOf(const std::string& bytes)
 {
@@ -759,9 +775,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     if (!IsKeptSetting(type))
                         return fail(setting, "not a setting the console keeps");
                     const double value = settings.Value(i).as<double>();
-                    if (type == tqMixerNS::eMixerParamType_MixerSettingTempo && !ZCSimTopBar::IsTempo(value))
-                        return fail(settings.Value(i), "not a tempo the top bar takes, above 0 and at most " +
-                                                           SimFile_Number(ZCSimTopBar::kMaxTempo));
+                    const std::string outside = WhyNotSettingValue(type, value);
+                    if (std::isfinite(value) && !outside.empty())
+                        return fail(settings.Value(i), outside);
                     if (!std::isfinite(value))
                         return fail(settings.Value(i), "not a finite number");
                     const auto given = firsts.emplace(type, std::make_pair(key, setting.Mark().line + 1));

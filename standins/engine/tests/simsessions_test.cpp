@@ -617,8 +617,8 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
 // What the top bar showed goes with the current state and comes back from it as it was: the current
 // channel, the scenes' changed mark and each channel's preset, a name of characters the writer
 // escapes byte for byte. The most the console keeps of them fits beside the largest session, and
-// damage is named by its key: a preset's name the console could not keep (not UTF-8, a NUL byte)
-// and a tempo the top bar would refuse, as on every other road.
+// damage is named by its key: a preset's name the console could not keep (not UTF-8, a NUL byte),
+// a tempo the top bar would refuse and a setting its record could not hold, as on every other road.
 TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
 {
     using ZTKept = ZSSimSessionFile::ZSState::ZSChannelPreset;
@@ -707,7 +707,10 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
         {"{settings: {4019: 1000}}", "state.settings.4019: not a tempo the top bar takes, above 0 and at most 999"},
         {"{settings: {4019: 0}}", "state.settings.4019: not a tempo"},
         {"{settings: {4019: -120}}", "state.settings.4019: not a tempo"},
-        {"{settings: {4019: .nan}}", "state.settings.4019: not a tempo"},
+        {"{settings: {4019: .nan}}", "state.settings.4019: not a finite number"},
+        {"{settings: {4006: 2.5}}", "state.settings.4006: not a whole number from -2147483648 to 2147483647"},
+        {"{settings: {4006: 2147483648}}", "state.settings.4006: not a whole number"},
+        {"{settings: {4013: -1e300}}", "state.settings.4013: not a whole number"},
     };
     for (const auto& c : damaged)
     {
