@@ -555,6 +555,15 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
                static_cast<std::size_t>(record->m_Size));
         return kTextNotKept;
     }
+    // A selection of a channel the configuration does not hold changes nothing, nor is it echoed.
+    bool selected = false;
+    if (const int refused = m_TopBar.OnControlSet(
+            *control, [this](int32_t type) { return TracksOfType(type); }, selected))
+    {
+        Record(ZSSimCall::eControlSet, control->m_ControlType, refused, record,
+               static_cast<std::size_t>(record->m_Size));
+        return refused;
+    }
     m_Controls.Put(ControlKey(*control), entry);
     m_Routing.Write(*control);
     OnPluginControlSet(*control);  // an open plug-in window follows its slot's bypass
@@ -566,7 +575,7 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     // A colour the user only previews changes nothing that is saved.
     if (!ZCSimTopBar::IsColourPreview(*control))
         OnMixControlsChanged({ControlKey(*control)});  // after the echo: the change comes first
-    if (m_TopBar.OnControlSet(*control))
+    if (selected)
     {
         m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
         EnqueuePresetName();

@@ -278,6 +278,8 @@ private:
     static int InputsOf(unsigned short configIndex);
     // How many tracks of a type the console holds: the mixer configuration's count, and its talkback.
     int TracksOfType(int32_t trackType) const;
+    // Whether the configuration holds the track as a channel (ZCSimTopBar::IsChannel).
+    bool HoldsChannel(const tqMixerNS::ZSTrackID& track) const;
     // Channel presets (zcsimconsole_presets.cpp): reads and the rename that answer from the
     // presets, the commands 3001 to 3020, and what a control write or a new channel changes.
     // No user presets, kept nowhere, until the start-up has read their file (AdoptPresets).

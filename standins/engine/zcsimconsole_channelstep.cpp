@@ -66,7 +66,11 @@ bool ZCSimConsole::OnChannelStepEvent(const ZSSurfaceEvent& event)
         return false;
     const std::vector<ZSTrackID> order = ChannelOrder(InputsOf(m_ConfigIndex));
     const long target = StepTarget(order, m_TopBar.CurrentChannel(), event.m_Value);
-    if (target >= 0 && m_TopBar.Select(order[static_cast<std::size_t>(target)]))
+    if (target < 0)
+        return true;
+    const ZSTrackID& track = order[static_cast<std::size_t>(target)];
+    bool changed = false;
+    if (m_TopBar.Select(track, TracksOfType(track.m_TrackType), changed) == 0 && changed)
     {
         m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
         EnqueuePresetName();

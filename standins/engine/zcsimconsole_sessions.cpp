@@ -298,13 +298,25 @@ void ZCSimConsole::StartSession(const std::string& path)
                            false});
 }
 
+bool ZCSimConsole::HoldsChannel(const tqMixerNS::ZSTrackID& track) const
+{
+    return ZCSimTopBar::IsChannel(track, TracksOfType(track.m_TrackType));
+}
+
 void ZCSimConsole::RestoreTopBarState(const ZSSimSessionFile::ZSState& state, bool presets)
 {
+    // The file names channels as the run that wrote it had them, and the configuration may hold
+    // fewer now: what it does not hold is no damage, but neither shown nor written back.
+    const auto notHeld = [](const char* what, const tqMixerNS::ZSTrackID& track) {
+        ZLOG(4, "simulated console: the last state's " << what << " of channel [" << track.m_TrackType << ", "
+                                                       << track.m_Index
+                                                       << "] not taken up: the configuration has no such channel");
+    };
     // The channel the user had selected, while the configuration still holds it.
     const tqMixerNS::ZSTrackID channel(state.m_ChannelType, state.m_ChannelIndex);
-    if (channel.m_TrackType >= 0 && channel.m_TrackType != tqMixerNS::eTrackType_App && channel.m_Index >= 0 &&
-        channel.m_Index < TracksOfType(channel.m_TrackType))
-        m_TopBar.Select(channel);
+    bool changed = false;
+    if (channel.m_TrackType >= 0 && m_TopBar.Select(channel, TracksOfType(channel.m_TrackType), changed) != 0)
+        notHeld("selection", channel);
     // The scenes were read clean; the console still differs from the recalled scene as it did.
     if (state.m_bSceneDirty)
         OnControlChangedForScenes();
@@ -313,7 +325,13 @@ void ZCSimConsole::RestoreTopBarState(const ZSSimSessionFile::ZSState& state, bo
     if (presets)
         for (const ZSSimSessionFile::ZSState::ZSChannelPreset& kept : state.m_Presets)
         {
-            ZSSimChannelPreset& preset = m_Presets.Channel(tqMixerNS::ZSTrackID(kept.m_TrackType, kept.m_TrackIndex));
+            const tqMixerNS::ZSTrackID track(kept.m_TrackType, kept.m_TrackIndex);
+            if (!HoldsChannel(track))
+            {
+                notHeld("preset", track);
+                continue;
+            }
+            ZSSimChannelPreset& preset = m_Presets.Channel(track);
             preset.m_Name = kept.m_Name;
             preset.m_State = kept.m_From;
             preset.m_bDirty = kept.m_bDirty;
@@ -323,16 +341,19 @@ void ZCSimConsole::RestoreTopBarState(const ZSSimSessionFile::ZSState& state, bo
 
 void ZCSimConsole::CaptureTopBarState(ZSSimSessionFile::ZSState& state) const
 {
+    // The current channel, while the configuration still holds it (it may have been made smaller).
     const tqMixerNS::ZSTrackID& channel = m_TopBar.CurrentChannel();
-    state.m_ChannelType = channel.m_TrackType;
-    state.m_ChannelIndex = channel.m_Index;
+    const bool held = HoldsChannel(channel);
+    state.m_ChannelType = held ? channel.m_TrackType : -1;
+    state.m_ChannelIndex = held ? channel.m_Index : -1;
     state.m_bSceneDirty = m_Scenes.IsDirty();
     state.m_Presets.clear();
     for (const auto& kv : m_Presets.Channels())
     {
         const ZSSimChannelPreset& preset = kv.second;
-        // A channel without a preset that was not changed shows nothing of one.
-        if (kv.first.first < 0 || kv.first.second < 0 || (preset.m_Name.empty() && !preset.m_bDirty))
+        // A channel without a preset that was not changed shows nothing of one; a channel the
+        // configuration no longer holds (it was made smaller) shows nothing at all.
+        if ((preset.m_Name.empty() && !preset.m_bDirty) || !HoldsChannel({kv.first.first, kv.first.second}))
             continue;
         // No console has more channels than the file keeps presets for.
         if (state.m_Presets.size() == ZCSimSessions::kMaxKeptPresets)

@@ -28,6 +28,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "utils/zlog.h"
+#include "zcsimtopbar.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -192,6 +193,22 @@ bool ReadKeptTrack(const ZCSimYamlDoc::ZCNode& node, int32_t& trackType, int32_t
     return trackType >= 0 && trackIndex >= 0;
 }
 
+// Why a kept setting's finite value is not one its record holds as the program sets it, "" when
+// it is: the tempo within the top bar's range, the others a whole number of the record's 32 bits
+// (a fraction would be cut, and a larger number has no value there at all).
+std::string WhyNotSettingValue(int type, double value)
+{
+    if (type == tqMixerNS::eMixerParamType_MixerSettingTempo)
+        return ZCSimTopBar::IsTempo(value)
+                   ? std::string()
+                   : "not a tempo the top bar takes, above 0 and at most " + SimFile_Number(ZCSimTopBar::kMaxTempo);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max() ||
+        value != std::trunc(value))
+        return "not a whole number from " + std::to_string(std::numeric_limits<int32_t>::min()) + " to " +
+               std::to_string(std::numeric_limits<int32_t>::max());
+    return std::string();
+}
+
 // A text's bytes as lower-case hex digits, two a byte, and back.
 std::string HexOf(const std::string& bytes)
 {
@@ -305,11 +322,9 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
                 out << YAML::Flow << YAML::BeginMap;
                 out << YAML::Key << "track" << YAML::Value << YAML::Flow << YAML::BeginSeq << preset.m_TrackType
                     << preset.m_TrackIndex << YAML::EndSeq;
+                // UTF-8 as every preset's name is; a file of an older run may give its bytes in
+                // hex as well, which its reader still takes.
                 out << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted << preset.m_Name;
-                // A name taken from a file's name need not be UTF-8: its bytes go beside it, as
-                // the session's path does.
-                if (!SimFile_IsUtf8(preset.m_Name))
-                    out << YAML::Key << "name_bytes" << YAML::Value << YAML::DoubleQuoted << HexOf(preset.m_Name);
                 out << YAML::Key << "from" << YAML::Value << preset.m_From;
                 out << YAML::Key << "dirty" << YAML::Value << preset.m_bDirty;
                 out << YAML::EndMap;
@@ -760,6 +775,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     if (!IsKeptSetting(type))
                         return fail(setting, "not a setting the console keeps");
                     const double value = settings.Value(i).as<double>();
+                    const std::string outside = WhyNotSettingValue(type, value);
+                    if (std::isfinite(value) && !outside.empty())
+                        return fail(settings.Value(i), outside);
                     if (!std::isfinite(value))
                         return fail(settings.Value(i), "not a finite number");
                     const auto given = firsts.emplace(type, std::make_pair(key, setting.Mark().line + 1));
@@ -816,6 +834,13 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     if (preset.m_Name.size() > kMaxPresetNameBytes)
                         return fail(entry, "name: longer than the " + std::to_string(kMaxPresetNameBytes) +
                                                " bytes a preset's name holds");
+                    // Held to the rule every road that names a preset keeps, as a control's text is.
+                    const std::string why = SimText_WhyNotKept(preset.m_Name);
+                    if (!why.empty())
+                    {
+                        const ZCSimYamlDoc::ZCNode bytes = entry["name_bytes"];
+                        return fail(bytes ? bytes : entry["name"], (bytes ? "name_bytes: " : "name: ") + why);
+                    }
                     if (const ZCSimYamlDoc::ZCNode from = entry["from"])
                     {
                         preset.m_From = from.as<int32_t>();

@@ -155,10 +155,9 @@ public:
     static constexpr std::size_t kMaxKeptPresets = kMaxTracks;
     static constexpr std::size_t kMaxPresetNameBytes = 127;
     // The most one of them takes written: "    - {track: [", two ids of ten digits, "], name: ",
-    // the name double-quoted at four bytes a byte, ", name_bytes: " and the name's hex quoted,
-    // ", from: 2, dirty: false}" and its line's end, with room to spare.
-    static constexpr unsigned long long kKeptPresetMost =
-        15 + 2 * 10 + 9 + (2 + 4 * kMaxPresetNameBytes) + 14 + (2 + 2 * kMaxPresetNameBytes) + 24 + 32;
+    // the name double-quoted at four bytes a byte, ", from: 2, dirty: false}" and its line's end,
+    // with room to spare.
+    static constexpr unsigned long long kKeptPresetMost = 15 + 2 * 10 + 9 + (2 + 4 * kMaxPresetNameBytes) + 24 + 32;
     // The room the current-state file takes beyond its session: the session's path (also in hex),
     // the dirty flags, the start-up option, the kept settings and the current channel, a few
     // kilobytes at most, and the kept channel presets.

@@ -19,7 +19,6 @@
 using namespace tqMixerNS;
 
 namespace {
-constexpr int kTopBarOutOfRange = -19;
 constexpr uint16_t kLastTopBarTab = 5;
 constexpr int32_t kColourPreviewFlag = 8;
 
@@ -134,8 +133,7 @@ int ZCSimTopBar::CheckSet(const ZSMixerParam& record) const
 {
     if (record.m_Type != eMixerParamType_MixerSettingTempo)
         return 0;
-    const double tempo = static_cast<const ZSMixerParamDouble&>(record).m_DoubleValue;
-    return tempo > 0.0 && tempo <= kMaxTempo ? 0 : kTopBarOutOfRange;
+    return IsTempo(static_cast<const ZSMixerParamDouble&>(record).m_DoubleValue) ? 0 : kOutOfRange;
 }
 
 bool ZCSimTopBar::GetControl(ZSMixerControl& control) const
@@ -173,20 +171,32 @@ bool ZCSimTopBar::IsColourPreview(const ZSMixerControl& control)
     return control.m_ControlRef.m_Section == kColourSection && (control.m_Extra1 & kColourPreviewFlag) != 0;
 }
 
-bool ZCSimTopBar::OnControlSet(const ZSMixerControl& control)
+int ZCSimTopBar::OnControlSet(const ZSMixerControl& control, const ZTTrackCount& tracksOfType, bool& changed)
 {
+    changed = false;
     if (!IsCurrentChannelControl(control) || control.m_Value != 1.0)
-        return false;
+        return 0;
     const ZSTrackID track = static_cast<const ZSMixerControlExt&>(control).GetPayloadTrackID();
-    return track.m_TrackType >= 0 && track.m_Index >= 0 && Select(track);
+    if (track.m_TrackType < 0 || track.m_Index < 0)
+        return 0;  // the program's empty key: no channel to select
+    return Select(track, tracksOfType(track.m_TrackType), changed);
 }
 
-bool ZCSimTopBar::Select(const ZSTrackID& track)
+bool ZCSimTopBar::IsChannel(const ZSTrackID& track, int tracksOfType)
 {
-    if (track == m_Current)
-        return false;
+    return track.m_TrackType >= 0 && track.m_Index >= 0 && track.m_Index < tracksOfType;
+}
+
+int ZCSimTopBar::Select(const ZSTrackID& track, int tracksOfType, bool& changed)
+{
+    changed = false;
+    // Every view reads the current channel's controls, name and preset: a track the configuration
+    // does not hold would show a strip that is not there, and be kept for the next run.
+    if (!IsChannel(track, tracksOfType))
+        return kOutOfRange;
+    changed = !(track == m_Current);
     m_Current = track;
-    return true;
+    return 0;
 }
 
 bool ZCSimTopBar::OnRename(const ZSSurfaceEvent& event, ZCSimControlStore& controls,

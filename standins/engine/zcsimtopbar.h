@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "zcsimstores.h"
@@ -26,6 +27,11 @@ public:
     static constexpr int kPaletteSize = 16;
     static constexpr double kDefaultTempo = 120.0;
     static constexpr double kMaxTempo = 999.0;
+    // What a refused write answers: a tempo out of its range, a channel the configuration does not
+    // hold.
+    static constexpr int kOutOfRange = -19;
+    // How many tracks of a type the console's configuration holds (the console's TracksOfType).
+    using ZTTrackCount = std::function<int(int32_t trackType)>;
 
     // A new console run: the first input is current and the load readings start again.
     void Reset();
@@ -34,8 +40,10 @@ public:
     // and the tempo (4019), each in the record its
     // type id names. False when the record is none of those; result is then left alone.
     bool GetParam(tqMixerNS::ZSMixerParam& record, int& result);
-    // The code a write is refused with (a tempo outside 0 to 999 exclusive), 0 otherwise.
+    // The code a write is refused with (a tempo that is not IsTempo), 0 otherwise.
     int CheckSet(const tqMixerNS::ZSMixerParam& record) const;
+    // A tempo the console takes, wherever it comes from: above 0 and at most kMaxTempo.
+    static constexpr bool IsTempo(double bpm) { return bpm > 0.0 && bpm <= kMaxTempo; }
     // Control reads nothing was stored for: a track's colour (section 18) and the current channel
     // (the application control with a track payload). False for any other.
     bool GetControl(tqMixerNS::ZSMixerControl& control) const;
@@ -47,10 +55,14 @@ public:
     static bool IsCurrentChannelControl(const tqMixerNS::ZSMixerControl& control);
     // A track-colour write flagged as a preview (flag 8 at offset 8): shown, but nothing is dirty.
     static bool IsColourPreview(const tqMixerNS::ZSMixerControl& control);
-    // A write of the application control with a track payload selects that channel; true then.
-    bool OnControlSet(const tqMixerNS::ZSMixerControl& control);
-    // Makes the track the current channel; false when it already was (nothing to tell).
-    bool Select(const tqMixerNS::ZSTrackID& track);
+    // A write of the application control with a track payload selects that channel: Select's answer
+    // and changed. 0, unchanged, for any other write and a payload of no track (negative ids).
+    int OnControlSet(const tqMixerNS::ZSMixerControl& control, const ZTTrackCount& tracksOfType, bool& changed);
+    // Whether the track is a channel of a configuration that holds tracksOfType of its type.
+    static bool IsChannel(const tqMixerNS::ZSTrackID& track, int tracksOfType);
+    // Makes the track the current channel: 0, changed false when it already was (nothing to tell);
+    // kOutOfRange, and nothing changes, for a track that is no channel (IsChannel).
+    int Select(const tqMixerNS::ZSTrackID& track, int tracksOfType, bool& changed);
     // The top bar's rename (a string event 0, 1, 0): stores the current channel's name in the
     // control store. True when renamed; key then names the name control.
     bool OnRename(const ZSSurfaceEvent& event, ZCSimControlStore& controls, ZCSimControlStore::ZTKey& key) const;

@@ -156,6 +156,8 @@ struct ZSStepCase
     double m_Step;
     ZSTrackID m_To;
     const char* m_Told;  // the name the program is told; null when nothing changes
+    // The configuration made smaller (16 inputs) once m_From is current, and then made whole again.
+    bool m_Smaller = false;
 };
 
 std::string Describe(const ZSTrackID& t)
@@ -185,18 +187,22 @@ TEST_F(SimChannelStep, AStepMovesTheCurrentChannelThroughTheStripsAndStopsAtTheE
         {"a fraction of a step moves nothing", {0, 4}, 0.9, {0, 4}, nullptr},
         {"a step of zero moves nothing", {0, 4}, 0.0, {0, 4}, nullptr},
         {"a step that is no number moves nothing", {0, 4}, std::numeric_limits<double>::quiet_NaN(), {0, 4}, nullptr},
-        // The talkback has a strip but no place in the track table; an input past the 32 of the
-        // configuration is no strip at all. Either counts as no channel selected.
+        // The talkback has a strip but no place in the track table; an input past the 16 of a
+        // configuration made smaller is no strip at all. Either counts as no channel selected.
         {"next with the talkback current is the first strip", {8, 0}, 1.0, {0, 0}, "Ch 1"},
         {"previous with the talkback current is the last strip", {8, 0}, -1.0, {12, 7}, "DCA 8"},
-        {"next from an input the configuration lacks is the first strip", {0, 40}, 1.0, {0, 0}, "Ch 1"},
-        {"two back from outside the list is the last strip but one", {0, 40}, -2.0, {12, 6}, "DCA 7"},
+        {"next from an input the configuration lacks is the first strip", {0, 20}, 1.0, {0, 0}, "Ch 1", true},
+        {"two back from outside the list is the last strip but one", {0, 20}, -2.0, {12, 6}, "DCA 7", true},
     };
     for (const ZSStepCase& c : cases)
     {
         SCOPED_TRACE(c.m_What);
         ASSERT_EQ(Select(c.m_From), 0);
         ASSERT_EQ(Current(), c.m_From) << Describe(Current());
+        if (c.m_Smaller)
+        {
+            ASSERT_EQ(m_pRx->LoadConfigByType(0), 0);
+        }
         Settle();
 
         Step(c.m_Step);
@@ -213,6 +219,10 @@ TEST_F(SimChannelStep, AStepMovesTheCurrentChannelThroughTheStripsAndStopsAtTheE
         EXPECT_EQ(infos[0].m_Name, c.m_Told);
         EXPECT_EQ(infos[0].m_View, kChannelView) << "told on the shown view";
         EXPECT_EQ(m_Channels.PresetNames(), 1) << "the new channel's preset name follows";
+        if (c.m_Smaller)
+        {
+            ASSERT_EQ(m_pRx->LoadConfigByType(1), 0);
+        }
     }
 }
 

@@ -104,10 +104,13 @@ protected:
         ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     }
 
-    // The program ends and starts again; newSession is its "NewSessionFile" option.
-    void Restart(bool newSession = false)
+    // The program ends and starts again; newSession is its "NewSessionFile" option. whileStopped
+    // runs between the runs, after the last write of the one that ended.
+    void Restart(bool newSession = false, const std::function<void()>& whileStopped = {})
     {
         StopEngine();
+        if (whileStopped)
+            whileStopped();
         m_Client.Clear();
         ZCRx_App::SetNotificationClient(&m_Client);
         m_pInfo.reset(new ZSMixerAppInitInfo());
@@ -510,6 +513,73 @@ TEST_F(SimSessionsE2E, AFileTheProgramCannotOpenIsAnsweredWithItsReasonWhenItAsk
     }
 }
 
+// The current-state file names channels as the run that wrote it had them, and the console's
+// configuration may hold fewer now. A LAST STATE start makes current only a channel the
+// configuration holds and puts back only such a channel's preset: one past the last of its type is
+// neither shown nor written back, and the console starts on the first input as a fresh start does.
+TEST_F(SimSessionsE2E, ALastStateStartRestoresOnlyTheChannelsTheConfigurationHolds)
+{
+    const auto tracksOf = [&](int32_t type) {
+        tqMixerNS::ZSMixerParamNumTracksOfType count(type);
+        EXPECT_EQ(m_pRx->GetMixerParam(&count), 0);
+        return count.m_Value;
+    };
+    const int32_t inputs = tracksOf(0);
+    const int32_t buses = tracksOf(1);
+    ASSERT_GT(inputs, 1);
+    ASSERT_GT(buses, 1);
+    const auto current = [&] {
+        tqMixerNS::ZSMixerControlExt read;
+        read.m_ControlRef.m_TrackType = 9;
+        read.m_ControlRef.m_TrackIndex = 0;
+        read.m_ControlRef.m_Section = -1;
+        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
+        return read.GetPayloadTrackID();
+    };
+    const auto shownPreset = [&] {
+        auto preset =
+            std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
+        EXPECT_EQ(m_pRx->GetMixerParam(preset.get()), 0);
+        return std::string(preset->m_Name.c_str()) + (preset->m_Value != 0 && preset->m_Value != -1 ? "*" : "");
+    };
+    const std::string statePath = Sessions() + "/CurrentKQ4.dat";
+    const struct
+    {
+        const char* m_Label;
+        ZSTrackID m_Kept;
+        bool m_Held;  // the configuration holds the kept channel
+    } cases[] = {
+        {"the last input", ZSTrackID(0, inputs - 1), true},
+        {"one past the last input", ZSTrackID(0, inputs), false},
+        {"two past the last input", ZSTrackID(0, inputs + 1), false},
+        {"an input past any console", ZSTrackID(0, 2147483647), false},
+        {"the last bus", ZSTrackID(1, buses - 1), true},
+        {"one past the last bus", ZSTrackID(1, buses), false},
+        {"the talkback", ZSTrackID(8, 0), true},
+        {"one past the talkback", ZSTrackID(8, 1), false},
+        {"the application's own track", ZSTrackID(9, 0), false},
+        {"a track type the console has none of", ZSTrackID(30, 0), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Label);
+        const std::string track =
+            "[" + std::to_string(c.m_Kept.m_TrackType) + ", " + std::to_string(c.m_Kept.m_Index) + "]";
+        Restart(false, [&] {
+            std::ofstream(statePath, std::ios::binary)
+                << "qrv: 2\nproduct: KQ4\nstate:\n  session: \"\"\n  load_option: 3\n  channel: " << track
+                << "\n  presets:\n    - {track: " << track << ", name: \"Kept\", from: 2, dirty: true}\n";
+        });
+        EXPECT_TRUE(m_Client.Questions().empty()) << "a channel the configuration does not hold is no damage";
+        EXPECT_EQ(current(), c.m_Held ? c.m_Kept : ZSTrackID(0, 0));
+        EXPECT_EQ(shownPreset(), c.m_Held ? "Kept*" : "");
+        // The start wrote the state it took up: a channel that was not put back is not in it.
+        const std::string written = ReadSessionFile(statePath);
+        EXPECT_EQ(written.find("Kept") != std::string::npos, c.m_Held) << written;
+        EXPECT_EQ(written.find("channel: " + track) != std::string::npos, c.m_Held) << written;
+    }
+}
+
 TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAndTheUserIsToldOnce)
 {
     const std::string state = Sessions() + "/CurrentKQ4.dat";
@@ -525,6 +595,17 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         {"no state", "qrv: 2\nproduct: KQ4\ncontrols: []\n", "CurrentKQ4.dat: state: missing"},
         {"one control twice", kSessionControlTwice + std::string("state: {session: \"\"}\n"),
          "CurrentKQ4.dat" + std::string(kSessionControlTwiceWhy)},
+        // A preset's name is held to the rule of every text the console keeps, as a control's is.
+        {"a preset's name that is not UTF-8",
+         "qrv: 2\nproduct: KQ4\nstate:\n  session: \"\"\n  presets:\n    - {track: [0, 1], name: \"Vox \xff*\"}\n",
+         "CurrentKQ4.dat:6:29: state.presets[0]: name: not UTF-8 text"},
+        {"a preset's name that is not UTF-8 by its bytes",
+         "qrv: 2\nproduct: KQ4\nstate:\n  session: \"\"\n  presets:\n    - {track: [0, 1], name: \"Vox\", name_bytes: "
+         "\"566f7820ff2a\"}\n",
+         "CurrentKQ4.dat:6:48: state.presets[0]: name_bytes: not UTF-8 text"},
+        {"a preset's name split by a NUL byte",
+         "qrv: 2\nproduct: KQ4\nstate:\n  presets:\n    - {track: [0, 1], name: \"V\\0x\"}\n",
+         "CurrentKQ4.dat:5:29: state.presets[0]: name: split by a NUL byte"},
         {"oversized", "qrv: 2\nproduct: KQ4\n# " + std::string(ZCSimSessions::kMaxFileBytes, 'x') + "\n",
          state + ": the session file holds " + std::to_string(ZCSimSessions::kMaxFileBytes + 23) +
              " bytes, more than the " + std::to_string(ZCSimSessions::kMaxFileBytes)},

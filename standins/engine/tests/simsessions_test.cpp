@@ -615,8 +615,10 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
 }
 
 // What the top bar showed goes with the current state and comes back from it as it was: the current
-// channel, the scenes' changed mark and each channel's preset, a name that is not UTF-8 by its bytes.
-// The most the console keeps of them fits beside the largest session, and damage is named by its key.
+// channel, the scenes' changed mark and each channel's preset, a name of characters the writer
+// escapes byte for byte. The most the console keeps of them fits beside the largest session, and
+// damage is named by its key: a preset's name the console could not keep (not UTF-8, a NUL byte),
+// a tempo the top bar would refuse and a setting its record could not hold, as on every other road.
 TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
 {
     using ZTKept = ZSSimSessionFile::ZSState::ZSChannelPreset;
@@ -630,7 +632,7 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
         {0, 0, "Lead Vox", 2, true},
         {0, 3, "", 0, true},
         {2, 1, "Kick \"In\"", 1, false},
-        {12, 0, "F\xeate \xff", 2, true},
+        {12, 0, "F\xc3\xaate \x01\"\\", 2, true},
     };
     std::string error;
     ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), written, error), 0) << error;
@@ -663,8 +665,7 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
     widest.m_State.m_ChannelType = widest.m_State.m_ChannelIndex = 2147483647;
     for (std::size_t i = 0; i < ZCSimSessions::kMaxKeptPresets; ++i)
         widest.m_State.m_Presets.push_back({2147483647, 2147483647 - static_cast<int32_t>(i),
-                                            std::string(ZCSimSessions::kMaxPresetNameBytes - 1, '\x01') + "\xff", 2,
-                                            false});
+                                            std::string(ZCSimSessions::kMaxPresetNameBytes, '\x01'), 2, false});
     const std::size_t stateBytes =
         ZCSimSessions::Render(widest).size() - ZCSimSessions::Render(ZSSimSessionFile()).size();
     EXPECT_LE(stateBytes + 64 * 1024, ZCSimSessions::kStateRoom);
@@ -696,6 +697,20 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
          "state.presets[0]: name_bytes: not an even count of hex digits"},
         {"{presets: [{track: [0, 1], name: \"" + std::string(ZCSimSessions::kMaxPresetNameBytes + 1, 'n') + "\"}]}",
          "state.presets[0]: name: longer than the 127 bytes a preset's name holds"},
+        {"\n  presets:\n    - {track: [0, 1], name: \"Vox \xff*\"}",
+         "CurrentKQ4.dat:5:29: state.presets[0]: name: not UTF-8 text; a save would not keep its bytes as they are"},
+        {"\n  presets:\n    - {track: [0, 1], name: \"Vox\", name_bytes: \"566f7820ff2a\"}",
+         "CurrentKQ4.dat:5:48: state.presets[0]: name_bytes: not UTF-8 text"},
+        {"{presets: [{track: [0, 1], name: \"\xc0\xaf\"}]}", "state.presets[0]: name: not UTF-8 text"},
+        {"{presets: [{track: [0, 1], name: \"Vox\\0\"}]}", "state.presets[0]: name: split by a NUL byte"},
+        {"{presets: [{track: [0, 1], name_bytes: \"566f7800\"}]}", "state.presets[0]: name_bytes: split by a NUL byte"},
+        {"{settings: {4019: 1000}}", "state.settings.4019: not a tempo the top bar takes, above 0 and at most 999"},
+        {"{settings: {4019: 0}}", "state.settings.4019: not a tempo"},
+        {"{settings: {4019: -120}}", "state.settings.4019: not a tempo"},
+        {"{settings: {4019: .nan}}", "state.settings.4019: not a finite number"},
+        {"{settings: {4006: 2.5}}", "state.settings.4006: not a whole number from -2147483648 to 2147483647"},
+        {"{settings: {4006: 2147483648}}", "state.settings.4006: not a whole number"},
+        {"{settings: {4013: -1e300}}", "state.settings.4013: not a whole number"},
     };
     for (const auto& c : damaged)
     {

@@ -131,6 +131,54 @@ TEST_F(SimTopBar, TheLastSelectedChannelIsTheCurrentOne)
     }
 }
 
+// A selection of a channel the configuration does not hold is refused and changes nothing: the
+// channel selected before stays the current one.
+TEST_F(SimTopBar, ASelectionOfAChannelTheConfigurationDoesNotHoldIsRefused)
+{
+    ASSERT_EQ(StartEngine(), 0);
+    const auto tracksOf = [&](int32_t type) {
+        tqMixerNS::ZSMixerParamNumTracksOfType count(type);
+        EXPECT_EQ(m_pRx->GetMixerParam(&count), 0);
+        return count.m_Value;
+    };
+    auto current = [this] {
+        tqMixerNS::ZSMixerControlExt read;
+        read.m_ControlRef.m_TrackType = 9;
+        read.m_ControlRef.m_TrackIndex = 0;
+        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
+        return read.GetPayloadTrackID();
+    };
+    auto select = [this](const tqMixerNS::ZSTrackID& track) {
+        tqMixerNS::ZSMixerControlExt select;
+        select.m_ControlRef.m_TrackType = 9;
+        select.m_ControlRef.m_TrackIndex = 0;
+        select.m_Value = 1.0;
+        select.SetPayloadTrackID(track);
+        return m_pRx->SetMixerControl(&select);
+    };
+    const tqMixerNS::ZSTrackID before(1, 2);
+    ASSERT_EQ(select(before), 0);
+    const int32_t inputs = tracksOf(0);
+    const int32_t buses = tracksOf(1);
+    ASSERT_GT(inputs, 0);
+    ASSERT_GT(buses, 0);
+    for (const tqMixerNS::ZSTrackID& track :
+         {tqMixerNS::ZSTrackID(0, inputs), tqMixerNS::ZSTrackID(0, inputs + 1), tqMixerNS::ZSTrackID(0, 2147483647),
+          tqMixerNS::ZSTrackID(1, buses), tqMixerNS::ZSTrackID(8, 1), tqMixerNS::ZSTrackID(9, 0),
+          tqMixerNS::ZSTrackID(30, 0)})
+    {
+        SCOPED_TRACE(std::to_string(track.m_TrackType) + "/" + std::to_string(track.m_Index));
+        EXPECT_EQ(select(track), -19);
+        EXPECT_EQ(current(), before);
+    }
+    // The last of each type is a channel.
+    for (const tqMixerNS::ZSTrackID& track : {tqMixerNS::ZSTrackID(0, inputs - 1), tqMixerNS::ZSTrackID(1, buses - 1)})
+    {
+        ASSERT_EQ(select(track), 0);
+        EXPECT_EQ(current(), track);
+    }
+}
+
 TEST_F(SimTopBar, TheTestInterfaceSendsTheSameNotices)
 {
     ASSERT_EQ(StartEngine(), 0);
