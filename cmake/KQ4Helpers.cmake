@@ -55,18 +55,18 @@ endfunction()
 # folder's sub-folders. Tests run headless and never touch the developer's own home: each test
 # that needs folders points HOME and XDG_* at a temporary folder itself; ctest adds the offscreen
 # Qt platform. Tests find their data files through a compile definition of their own source folder.
-# kq4_add_test_executable(<target> [LABELS <label>...] [CASE_TIMEOUT <seconds>]): the labels go on
-# every test of the executable, and a target kq4_tests_<label> builds every executable with that
-# label; scripts/check runs the suites labelled "tsan" (those whose tests cross threads) under
-# ThreadSanitizer. CASE_TIMEOUT is the bound of one case (kq4_add_gtests), 120 s unless a suite's
-# cases do more.
+# kq4_add_test_executable(<target> [LABELS <label>...] [CASE_TIMEOUT <seconds>] [LAUNCHER <command>...]):
+# the labels go on every test of the executable, and a target kq4_tests_<label> builds every
+# executable with that label; scripts/check runs the suites labelled "tsan" (those whose tests cross
+# threads) under ThreadSanitizer. CASE_TIMEOUT is the bound of one case (kq4_add_gtests), 120 s
+# unless a suite's cases do more; LAUNCHER runs each case through that command (kq4_add_gtests).
 # KQ4_TEST_CODE_OPTIMIZATION: the optimisation of the test executables' own code, in place of -O1
 # in Release and the build type's elsewhere. The sanitizer builds of scripts/check give -O0: under
 # AddressSanitizer a batch of test files compiles three to four times faster at -O0 than at -O1
 # (docs/ci.md), and the code under test keeps -O1.
 set(KQ4_TEST_CODE_OPTIMIZATION "" CACHE STRING "Optimisation flag of the test executables' own code (empty: -O1 in Release)")
 function(kq4_add_test_executable target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CASE_TIMEOUT" "LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CASE_TIMEOUT" "LABELS;LAUNCHER")
   if(NOT arg_CASE_TIMEOUT)
     set(arg_CASE_TIMEOUT 120)
   endif()
@@ -96,7 +96,11 @@ function(kq4_add_test_executable target)
     endif()
     add_dependencies(kq4_tests_${label} ${target})
   endforeach()
-  kq4_add_gtests(${target} TIMEOUT ${arg_CASE_TIMEOUT} ${labels})
+  set(launcher "")
+  if(arg_LAUNCHER)
+    set(launcher LAUNCHER ${arg_LAUNCHER})
+  endif()
+  kq4_add_gtests(${target} TIMEOUT ${arg_CASE_TIMEOUT} ${labels} ${launcher})
 endfunction()
 
 # How ctest runs a GoogleTest executable. By default each test case is a ctest test, a process of

@@ -134,10 +134,7 @@ void ZCMainWndServices::ConnectSceneMenuEvents()
 
 void ZCMainWndServices::OnSessionDirty(bool dirty)
 {
-    QString name;
-    bool unused = false;
-    GetCurrentSessionName(-1, name, unused);
-    emit GetEvents().currentSessionChanged(name, dirty);
+    Sessions().ShowCurrentSession(dirty);
 }
 
 void ZCMainWndServices::OnLoadSessionFromSurface(const QVariant& data)

@@ -113,6 +113,14 @@ void ZCMainWndSessions::ConnectEarlyEvents()
             });
 }
 
+void ZCMainWndSessions::ShowCurrentSession(bool dirty)
+{
+    QString name;
+    bool untitled = false;
+    m_Services.GetCurrentSessionName(-1, name, untitled);
+    emit m_Window.GetEvents().currentSessionChanged(name, dirty);
+}
+
 void ZCMainWndSessions::ConnectEvents()
 {
     connect(&m_Window.GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);

@@ -34,6 +34,8 @@ public:
     // save requests (once its views are built).
     void ConnectEarlyEvents();
     void ConnectEvents();
+    // Shows the current session in the title, with this unsaved mark.
+    void ShowCurrentSession(bool dirty);
     // The user's requests: the load dialog (nothing while a remote console holds the sessions) and
     // the save. A second save request while the first is being written is told so; while its
     // dialog is open it does nothing.

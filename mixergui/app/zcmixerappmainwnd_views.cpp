@@ -12,6 +12,7 @@
 #include "zcenginelink.h"
 #include "zcgeneraltabpage.h"
 #include "zcmainwndmessages.h"
+#include "zcmainwndsessions.h"
 #include "zcnoapplogic.h"
 #include "zcnotificationroad.h"
 #include "zcsetuptab.h"
@@ -29,8 +30,6 @@ constexpr uint16_t kEmptyWord = 0xFFFF;
 constexpr uint16_t kViewChannel = 2;
 constexpr uint16_t kViewPatch = 4;
 constexpr uint16_t kViewSetup = 5;
-// The start-up option "LAST STATE" of setting 4011.
-constexpr int32_t kStartFromLastState = 3;
 }  // namespace
 
 int ZCMixerAppMainWnd::SendShortMixerCommand(int32_t commandType)
@@ -179,11 +178,12 @@ void ZCMixerAppMainWnd::OnShowMainView()
             m_pTopBar->SelectTabPage(kViewSetup);
         emit GetEvents().requestAudioGlitchWarningDisplay(m_pHost->GetApplicationType());
     }
-    // LAST STATE brings the last run back as it was, its unsaved changes and their mark with it:
-    // cleared here, closing would no longer ask and those changes would be lost.
-    tqMixerNS::ZSMixerParamStr loadOption(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
-    if (Services().GetMixerParam(&loadOption) != 0 || loadOption.m_Value != kStartFromLastState)
-        Services().ClearSessionDirty();
+    // The title shows the session the start left, with the unsaved mark as the console's start set
+    // it. A start that brings back changes no file holds (the last state of an untitled session, of
+    // a session whose file no longer loads, or LAST STATE's) keeps them marked: cleared here, the
+    // title would show them as saved, NEW, LOAD, OPEN and closing would no longer ask, and they
+    // would be lost.
+    Sessions().ShowCurrentSession(Services().IsSessionDirty());
     Messages().SetRecoveryWarningPending(unclean);
     RestoreWindowPositions();
     Services().SetMainViewShown(true);

@@ -1765,6 +1765,10 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
     m_bDirty = state->m_State.m_bDirty;
     ++m_Session;
     m_bStartFromState = true;
+    // The last state of a session whose file is gone is held by no file: marked, a save writes it
+    // back and nothing lets it go without a question.
+    if (option == kStartLastState && !m_Current.empty() && !IsFile(m_Current))
+        m_bDirty = true;
     if (option == kStartPreviousSession && !m_Current.empty())
     {
         const std::string previous = m_Current;

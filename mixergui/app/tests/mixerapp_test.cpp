@@ -43,7 +43,10 @@
 #include "simenginemodule.h"
 #include "simnetdriver.h"
 #include "simsurfacedriver.h"
+#include "zcconsolesettle.h"
 #include "zccustommsgbox.h"
+#include "zcmainwndservices.h"
+#include "zcmainwndsessions.h"
 #include "zcmixerapp.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
@@ -861,6 +864,114 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsLargeSce
     EXPECT_STREQ(names->m_Names[kPresets - 1].c_str(), ("Preset " + std::to_string(kPresets - 1)).c_str());
     gpMixerApp->UnInitialize();  // before the files go back
 }
+
+// A start that brings back changes no file holds keeps them marked as unsaved, whichever start
+// option brought them: the title shows the mark, NEW and closing ask first, and the console's
+// current-state file keeps saying so. A start that opens a file, or no last state at all, is clean.
+struct ZSStartMarkCase
+{
+    const char* name;
+    int loadOption;       // the last run's start option (1 previous session, 2 empty, 3 last state)
+    const char* session;  // the session the last state names, in the sessions folder ("": untitled)
+    bool lastRunDirty;    // the last state's mark
+    const char* named;    // a session named on the command line (nullptr: none)
+    bool newSessionFile;  // the command line asks for a new session file
+    const char* title;    // what the title ends with
+    bool dirty;           // the session is marked once the start has settled
+    int startBoxes;       // boxes the start shows (a session that did not open), answered Ok
+};
+void PrintTo(const ZSStartMarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MixerAppStartMark : public MixerAppStartupTest, public ::testing::WithParamInterface<ZSStartMarkCase>
+{};
+
+TEST_P(MixerAppStartMark, ChangesNoFileHoldsStayMarkedAfterTheStart)
+{
+    const ZSStartMarkCase& c = GetParam();
+    const ZCStateFileForTest state;
+    const QString folder = state.Folder();
+    const std::string head = "qrv: 2\nproduct: KQ4\n";
+    // The files a last state may name: one that loads, one that no longer does; Gone.qrv is none.
+    const QString saved = folder + "/Saved.qrv";
+    const QString damaged = folder + "/Damaged.qrv";
+    const QString named = folder + "/Named.qrv";
+    std::ofstream(saved.toStdString()) << head << "controls: [[0, 0, 8, -1, -1, -1, 0.5, \"\"]]\n";
+    std::ofstream(damaged.toStdString()) << head << "controls: [[0, 0, 8\n";
+    std::ofstream(named.toStdString()) << head << "controls: [[0, 0, 8, -1, -1, -1, 0.75, \"\"]]\n";
+    const std::string session = *c.session ? (folder + "/" + c.session).toStdString() : std::string();
+    state.Write(head + "controls: [[0, 0, 8, -1, -1, -1, 0.25, \"\"]]\nstate: {session: \"" + session + "\", dirty: " +
+                (c.lastRunDirty ? "true" : "false") + ", load_option: " + std::to_string(c.loadOption) + "}\n");
+    ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
+    ASSERT_NE(console, nullptr);
+
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    options.m_bLoadLastSession = c.newSessionFile ? 0 : 1;
+    ZCScriptedDialogs dialogs;
+    for (int i = 0; i < c.startBoxes; ++i)
+        dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnOk);
+    ASSERT_EQ(Start("", options, c.named ? (folder + "/" + c.named).toStdString() : std::string()), 0) << m_Out.str();
+    ZCMixerAppMainWnd* wnd = gpMixerApp->GetMainWnd();
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->windowTitle().endsWith(QLatin1String(c.title)); }, 10000))
+        << wnd->windowTitle().toStdString();
+    // Until the window has shown and handled all the console told it: nothing clears the mark then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->Services().IsMainViewShown(); }, 10000));
+    ASSERT_TRUE(SettleConsoleAndGUI(*console));
+    EXPECT_EQ(dialogs.MsgBoxes().size(), static_cast<size_t>(c.startBoxes));
+    EXPECT_TRUE(wnd->windowTitle().endsWith(QLatin1String(c.title))) << wnd->windowTitle().toStdString();
+    EXPECT_EQ(wnd->Services().IsSessionDirty(), c.dirty);
+
+    // NEW, then the close: a marked session is asked about (and Cancel keeps it); a clean one is not.
+    const size_t before = dialogs.MsgBoxes().size();
+    if (c.dirty)
+    {
+        dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnCancel);
+        dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnCancel);
+    }
+    tqMixerAppUtils::LoadEmptySession(&wnd->Services(), wnd);
+    EXPECT_EQ(wnd->Sessions().MayClose(), !c.dirty);
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), before + (c.dirty ? 2 : 0));
+    for (size_t i = before; i < dialogs.MsgBoxes().size(); ++i)
+        EXPECT_EQ(dialogs.MsgBoxes()[i].text, QStringLiteral("Do you want to save current session?"));
+    if (c.dirty)
+    {
+        EXPECT_TRUE(wnd->windowTitle().endsWith(QLatin1String(c.title))) << wnd->windowTitle().toStdString();
+        EXPECT_TRUE(wnd->Services().IsSessionDirty());
+    }
+
+    // The console writes its state at its end: the mark goes with it to the next start.
+    gpMixerApp->UnInitialize();
+    const QByteArray kept = state.Read();
+    EXPECT_TRUE(kept.contains(c.dirty ? "dirty: true" : "dirty: false")) << kept.toStdString();
+    for (const QString& file : {saved, damaged, named})
+        QFile::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByStartOption, MixerAppStartMark,
+    ::testing::Values(
+        ZSStartMarkCase{"PreviousSessionUntitledChanged", 1, "", true, nullptr, false, " : Untitled*", true, 0},
+        ZSStartMarkCase{"PreviousSessionUntitledUnchanged", 1, "", false, nullptr, false, " : Untitled", false, 0},
+        ZSStartMarkCase{"PreviousSessionWhoseFileIsGone", 1, "Gone.qrv", false, nullptr, false, " : Untitled*", true,
+                        1},
+        ZSStartMarkCase{"PreviousSessionWhoseFileNoLongerLoads", 1, "Damaged.qrv", true, nullptr, false, " : Untitled*",
+                        true, 1},
+        ZSStartMarkCase{"PreviousSessionThatLoads", 1, "Saved.qrv", true, nullptr, false, " : Saved", false, 0},
+        ZSStartMarkCase{"LastStateChanged", 3, "Saved.qrv", true, nullptr, false, " : Saved*", true, 0},
+        ZSStartMarkCase{"LastStateUntitledChanged", 3, "", true, nullptr, false, " : Untitled*", true, 0},
+        ZSStartMarkCase{"LastStateUnchanged", 3, "Saved.qrv", false, nullptr, false, " : Saved", false, 0},
+        ZSStartMarkCase{"LastStateWhoseFileIsGone", 3, "Gone.qrv", false, nullptr, false, " : Gone*", true, 0},
+        ZSStartMarkCase{"EmptySession", 2, "", true, nullptr, false, " : Untitled", false, 0},
+        ZSStartMarkCase{"ASessionNamedOnTheCommandLine", 3, "", true, "Named.qrv", false, " : Named", false, 0},
+        ZSStartMarkCase{"AMissingSessionNamedOnTheCommandLine", 3, "", true, "Missing.qrv", false, " : Untitled*", true,
+                        1},
+        ZSStartMarkCase{"ANewSessionFileAskedFor", 3, "", true, nullptr, true, " : Untitled", false, 0}),
+    [](const ::testing::TestParamInfo<ZSStartMarkCase>& info) { return std::string(info.param.name); });
 
 // A termination signal while the console has yet to read a large state file ends the start-up at
 // once; the console's stop then ends the read, and the file stays as the last run left it.

@@ -552,6 +552,109 @@ TEST_F(SessionRoadTest, LoadingAWiderSessionAsksFirstAndCancelSendsNothing)
     EXPECT_EQ(Current(), wide);
 }
 
+// SAVE over a session file made with another configuration than the console's (32 channels): over
+// a wider file the racks the console does not have would be lost, so it asks first, and only Ok
+// writes over it; over a narrower one nothing is lost and it saves without a question.
+struct ZSLostRacksCase
+{
+    const char* name;
+    int fileInputs;
+    bool asks;
+    int answer;  // to the question
+    bool written;
+};
+void PrintTo(const ZSLostRacksCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SessionRoadLostRacks : public SessionRoadTest, public ::testing::WithParamInterface<ZSLostRacksCase>
+{
+protected:
+    // The session saved as Gala, then its file as another configuration wrote it.
+    void SaveGalaAs(int inputs)
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+        ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+        ASSERT_EQ(Current(), Gala());
+        std::ofstream(Gala().toStdString()) << "qrv: 2\nproduct: KQ4\nconfig: {inputs: " << inputs
+                                            << "}\ncontrols: [[0, 1, 8, -1, -1, -1, 0.75, \"\"]]\n";
+    }
+    QString Gala() const { return m_Sessions + "/Gala.qrv"; }
+
+    static constexpr const char* kQuestion =
+        "Saving this session will remove any previously saved data for non available racks, this action cannot be "
+        "undone.\nYou can \"Save as\" a new file to retain your original session file.";
+};
+
+TEST_P(SessionRoadLostRacks, SaveAsksOnlyWhenTheFileHoldsRacksTheConsoleHasNot)
+{
+    const ZSLostRacksCase& c = GetParam();
+    SaveGalaAs(c.fileInputs);
+    const std::string before = ReadAll(Gala());
+    SetFader(0.25);
+
+    ZCScriptedDialogs dialogs;
+    if (c.asks)
+        dialogs.AnswerMsgBox(c.answer);
+    const int result = SaveSession(m_pWnd.get(), nullptr, QString());
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u) << "the question did not come";
+    if (!c.asks)
+        EXPECT_TRUE(dialogs.MsgBoxes().empty()) << dialogs.MsgBoxes()[0].text.toStdString();
+    else
+    {
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(), kQuestion);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{"Cancel", "Ok", "Save As"}));
+    }
+    EXPECT_TRUE(dialogs.FileDlgs().empty());
+    EXPECT_EQ(result, c.written ? 0 : eSessionCancelled);
+    EXPECT_EQ(IsDirty(), !c.written);
+    const std::string after = ReadAll(Gala());
+    if (c.written)
+    {
+        EXPECT_NE(after.find("inputs: 32"), std::string::npos) << after;
+        EXPECT_NE(after.find("0.25"), std::string::npos) << after;
+    }
+    else
+        EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByConfiguration, SessionRoadLostRacks,
+                         ::testing::Values(ZSLostRacksCase{"wider, Cancel keeps the file", 64, true, eMsgBoxBtnCancel,
+                                                           false},
+                                           ZSLostRacksCase{"wider, Ok writes over it", 64, true, eMsgBoxBtnOk, true},
+                                           ZSLostRacksCase{"narrower, nothing to lose", 16, false, 0, true},
+                                           ZSLostRacksCase{"the same", 32, false, 0, true}));
+
+// The save that Ok lets go over the wider file fails: its box says why, in the system's words, and
+// the Save As it offers next is there to keep the session.
+TEST_F(SessionRoadLostRacks, ASaveOkedOverLostRacksThatFailsSaysWhy)
+{
+    SaveGalaAs(64);
+    SetFader(0.25);
+    ZCScriptedDialogs dialogs;
+    // While the question is up, a folder comes to stand where the file was: the check has read the
+    // file, and the save now cannot replace it.
+    dialogs.AnswerMsgBoxWith([&](ZCBaseCustomMsgBox&) {
+        const bool moved = QFile::remove(Gala()) && QDir().mkpath(Gala());
+        std::ofstream((Gala() + "/kept").toStdString()) << "kept\n";
+        return moved ? int(eMsgBoxBtnOk) : int(eMsgBoxBtnCancel);
+    });
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    dialogs.AnswerFileDlg(QString());  // the Save As offered after the failure, cancelled
+    EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), eSessionCancelled);
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(), kQuestion);
+    EXPECT_EQ(dialogs.MsgBoxes()[1].text.toStdString(),
+              ("Unable to save session to file: " + Gala() + " .\nIs a directory.").toStdString());
+    EXPECT_EQ(dialogs.FileDlgs().size(), 1u);
+    EXPECT_EQ(ReadAll(Gala() + "/kept"), "kept\n");
+    EXPECT_TRUE(IsDirty());
+}
+
 // A large session is read and put in place off the GUI thread: what was posted to it before the
 // load runs while the load is under way, and the load is whole.
 TEST_F(SessionRoadTest, ALargeSessionLoadsWhileTheGUIThreadServesEvents)
