@@ -848,23 +848,19 @@ TEST_F(RoadTest, TheCurrentChannelsNameAndAConsoleQuestionAreReadAsUtf8)
     ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(current), 0);
     QSignalSpy names(&m_pWnd->GetEvents(), &ZCMainWndEvents::currentChannelNameChanged);
     ZSMixerControl name = Control(current.m_TrackType, current.m_Index, 8);
-    std::strcpy(name.m_Text, "\xc3\xa9"
-                             "ab");
+    std::strcpy(name.m_Text, "\303\251ab");
     SimNotify_PostControl(*m_pApi, name);
     Drain();
     ASSERT_EQ(names.count(), 1);
-    EXPECT_EQ(names.at(0).at(0).toString(), QString::fromUtf8("\xc3\xa9"
-                                                              "ab"));
+    EXPECT_EQ(names.at(0).at(0).toString(), QString::fromUtf8("\303\251ab"));
 
     ZCScriptedDialogs dialogs;
     dialogs.ClickMsgBoxCaption(QStringLiteral("Cancel"));
     ZSSurfaceControlInfo question;
-    std::strcpy(question.m_Text, "Routing \xc3\xbc"
-                                 "bernehmen?");
+    std::strcpy(question.m_Text, "Routing \303\274bernehmen?");
     m_pWnd->Services().AnswerSurfaceQuestion(question);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromUtf8("Routing \xc3\xbc"
-                                                            "bernehmen?"));
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromUtf8("Routing \303\274bernehmen?"));
 }
 
 TEST_F(RoadTest, PresetNameControlReachesItsHandlerOnTheGUIThread)

@@ -9,11 +9,9 @@
 TEST(Utf8Text, AFieldIsReadAsUtf8WithinItsRoom)
 {
     const char full[4] = {'\xc3', '\xa9', 'a', 'b'};  // no terminator: the field is full
-    EXPECT_EQ(Utf8Field(full, sizeof full), QString::fromUtf8("\xc3\xa9"
-                                                              "ab"));
+    EXPECT_EQ(Utf8Field(full, sizeof full), QString::fromUtf8("\303\251ab"));
     char field[8] = {};
-    std::strcpy(field, "\xc3\xa9"
-                       "a");
+    std::strcpy(field, "\303\251a");
     EXPECT_EQ(Utf8Field(field, sizeof field), QString(QChar(0xE9)) + QLatin1Char('a'));
     EXPECT_EQ(Utf8Text(std::string("B\xc3\xbchne")), QString::fromUtf8("B\xc3\xbchne"));
 }

@@ -167,25 +167,12 @@ TEST_F(TopBarSimConsole, ANameWithAnAccentedLetterStaysAsTypedThroughEdits)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pTopBar->GetCurrentChannelName() == QLatin1String("Ch 1"); }, 5000));
     ZCInLineTextEdit* field = Form().ChnDisplayTextCtrl;
 
-    EditByKeys(field, true,
-               QString::fromUtf8("\xc3\xa9"
-                                 "a"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return ConsoleName(*m_pRx) == "\xc3\xa9"
-                                          "a";
-        },
-        5000))
-        << ConsoleName(*m_pRx);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return m_pTopBar->GetCurrentChannelName() == QString::fromUtf8("\xc3\xa9"
-                                                                           "a");
-        },
-        5000))
+    EditByKeys(field, true, QString::fromUtf8("\303\251a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ConsoleName(*m_pRx) == "\303\251a"; }, 5000)) << ConsoleName(*m_pRx);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_pTopBar->GetCurrentChannelName() == QString::fromUtf8("\303\251a"); }, 5000))
         << m_pTopBar->GetCurrentChannelName().toStdString();
-    EXPECT_EQ(field->GetFullText(), QString::fromUtf8("\xc3\xa9"
-                                                      "a"));
+    EXPECT_EQ(field->GetFullText(), QString::fromUtf8("\303\251a"));
 
     for (const char* more : {"b", "c"})
     {
@@ -198,8 +185,7 @@ TEST_F(TopBarSimConsole, ANameWithAnAccentedLetterStaysAsTypedThroughEdits)
             << m_pTopBar->GetCurrentChannelName().toStdString();
         EXPECT_EQ(field->GetFullText(), QString::fromUtf8(expected.c_str()));
     }
-    EXPECT_EQ(ConsoleName(*m_pRx), "\xc3\xa9"
-                                   "abc");
+    EXPECT_EQ(ConsoleName(*m_pRx), "\303\251abc");
 }
 
 TEST_F(TopBarSimConsole, ATempoChangeReachesTheConsoleAndARefusedOneIsNotKept)
