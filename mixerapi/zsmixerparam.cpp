@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
+
+#include "zutf8cut.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KQ4_KEPT_BLOCKS_POISONED 1
@@ -212,10 +215,8 @@ void CopyTextField(char* field, std::size_t width, const char* text) noexcept
 {
     if (width == 0)
         return;
-    std::size_t n = 0;
-    if (text != nullptr)
-        while (n + 1 < width && text[n] != '\0')
-            ++n;
+    // A UTF-8 text too long for the field is cut before the character that would not fit whole.
+    const std::size_t n = text != nullptr ? Utf8CutLength(text, strnlen(text, width), width - 1) : 0;
     if (n != 0)
         std::memcpy(field, text, n);
     std::memset(field + n, 0, width - n);

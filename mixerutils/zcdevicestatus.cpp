@@ -5,6 +5,7 @@
 #include "uiconstants.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
+#include "zcutf8text.h"
 #include "zlog.h"
 #include "zsmixerparamownershipinfo.h"
 #include "zsrecordtext.h"
@@ -72,15 +73,6 @@ void ReadOwnershipOrLog(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice
 {
     if (ReadDeviceOwnership(mainWnd, F::GetMAC(device), out) != 0)
         ZLOG(6, "failed to retrieve the owner's info");
-}
-
-QString Latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.c_str(), static_cast<int>(text.size()));
-}
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
 }
 
 }  // namespace
@@ -176,7 +168,7 @@ void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& 
 {
     if (tile == nullptr)
         return;
-    tile->SetDeviceName(Utf8(F::GetName(device)));
+    tile->SetDeviceName(Utf8Text(F::GetName(device)));
 
     int state = 0;
     if (F::IsOffline(device))
@@ -193,9 +185,10 @@ void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& 
     tile->SetOwnershipState(state);
 
     tile->SetClockRole(F::GetRole(device));
-    tile->SetInfoTexts(Utf8(F::GetText(device, F::kDescription1, F::kDescription1Size)),
-                       Utf8(F::GetText(device, F::kDescription2, F::kDescription2Size)));
-    tile->SetMacAddressAndKey(Latin1(F::GetMAC(device)), Utf8(F::GetText(device, F::kDetailText, F::kDetailTextSize)));
+    tile->SetInfoTexts(Utf8Text(F::GetText(device, F::kDescription1, F::kDescription1Size)),
+                       Utf8Text(F::GetText(device, F::kDescription2, F::kDescription2Size)));
+    tile->SetMacAddressAndKey(Utf8Text(F::GetMAC(device)),
+                              Utf8Text(F::GetText(device, F::kDetailText, F::kDetailTextSize)));
     // The tile keeps the sample rate as its auxiliary value.
     tile->SetAuxValue(F::GetSampleRate(device));
 
@@ -213,7 +206,7 @@ void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& 
     default:
         break;
     }
-    tile->SetImage(ImageOrDefault(Utf8(F::GetText(device, F::kImagePath, F::kImagePathSize)), tile->GetTileType()));
+    tile->SetImage(ImageOrDefault(Utf8Text(F::GetText(device, F::kImagePath, F::kImagePathSize)), tile->GetTileType()));
     tile->SetDeviceVisible(true);
 }
 

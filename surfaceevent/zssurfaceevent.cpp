@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "zutf8cut.h"
+
 namespace {
 
 // Orders two doubles; returns true when decided (result in `less`), false when equal or
@@ -85,13 +87,11 @@ ZSSurfaceEvent_String::ZSSurfaceEvent_String() : m_Capacity(kTextSize - 1)
 void ZSSurfaceEvent_String::SetText(const char* text)
 {
     const int limit = (m_Capacity > 0 && m_Capacity <= kTextSize) ? m_Capacity : kTextSize;
-    int n = 0;
-    if (text != nullptr)
-        while (n < limit - 1 && text[n] != '\0')
-        {
-            m_Text[n] = text[n];
-            ++n;
-        }
+    // A UTF-8 text too long for the room is cut before the character that would not fit whole.
+    const std::size_t room = static_cast<std::size_t>(limit - 1);
+    const std::size_t n = text != nullptr ? Utf8CutLength(text, strnlen(text, room + 1), room) : 0;
+    if (n != 0)
+        std::memcpy(m_Text, text, n);
     m_Text[n] = '\0';
 }
 

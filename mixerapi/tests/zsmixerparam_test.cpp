@@ -221,6 +221,24 @@ TEST_F(MixerParamHeader, TextFieldIsCutAtItsWidthAndAlwaysTerminated)
     EXPECT_EQ(field[0], '\0');
     char full[3] = {'a', 'b', 'c'};
     EXPECT_EQ(TextFieldLength(full, 3), 3u);
+    // A UTF-8 text too long for the field loses whole characters, never the tail of one: the field
+    // keeps what the console can read as text.
+    const struct
+    {
+        const char* text;
+        const char* kept;
+    } cuts[] = {
+        {"abc\xc3\xa9", "abc"},                     // a two-byte letter across the end
+        {"ab\xc3\xa9x", "ab\xc3\xa9"},              // a two-byte letter that ends at the end
+        {"a\xe2\x82\xac", "a\xe2\x82\xac"},         // a three-byte symbol that ends at the end
+        {"ab\xe2\x82\xac", "ab"},                   // a three-byte symbol across the end
+        {"\xf0\x9f\x8e\xb8x", "\xf0\x9f\x8e\xb8"},  // a four-byte symbol that fills the field
+    };
+    for (const auto& c : cuts)
+    {
+        CopyTextField(field, sizeof field, c.text);
+        EXPECT_STREQ(field, c.kept) << c.text;
+    }
 }
 
 TEST(MixerControl, DefaultsAndTheExtendedForm)

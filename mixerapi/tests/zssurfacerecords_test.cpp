@@ -466,6 +466,13 @@ TEST(SurfaceEventCopy, CopiesAndOrder)
     ZSSurfaceEvent_String text;
     text.SetText(std::string(300, 'y').c_str());
     EXPECT_EQ(std::strlen(text.m_Text), 126u) << "at most capacity - 1 characters";
+    // A UTF-8 name too long for the event loses whole letters: 'a' and 70 two-byte letters keep 'a'
+    // and 62 of them (125 bytes), not the first byte of the 63rd.
+    std::string accented = "a";
+    for (int i = 0; i < 70; ++i)
+        accented += "\xc3\xa9";
+    text.SetText(accented.c_str());
+    EXPECT_EQ(std::string(text.m_Text), accented.substr(0, 125));
     text.m_Text[127] = 'z';
     ZSSurfaceEvent_String textCopy(text);
     EXPECT_EQ(textCopy.m_Text[127], 'z') << "all 128 text bytes are copied";

@@ -16,6 +16,7 @@
 #include "zcgeneraltabpage.h"
 #include "zcmainwndevents.h"
 #include "zcnoapplogic.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
@@ -112,7 +113,7 @@ int ZCMainWndServices::LoadSurfaceDrivers(const std::vector<std::string>& names)
         ZSCreateSurfaceDriverCommand command;
         command.m_Arg1Tag = 0;
         command.m_Arg3 = added++;
-        std::strncpy(command.m_Name, name.c_str(), sizeof command.m_Name - 1);
+        tqMixerNS::CopyTextField(command.m_Name, sizeof command.m_Name, name.c_str());
         result = SendMixerCommand(&command);
         if (result != 0)
         {
@@ -194,7 +195,8 @@ void ZCMainWndServices::SendSurfaceStringEvent(const QString& text, int id1, int
     event.m_ControlID.m_Path[0] = static_cast<uint16_t>(id1);
     event.m_ControlID.m_Path[1] = static_cast<uint16_t>(id2);
     event.m_ControlID.m_Path[2] = static_cast<uint16_t>(id3);
-    event.SetText(text.toUtf8().constData());
+    // The senders refuse a longer text with a message; a cut here still ends on a character.
+    event.SetText(Utf8Within(text, kRenameMaxBytes).constData());
     SendSurfaceEvent(&event);
 }
 
@@ -258,8 +260,7 @@ void ZCMainWndServices::AnswerSurfaceQuestion(const ZSSurfaceControlInfo& questi
             break;
         }
     }
-    const QString text =
-        QString::fromLatin1(question.m_Text, static_cast<int>(strnlen(question.m_Text, sizeof question.m_Text)));
+    const QString text = Utf8Field(question.m_Text, sizeof question.m_Text);
     const bool ok = tqMixerAppUtils::ShowOkCancelMessage(parent, text);
     ZSSurfaceEvent answer;
     answer.m_ControlID = question.m_ControlID;

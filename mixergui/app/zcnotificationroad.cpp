@@ -22,6 +22,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
 #include "zcparamroadtable.h"
+#include "zcutf8text.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -75,11 +76,6 @@ const T* RecordOfKind(const ZSSurfaceControlInfo& info, const char* what)
     if (!record)
         ZLOG(6, what << " in a record of " << info.m_Size << " bytes of another kind ignored");
     return record;
-}
-
-QString BoundedLatin1(const char* text, std::size_t capacity)
-{
-    return QString::fromLatin1(text, static_cast<int>(strnlen(text, capacity)));
 }
 
 // The section controls the window acts on itself, on the GUI thread, with the control's copy.
@@ -768,7 +764,7 @@ void ZCNotificationRoad::OnMixerControl(ZCGUICustomEvent& event, const ZSMixerCo
             emit m_Events.channelNameChanged(track);
             ZSTrackID current;
             if (m_Wnd.Services().GetCurrentChannelTrackID(current) == 0 && current == track)
-                emit m_Events.currentChannelNameChanged(BoundedLatin1(control.m_Text, sizeof control.m_Text));
+                emit m_Events.currentChannelNameChanged(Utf8Field(control.m_Text, sizeof control.m_Text));
             break;
         }
         case eSection_Talkback:
@@ -871,7 +867,7 @@ void ZCNotificationRoad::OnTopBarInfo(const ZSSurfaceControlInfo& info)
     case 1:
         if (path[2] == 0)
         {
-            emit m_Events.currentChannelNameChanged(BoundedLatin1(info.m_Text, sizeof info.m_Text));
+            emit m_Events.currentChannelNameChanged(Utf8Field(info.m_Text, sizeof info.m_Text));
             emit m_Events.currentChannelChanged(static_cast<unsigned int>(info.m_Value));
         }
         return;
@@ -910,8 +906,8 @@ void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfo& base)
         if (!info || !topBar || id3 > 1)
             return;
         const int colour = (info->m_FlagsB[0] << 16) | (info->m_FlagsB[1] << 8) | info->m_FlagsB[2];
-        const QString shown = id3 == 1 ? BoundedLatin1(info->m_TextA, sizeof info->m_TextA)
-                                       : BoundedLatin1(info->m_Text, sizeof info->m_Text);
+        const QString shown =
+            id3 == 1 ? Utf8Field(info->m_TextA, sizeof info->m_TextA) : Utf8Field(info->m_Text, sizeof info->m_Text);
         if (path[0] == 2)
             topBar->SetSessionControlText(shown, id3, colour);
         else

@@ -11,6 +11,7 @@
 #include "uiconstants.h"
 #include "zcguicustomevent.h"
 #include "zcmixerappmainwnd.h"
+#include "zcutf8text.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
@@ -21,25 +22,6 @@
 #include "zsmixerparamsurfacestatus.h"
 
 using namespace tqMixerNS;
-
-namespace {
-// A text field of a record that came from outside: never read past its own bytes.
-QString BoundedLatin1Name(const char* text, std::size_t capacity)
-{
-    return QString::fromLatin1(text, static_cast<int>(strnlen(text, capacity)));
-}
-
-QString Latin1(const ZCFixedStringBase& text)
-{
-    return QString::fromLatin1(text.c_str(), static_cast<int>(text.size()));
-}
-
-QString Utf8(const ZCFixedStringBase& text)
-{
-    return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
-}
-
-}  // namespace
 
 // The texts of the error events the engine reports; events without a row show nothing.
 const char* ErrorEventText(int event)
@@ -121,7 +103,7 @@ std::vector<R> MakeRows()
                [](W& r, Prm p) {
                    // Scene names are UTF-8 everywhere else (the list, the name read, the rename).
                    emit r.GetEvents().sceneNameChanged(p.m_Value,
-                                                       Utf8(static_cast<const ZSMixerParamSceneName&>(p).m_Name));
+                                                       Utf8Text(static_cast<const ZSMixerParamSceneName&>(p).m_Name));
                }),
         Signal({eMixerParamType_SceneScopeCIDs, eMixerParamType_SceneScopeAsgs}, P, "sceneScopeUpdate()",
                [](W& r, Prm) { emit r.GetEvents().sceneScopeUpdate(); }),
@@ -146,7 +128,7 @@ std::vector<R> MakeRows()
                [](W& r, Prm) { emit r.GetEvents().recallSafeRoutingsUpdate(); }),
         Signal({eMixerParamType_SessionChanged}, P, "currentSessionChanged(QString,bool)",
                [](W& r, Prm p) {
-                   QString text = Utf8(static_cast<const ZSMixerParamStr&>(p).m_Str);
+                   QString text = Utf8Text(static_cast<const ZSMixerParamStr&>(p).m_Str);
                    if (text.isEmpty())
                    {
                        bool dirty = false;
@@ -178,8 +160,7 @@ std::vector<R> MakeRows()
                    const auto& list = static_cast<const ZSMixerParamNetworkInterfaces&>(p);
                    QString name;
                    if (list.m_Selected < ZSMixerParamNetworkInterfaces::kMaxInterfaces)
-                       name = BoundedLatin1Name(list.m_Interfaces[list.m_Selected],
-                                                ZSMixerParamNetworkInterfaces::kNameSize);
+                       name = Utf8Field(list.m_Interfaces[list.m_Selected], ZSMixerParamNetworkInterfaces::kNameSize);
                    emit r.GetEvents().networkInterfaceChanged(name);
                }),
         Signal({eMixerParamType_SysInvUserSelectedSampleRate}, P, "userSRChanged(uint32_t)",
@@ -192,11 +173,11 @@ std::vector<R> MakeRows()
         Signal({eMixerParamType_SysInvAssignToProxy}, P, "deviceHDAssignmentChanged(QString)",
                [](W& r, Prm p) {
                    emit r.GetEvents().deviceHDAssignmentChanged(
-                       Latin1(static_cast<const ZSMixerParamAssignToCalvermint&>(p).m_DeviceID));
+                       Utf8Text(static_cast<const ZSMixerParamAssignToCalvermint&>(p).m_DeviceID));
                }),
         Signal({eMixerParamType_SysInvIOModeChanged}, P, "IOBoxIOModeChanged(QString,bool)",
                [](W& r, Prm p) {
-                   emit r.GetEvents().IOBoxIOModeChanged(Latin1(static_cast<const ZSMixerParamStr&>(p).m_Str),
+                   emit r.GetEvents().IOBoxIOModeChanged(Utf8Text(static_cast<const ZSMixerParamStr&>(p).m_Str),
                                                          p.m_Value != 0);
                }),
         // Not while the firmware dialog is showing: it reports the same devices itself.
@@ -233,7 +214,7 @@ std::vector<R> MakeRows()
                [](W& r, Prm p) {
                    const auto& identify = static_cast<const ZSMixerParamIdentifyDevice&>(p);
                    emit r.GetEvents().deviceIdentifyStateChanged(
-                       Latin1(identify.m_DeviceID), static_cast<uint>(identify.m_DeviceKind), p.m_Value != 0);
+                       Utf8Text(identify.m_DeviceID), static_cast<uint>(identify.m_DeviceKind), p.m_Value != 0);
                }),
         Other({eMixerParamType_CalvermintVoices}, R::eTargetTopBar,
               [](W& r, Prm p) {
@@ -256,7 +237,7 @@ std::vector<R> MakeRows()
                [](W& r, Prm p) {
                    const auto& message = static_cast<const ZSMixerParamMessageEvent&>(p);
                    emit r.GetEvents().updateDisplayMessage(p.m_Value, static_cast<uint32_t>(message.m_Severity),
-                                                           Latin1(message.m_Message));
+                                                           Utf8Text(message.m_Message));
                }),
         Signal({eMixerParamType_MixerLockStatus}, P, "mixerLockStatus(int)",
                [](W& r, Prm p) { emit r.GetEvents().mixerLockStatus(p.m_Value); }),
@@ -267,26 +248,27 @@ std::vector<R> MakeRows()
                    if (status.m_Name.empty())
                        emit r.GetEvents().surfaceDriverStatusChanged();
                    else
-                       emit r.GetEvents().surfaceDriverStatusChanged(Latin1(status.m_Name), Latin1(status.m_Status),
-                                                                     status.m_State, Latin1(status.m_Message));
+                       emit r.GetEvents().surfaceDriverStatusChanged(Utf8Text(status.m_Name), Utf8Text(status.m_Status),
+                                                                     status.m_State, Utf8Text(status.m_Message));
                }),
         Signal({eMixerParamType_FullInventory}, P, "inventoryChanged()",
                [](W& r, Prm) { emit r.GetEvents().inventoryChanged(); }),
         Signal({eMixerParamType_DeviceChannelInfoChanged}, P, "deviceChannelConfigurationChanged(QString)",
                [](W& r, Prm p) {
                    emit r.GetEvents().deviceChannelConfigurationChanged(
-                       Latin1(static_cast<const ZSMixerParamStr&>(p).m_Str));
+                       Utf8Text(static_cast<const ZSMixerParamStr&>(p).m_Str));
                }),
         Signal({eMixerParamType_ConnConflictsMsg}, P, "connectionsConflictsErrorMsg(QString)",
                [](W& r, Prm p) {
-                   emit r.GetEvents().connectionsConflictsErrorMsg(Utf8(static_cast<const ZSMixerParamStr&>(p).m_Str));
+                   emit r.GetEvents().connectionsConflictsErrorMsg(
+                       Utf8Text(static_cast<const ZSMixerParamStr&>(p).m_Str));
                }),
         Signal({eMixerParamType_OwnershipInfo}, P, "exclusivenessNotification(QString,bool)",
                [](W& r, Prm p) {
                    const auto& info = static_cast<const ZSMixerParamOwnershipInfo&>(p);
                    const bool exclusive = !IsReleasedOwnership(info.m_Ownership.m_PrimaryState) &&
                                           !IsReleasedOwnership(info.m_Ownership.m_SecondaryState);
-                   emit r.GetEvents().exclusivenessNotification(Utf8(info.m_DeviceID), exclusive);
+                   emit r.GetEvents().exclusivenessNotification(Utf8Text(info.m_DeviceID), exclusive);
                }),
         Other({eMixerParamType_NetworkCongenstion}, R::eTargetWindow,
               [](W& r, Prm p) { r.Window().Services().SetNetworkCongestion(p.m_Value); }),

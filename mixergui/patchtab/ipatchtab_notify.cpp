@@ -16,6 +16,7 @@
 #include "zcconvertutils.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndinterface.h"
+#include "zcutf8text.h"
 #include "zemixerparamtype.h"
 #include "zlog.h"
 #include "zsmixercontrol.h"
@@ -39,11 +40,6 @@ const std::vector<ZSPatchViewTrackDescription>* CarriedTracks(const ZSSurfaceCon
 {
     const auto* list = dynamic_cast<const ZSSurfaceCInfoPatchView*>(&info);
     return list ? &list->m_Tracks : nullptr;
-}
-
-QString BoundedText(const char* text, std::size_t capacity)
-{
-    return QString::fromUtf8(text, static_cast<int>(strnlen(text, capacity)));
 }
 
 // The devices' output connections of a notification as the engine's parameter lists them.
@@ -346,7 +342,7 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_DeviceColor(const ZSS
             const uint32_t color = ZCPaletteColorUtils(this).GetPaletteColor(static_cast<unsigned>(colorIndex));
             const int blank = column.strCaption.indexOf(QLatin1Char(' '));
             const QString name = blank < 0 ? column.strCaption : column.strCaption.mid(blank + 1);
-            m_pMatrixManager->SetMatrixDeviceColor(name.toLatin1().toStdString(), static_cast<int>(color));
+            m_pMatrixManager->SetMatrixDeviceColor(name.toStdString(), static_cast<int>(color));
         }
     }
     if (m_ColorUpdateCount >= static_cast<int>(columns.size()))
@@ -417,7 +413,7 @@ int IPatchTab::NotifyView_MixerControl(const tqMixerNS::ZSMixerControl& control)
 {
     const tqMixerNS::ZSTrackID track = control.GetTrackID();
     // The first 256 characters are the value text; a unit name follows.
-    const QString text = BoundedText(control.m_Text, 256);
+    const QString text = Utf8Field(control.m_Text, 256);
     const double truncated = std::trunc(control.m_Value);
     const int32_t value = truncated >= -2147483648.0 && truncated <= 2147483647.0 ? static_cast<int32_t>(truncated) : 0;
     const int32_t section = control.m_ControlRef.m_Section;
@@ -445,7 +441,7 @@ int IPatchTab::NotifyView_MixerControl(const tqMixerNS::ZSMixerControl& control)
         switch (number)
         {
         case 4:
-            manager.UpdateDelayTagText(track, BoundedText(control.m_Text + 256, sizeof control.m_Text - 256));
+            manager.UpdateDelayTagText(track, Utf8Field(control.m_Text + 256, sizeof control.m_Text - 256));
             manager.UpdateTrackNodes(track, eTrackNodeUpdate_Text, eTrackNode_DelayValue, text, -1);
             break;
         case 6:
@@ -472,10 +468,10 @@ int IPatchTab::NotifyView_DelayTime(const tqMixerNS::ZSMixerControl& control)
     // Bit 0: a value still being dragged, not yet the engine's.
     if ((control.m_Extra1 & 1) != 0)
         return 0;
-    const QString valueText = BoundedText(control.m_Text, 256);
+    const QString valueText = Utf8Field(control.m_Text, 256);
     const char* unitName = control.m_Text + 256;
     const std::size_t unitLength = strnlen(unitName, sizeof control.m_Text - 256);
-    m_pMatrixManager->UpdateDelayTime(control.GetTrackID(), BoundedText(unitName, unitLength), valueText,
+    m_pMatrixManager->UpdateDelayTime(control.GetTrackID(), Utf8Field(unitName, unitLength), valueText,
                                       control.m_Extra1);
     auto group = m_TrackDescriptions.find(kLatencyGroups);
     if (group == m_TrackDescriptions.end())

@@ -8,6 +8,7 @@
 #include "ipatchtabclient.h"
 #include "zcmainwndinterface.h"
 #include "zcmatrixmanager_p.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zlog.h"
 #include "zsmixercommand.h"
@@ -279,7 +280,15 @@ void ZCMatrixManager::HandleMixerChannelNameChangeEvent_RowHeaders(const ZSMatri
         ZLOG(6, "Row line to strip id match not found.");
         return;
     }
-    const QString text = QString::fromUtf8(FieldText(event.szText, sizeof event.szText).c_str());
+    const QString text = Utf8Field(event.szText, sizeof event.szText);
+    // A name longer than a rename carries is refused whole with a notice, as the scene name is: the
+    // console would keep it cut without a word.
+    const QString refusal = Utf8TooLongText(QStringLiteral("A channel's name"), text, kRenameMaxBytes);
+    if (!refusal.isEmpty())
+    {
+        m_pQuestions->ShowNotice(refusal + QStringLiteral(" The channel keeps its name."));
+        return;
+    }
     m_pMainWndInterface->SendSurfaceStringEvent(text, strip->second.m_Layer, strip->second.m_Strip, 0, viewID);
 }
 

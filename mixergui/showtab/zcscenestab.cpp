@@ -150,12 +150,7 @@ QString SceneNameRefusal(const QString& name, int maxBytes)
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("A scene's name cannot be empty.");
-    if (name.toUtf8().size() > maxBytes)
-        return QStringLiteral("A scene's name can have at most %1 characters (fewer with accented letters or "
-                              "symbols); this one has %2.")
-            .arg(maxBytes)
-            .arg(name.size());
-    return QString();
+    return Utf8TooLongText(QStringLiteral("A scene's name"), name, static_cast<std::size_t>(maxBytes));
 }
 
 void Log(const QString& text)

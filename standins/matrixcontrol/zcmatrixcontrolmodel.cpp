@@ -26,17 +26,6 @@ int32_t Clamped(int32_t value, int32_t fallback, int32_t low, int32_t high)
     return std::min(std::max(value, low), high);
 }
 
-// Copies a text into a record's field, cut at a character boundary within capacity - 1 bytes.
-void CopyText(char* field, size_t capacity, const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    int length = std::min(bytes.size(), static_cast<int>(capacity - 1));
-    while (length > 0 && length < bytes.size() && (static_cast<uint8_t>(bytes[length]) & 0xC0) == 0x80)
-        --length;
-    std::memcpy(field, bytes.constData(), static_cast<size_t>(length));
-    field[length] = '\0';
-}
-
 struct ZSLayoutWalk
 {
     ZSLayoutWalk(ZEMatrixAxis axis_, const ZSMatrixHeaderTree* tree_, int32_t lineSize_, ZSMatrixAxisLayout* layout_,
@@ -427,14 +416,16 @@ int32_t ZCMatrixControlModel::RaiseHeaderAction(ZEMatrixAxis axis, int cellIndex
         return -8;
     if (action == eMatrixAction_TextEntered && !cell.bEditable)
         return -1;
+    const QByteArray bytes = action == eMatrixAction_TextEntered ? text.toUtf8() : QByteArray();
+    if (bytes.size() > kMaxEnteredTextBytes)
+        return kTextTooLong;
     ZSMatrixHeaderActionData data;
     data.iAction = action;
     data.iHeaderKind = axis;
     data.matrixLine = ZSMatrixLine(cell.uiSlot, cell.iFirstLine);
     data.iLevel = cell.iLevel;
     data.iNodeIndex = cell.iNodeIndex;
-    if (action == eMatrixAction_TextEntered)
-        CopyText(data.szText, sizeof(data.szText), text);
+    std::memcpy(data.szText, bytes.constData(), static_cast<size_t>(bytes.size()));
     PostHeaderAction(data);
     return 0;
 }

@@ -120,7 +120,11 @@ public:
     QColor CurrentRowColor() const;
 
     // Gestures. Each builds its record now, by value, and posts the callback; answers 0 when a
-    // callback was posted, -1 when the cell or line is unknown, -8 on a placeholder root.
+    // callback was posted, -1 when the cell or line is unknown, -8 on a placeholder root, -9 when an
+    // entered text is longer than the record carries (it is never cut: the editor refuses it).
+    static constexpr int32_t kTextTooLong = -9;
+    // The most bytes of UTF-8 an entered text may have: the record's text field less its NUL.
+    static constexpr int kMaxEnteredTextBytes = static_cast<int>(sizeof(ZSMatrixHeaderActionData::szText)) - 1;
     int32_t ToggleCell(const ZSMatrixLine& row, const ZSMatrixLine& col);
     int32_t RaiseHeaderAction(ZEMatrixAxis axis, int cellIndex, int32_t action, const QString& text = QString());
     int32_t RaiseZoom(bool zoomIn);

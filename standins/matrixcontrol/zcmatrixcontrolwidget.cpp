@@ -20,6 +20,26 @@
 
 namespace {
 
+// Why an entered text cannot go into a header action, or empty: the record holds a fixed number
+// of UTF-8 bytes, which the user does not see, so the refusal counts both.
+QString EnteredTextRefusal(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const int room = ZCMatrixControlModel::kMaxEnteredTextBytes;
+    if (bytes.size() <= room)
+        return QString();
+    int fit = room;
+    while (fit > 0 && (static_cast<uint8_t>(bytes[fit]) & 0xC0) == 0x80)
+        --fit;
+    return QStringLiteral("Too long: a name here can hold at most %1 bytes (a plain letter takes one, an accented "
+                          "letter two or three, other symbols up to four). This one has %2 characters in %3 "
+                          "bytes; its first %4 characters fit.")
+        .arg(room)
+        .arg(text.toUcs4().size())
+        .arg(bytes.size())
+        .arg(QString::fromUtf8(bytes.constData(), fit).toUcs4().size());
+}
+
 // The dark palette of the program's look.
 const QColor kPageColor(0x1b, 0x1d, 0x1f);
 const QColor kPanelColor(0x24, 0x27, 0x2a);
@@ -100,6 +120,20 @@ bool ZCMatrixControlWidget::eventFilter(QObject* watched, QEvent* event)
     {
         CancelEdit();
         return true;
+    }
+    // A text longer than the record carries is not cut behind the user's back: Return leaves the
+    // editor open with the text, and a tip says how much of it fits.
+    if (watched == m_pEditor && event->type() == QEvent::KeyPress &&
+        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter))
+    {
+        const QString refusal = EnteredTextRefusal(m_pEditor->text());
+        if (!refusal.isEmpty())
+        {
+            m_pEditor->setToolTip(refusal);
+            QToolTip::showText(m_pEditor->mapToGlobal(QPoint(0, m_pEditor->height())), refusal, m_pEditor);
+            return true;
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

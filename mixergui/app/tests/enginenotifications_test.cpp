@@ -348,9 +348,9 @@ const std::vector<ParamRow>& SignalRowCases()
          [](ZSMixerParam& p) {
              auto& n = static_cast<ZSMixerParamNetworkInterfaces&>(p);
              n.m_Selected = 1;
-             std::strcpy(n.m_Interfaces[1], "eth1");
+             std::strcpy(n.m_Interfaces[1], "B\xc3\xbchne");  // the texts of records are UTF-8
          },
-         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "eth1"); }},
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), QString::fromUtf8("B\xc3\xbchne")); }},
         {6005, "userSRChanged(uint32_t)", [](ZSMixerParam& p) { p.m_Value = 48000; },
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toUInt(), 48000u); }},
         {6012, "AudioParamsChanged()", nullptr, nullptr},
@@ -403,23 +403,23 @@ const std::vector<ParamRow>& SignalRowCases()
         {7023, "updateDisplayMessage(int,uint32_t,QString)",
          [](ZSMixerParam& p) {
              auto& m = static_cast<ZSMixerParamMessageEvent&>(p);
-             m.m_Value = 4, m.m_Severity = 1, m.m_Message = "Sync lost";
+             m.m_Value = 4, m.m_Severity = 1, m.m_Message = "Synchro perdue \xc3\xa0 48 kHz";
          },
          [](const QList<QVariant>& a) {
              EXPECT_EQ(a[0].toInt(), 4);
-             EXPECT_EQ(a[2].toString(), "Sync lost");
+             EXPECT_EQ(a[2].toString(), QString::fromUtf8("Synchro perdue \xc3\xa0 48 kHz"));
          }},
         {7030, "mixerLockStatus(int)", [](ZSMixerParam& p) { p.m_Value = 1; },
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 1); }},
         {7031, "surfaceDriverStatusChanged(QString,QString,long,QString)",
          [](ZSMixerParam& p) {
              auto& s = static_cast<ZSMixerParamSurfaceStatus&>(p);
-             s.m_Name = "Desk", s.m_Status = "ON", s.m_State = 2, s.m_Message = "running";
+             s.m_Name = "Pult B\xc3\xbchne", s.m_Status = "ON", s.m_State = 2, s.m_Message = "l\xc3\xa4uft";
          },
          [](const QList<QVariant>& a) {
-             EXPECT_EQ(a[0].toString(), "Desk");
+             EXPECT_EQ(a[0].toString(), QString::fromUtf8("Pult B\xc3\xbchne"));
              EXPECT_EQ(a[1].toString(), "ON");
-             EXPECT_EQ(a[3].toString(), "running");
+             EXPECT_EQ(a[3].toString(), QString::fromUtf8("l\xc3\xa4uft"));
          }},
         {9000, "inventoryChanged()", nullptr, nullptr},
         {9002, "deviceChannelConfigurationChanged(QString)",
@@ -839,6 +839,30 @@ TEST_F(RoadTest, MixerControlsRunOncePerShownPageAndReachTheirHandlers)
     EXPECT_EQ(m_Pages[4]->Events().size(), 2u);  // the channel name and the talk control before
 }
 
+// The current channel's name and a question the console asks reach the user as the UTF-8 text the
+// console keeps, not byte by byte as Latin-1.
+TEST_F(RoadTest, TheCurrentChannelsNameAndAConsoleQuestionAreReadAsUtf8)
+{
+    Show({2});
+    ZSTrackID current;
+    ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(current), 0);
+    QSignalSpy names(&m_pWnd->GetEvents(), &ZCMainWndEvents::currentChannelNameChanged);
+    ZSMixerControl name = Control(current.m_TrackType, current.m_Index, 8);
+    std::strcpy(name.m_Text, "\303\251ab");
+    SimNotify_PostControl(*m_pApi, name);
+    Drain();
+    ASSERT_EQ(names.count(), 1);
+    EXPECT_EQ(names.at(0).at(0).toString(), QString::fromUtf8("\303\251ab"));
+
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Cancel"));
+    ZSSurfaceControlInfo question;
+    std::strcpy(question.m_Text, "Routing \303\274bernehmen?");
+    m_pWnd->Services().AnswerSurfaceQuestion(question);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromUtf8("Routing \303\274bernehmen?"));
+}
+
 TEST_F(RoadTest, PresetNameControlReachesItsHandlerOnTheGUIThread)
 {
     Show({2});
@@ -1112,7 +1136,7 @@ TEST_F(RoadTest, EveryBranchOfTheControlRoadReachesItsTarget)
 }
 
 // The session displays of the top bar, set on the GUI thread: the text for id 0, the second text
-// for id 1, the alternative display for path 3.
+// for id 1, the alternative display for path 3; each the UTF-8 text the console keeps.
 TEST_F(RoadTest, SessionInformationSetsTheTopBarsSessionDisplays)
 {
     auto session = [](uint16_t kind, uint16_t id, const char* text, const char* second) {
@@ -1125,16 +1149,16 @@ TEST_F(RoadTest, SessionInformationSetsTheTopBarsSessionDisplays)
         s.m_FlagsB[0] = 0x12, s.m_FlagsB[1] = 0x34, s.m_FlagsB[2] = 0x56;
         return s;
     };
-    SimNotify_PostSurfaceInfo(*m_pApi, session(2, 0, "Main Show", "unused"));
-    SimNotify_PostSurfaceInfo(*m_pApi, session(3, 1, "unused", "Backup"));
+    SimNotify_PostSurfaceInfo(*m_pApi, session(2, 0, "F\xc3\xaate \xc3\xa9t\xc3\xa9", "unused"));
+    SimNotify_PostSurfaceInfo(*m_pApi, session(3, 1, "unused", "R\xc3\xa9serve"));
     SimNotify_PostSurfaceInfo(*m_pApi, session(2, 2, "no such id", ""));
     Drain();
     ASSERT_EQ(m_pTopBar->m_Session.size(), 2u);
-    EXPECT_EQ(m_pTopBar->m_Session[0].m_Text, "Main Show");
+    EXPECT_EQ(m_pTopBar->m_Session[0].m_Text, QString::fromUtf8("F\xc3\xaate \xc3\xa9t\xc3\xa9"));
     EXPECT_EQ(m_pTopBar->m_Session[0].m_Id, 0);
     EXPECT_EQ(m_pTopBar->m_Session[0].m_Colour, 0x123456);
     EXPECT_FALSE(m_pTopBar->m_Session[0].m_Alt);
-    EXPECT_EQ(m_pTopBar->m_Session[1].m_Text, "Backup");
+    EXPECT_EQ(m_pTopBar->m_Session[1].m_Text, QString::fromUtf8("R\xc3\xa9serve"));
     EXPECT_EQ(m_pTopBar->m_Session[1].m_Id, 1);
     EXPECT_TRUE(m_pTopBar->m_Session[1].m_Alt);
 }

@@ -485,9 +485,13 @@ TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)
         {"empty", QString(), "A scene's name cannot be empty."},
         {"blanks", QStringLiteral("   "), "A scene's name cannot be empty."},
         {"200 characters", QString(200, QLatin1Char('x')),
-         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 200."},
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
+         "letter two or three, other symbols up to four. This one has 200 characters in 200 bytes; its first 127 "
+         "characters fit."},
         {"64 two-byte letters", QString(64, QChar(0xE9)),
-         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 64."},
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
+         "letter two or three, other symbols up to four. This one has 64 characters in 128 bytes; its first 63 "
+         "characters fit."},
     };
     Start(Scenes(2, 1));
     for (const auto& c : cases)
@@ -527,8 +531,15 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
         {"blanks", QStringLiteral(" "),
          "A scene's name cannot be empty. Scene 2 keeps its name \"S2\" until you change it."},
         {"200 characters", QString(200, QLatin1Char('x')),
-         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 200. "
-         "Scene 2 keeps its name \"S2\" until you change it."},
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
+         "letter two or three, other symbols up to four. This one has 200 characters in 200 bytes; its first 127 "
+         "characters fit."
+         " Scene 2 keeps its name \"S2\" until you change it."},
+        {"70 two-byte letters", QString(70, QChar(0xE9)),
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
+         "letter two or three, other symbols up to four. This one has 70 characters in 140 bytes; its first 63 "
+         "characters fit."
+         " Scene 2 keeps its name \"S2\" until you change it."},
         {"a name", QStringLiteral("Opener"), nullptr},
     };
     Start(Scenes(3, 0));

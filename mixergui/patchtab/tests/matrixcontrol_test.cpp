@@ -225,17 +225,74 @@ TEST_F(MatrixControlTest, HeaderActionsCarryTheLineDepthAndIndexOfTheHitCell)
     EXPECT_EQ(delivered, Model().CallbacksPosted());
 }
 
-TEST_F(MatrixControlTest, TextIsEnteredOnlyInEditableCellsAndCutAtACharacterBoundary)
+// An entered text goes into the record whole or not at all: a text longer than the record's 127
+// bytes is refused, never cut (a cut name would be kept by the console without a word).
+TEST_F(MatrixControlTest, TextIsEnteredOnlyInEditableCellsAndNeverCut)
 {
     const int name = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1);
     const int channel = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 2);
     EXPECT_EQ(-1, Model().RaiseHeaderAction(eMatrixAxis_Row, channel, eMatrixAction_TextEntered, "x"));
-    // 126 ASCII bytes and a two-byte character do not fit 127 bytes: the character goes whole.
-    const QString text = QString(126, QChar('a')) + QChar(0x00E9);
-    ASSERT_EQ(0, Model().RaiseHeaderAction(eMatrixAxis_Row, name, eMatrixAction_TextEntered, text));
-    ASSERT_TRUE(WaitForCallbacks(1));
+    const QString e(QChar(0x00E9));
+    const struct
+    {
+        const char* what;
+        QString text;
+        bool taken;
+    } cases[] = {
+        {"125 ASCII bytes and a two-byte letter: 127 bytes", QString(125, QChar('a')) + e, true},
+        {"126 ASCII bytes and a two-byte letter: 128 bytes", QString(126, QChar('a')) + e, false},
+        {"70 two-byte letters: 140 bytes", e.repeated(70), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int posted = Model().CallbacksPosted();
+        const int result = Model().RaiseHeaderAction(eMatrixAxis_Row, name, eMatrixAction_TextEntered, c.text);
+        if (!c.taken)
+        {
+            EXPECT_EQ(ZCMatrixControlModel::kTextTooLong, result);
+            EXPECT_EQ(posted, Model().CallbacksPosted());
+            continue;
+        }
+        ASSERT_EQ(0, result);
+        ASSERT_TRUE(WaitForCallbacks(posted + 1));
+        EXPECT_EQ(eMatrixAction_TextEntered, manager.actions.back().iAction);
+        EXPECT_EQ(c.text.toUtf8().toStdString(), std::string(manager.actions.back().szText));
+    }
+}
+
+// In the cell editor, Return on a text longer than the record leaves the editor open with the text
+// as typed and a tip that says how much of it fits; nothing reaches the program.
+TEST_F(MatrixControlTest, TheCellEditorRefusesATextLongerThanTheRecordAndSaysWhy)
+{
+    ZCMatrixControlWidget* widget = Widget();
+    ASSERT_NE(nullptr, widget);
+    QWidget* viewport = widget->viewport();
+    const int nameCell = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1);
+    const QPoint name = widget->HeaderCellRect(eMatrixAxis_Row, nameCell).center();
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
+    auto* editor = viewport->findChild<QLineEdit*>("MatrixCellEditor");
+    ASSERT_NE(nullptr, editor);
+    const int posted = Model().CallbacksPosted();
+    const QString typed = QString(70, QChar(0x00E9));
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(posted, Model().CallbacksPosted());
+    ASSERT_EQ(editor, viewport->findChild<QLineEdit*>("MatrixCellEditor"));
+    EXPECT_FALSE(editor->isHidden());
+    EXPECT_EQ(typed, editor->text());
+    EXPECT_EQ(QStringLiteral("Too long: a name here can hold at most 127 bytes (a plain letter takes one, an accented "
+                             "letter two or three, other symbols up to four). This one has 70 characters in 140 "
+                             "bytes; its first 63 characters fit."),
+              editor->toolTip());
+
+    // Mended to fit, the same Return sends it whole.
+    editor->setText(typed.left(63));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitForCallbacks(posted + 1));
     EXPECT_EQ(eMatrixAction_TextEntered, manager.actions.back().iAction);
-    EXPECT_EQ(std::string(126, 'a'), std::string(manager.actions.back().szText));
+    EXPECT_EQ(typed.left(63).toUtf8().toStdString(), std::string(manager.actions.back().szText));
 }
 
 TEST_F(MatrixControlTest, ACallbackThatRebuildsTheTreesLeavesTheControlOnTheNewOnes)

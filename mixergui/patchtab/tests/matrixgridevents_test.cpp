@@ -142,6 +142,50 @@ TEST_F(GridEvents, TheChannelCellTogglesTheStripWidthOfItsOwnLine)
     EXPECT_EQ(2, PatchTrack::ChannelCount(wnd.attributes[0].track, 0));
 }
 
+// A strip's new name from the grid goes to the console whole (as UTF-8, read from the record as
+// UTF-8) or not at all: a name longer than a rename carries is refused with a notice that counts
+// what the user sees, as the top bar refuses it.
+TEST_F(GridEvents, ARenameLongerThanTheConsoleTakesIsRefusedWithANotice)
+{
+    BuildRows(0, Strips({MakeStrip(2, 0, "Kick"), MakeStrip(2, 5, "Vox", 2)}));
+    const std::string e = "\xc3\xa9";
+    std::string longest;
+    for (int i = 0; i < 63; ++i)
+        longest += e;
+    const struct
+    {
+        const char* what;
+        std::string typed;
+        const char* notice;  // null: sent
+    } cases[] = {
+        {"a name with accented letters", "B" + e + "ss " + e, nullptr},
+        {"63 two-byte letters, 126 bytes", longest, nullptr},
+        {"a letter and 63 two-byte letters, 127 bytes", "a" + longest,
+         "A channel's name can hold at most 126 bytes: a plain letter, digit or space takes one, an accented letter "
+         "two or three, other symbols up to four. This one has 64 characters in 127 bytes; its first 63 characters "
+         "fit. The channel keeps its name."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wnd.strings.clear();
+        questions.notices.clear();
+        EXPECT_EQ(0, Fire(Action(eMatrixAction_TextEntered, 0, ZSMatrixLine(0, 2), 1, 2, c.typed.c_str())));
+        if (c.notice)
+        {
+            EXPECT_TRUE(wnd.strings.empty());
+            ASSERT_EQ(1u, questions.notices.size());
+            EXPECT_EQ(QString::fromUtf8(c.notice), questions.notices[0]);
+            continue;
+        }
+        EXPECT_TRUE(questions.notices.empty());
+        ASSERT_EQ(1u, wnd.strings.size());
+        EXPECT_EQ(QString::fromUtf8(c.typed.c_str()), wnd.strings[0].text);
+        EXPECT_EQ(2, wnd.strings[0].id1);
+        EXPECT_EQ(5, wnd.strings[0].id2);
+    }
+}
+
 TEST_F(GridEvents, TextEntriesRenameStripsSetDelaysOrAreRefused)
 {
     ZCLogCapture log;

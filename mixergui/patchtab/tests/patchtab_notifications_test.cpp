@@ -279,8 +279,10 @@ TEST_F(PatchTabNotifications, ATextChangeRenamesTheCachedStripOfItsType)
 
 TEST_F(PatchTabNotifications, DeviceColoursAreCountedUntilEveryColumnHasOne)
 {
-    const std::vector<ZSSelectorBtn> devices = {ZSSelectorBtn("1. Box A", "", "", true, 0, 0),
-                                                ZSSelectorBtn("2. Box B", "", "", true, 1, 1)};
+    // The grid keys a device's colour by the device record's name, UTF-8 as the console keeps it.
+    const std::vector<ZSSelectorBtn> devices = {
+        ZSSelectorBtn("1. Box A", "", "", true, 0, 0),
+        ZSSelectorBtn(QString::fromUtf8("2. B\xc3\xbchne B"), "", "", true, 1, 1)};
     m_pTab->AddMainViewToRowSelectorBtnsMapEntry(3, devices);
     m_pTab->AddMainViewToColSelectorBtnsMapEntry(3, devices);
     QSignalSpy refresh(m_pTab.get(), &IPatchTab::RefreshMatrix);
@@ -299,7 +301,8 @@ TEST_F(PatchTabNotifications, DeviceColoursAreCountedUntilEveryColumnHasOne)
     EXPECT_EQ(1, rows.at(0).at(1).toInt());
     EXPECT_EQ(2, m_pTab->RowSelectorBtns().at(3).at(1).iColorIndex);
     EXPECT_EQ(2, m_pTab->ColSelectorBtns().at(3).at(1).iColorIndex);
-    EXPECT_EQ(0x123456, m_pTab->GetMatrixManager()->DeviceNameToColor().at("Box B"));
+    ASSERT_EQ(1u, m_pTab->GetMatrixManager()->DeviceNameToColor().count("B\xc3\xbchne B"));
+    EXPECT_EQ(0x123456, m_pTab->GetMatrixManager()->DeviceNameToColor().at("B\xc3\xbchne B"));
     EXPECT_EQ(0, refresh.count());
 
     colour.m_ControlID.m_Path[4] = 0;

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -122,6 +123,69 @@ TEST_F(TopBarSimConsole, TheChannelDisplayShowsTheCurrentChannelAndARenameReache
     name.m_ControlRef.m_Section = 8;
     ASSERT_EQ(m_pRx->GetMixerControl(&name), 0);
     EXPECT_STREQ(name.m_Text, "Kick");
+}
+
+namespace {
+
+// The current channel's name as the console keeps it, in its bytes.
+std::string ConsoleName(ZCRx_App& rx)
+{
+    tqMixerNS::ZSMixerControl name;
+    name.SetTrackID(tqMixerNS::ZSTrackID(0, 0));
+    name.m_ControlRef.m_Section = 8;
+    EXPECT_EQ(rx.GetMixerControl(&name), 0);
+    return std::string(name.m_Text, strnlen(name.m_Text, sizeof name.m_Text));
+}
+
+// Edits the channel field as the user does: into what it shows, by keys, ended with Return.
+void EditByKeys(ZCInLineTextEdit* field, bool replace, const QString& keys)
+{
+    field->setReadOnly(false);
+    field->setFocus(Qt::OtherFocusReason);
+    if (replace)
+        field->selectAll();
+    else
+        field->end(false);
+    // Key by key with the text each key types: the test keys know no letter beyond ASCII.
+    for (const QChar key : keys)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(field, &press);
+        QApplication::sendEvent(field, &release);
+    }
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+}  // namespace
+
+// A name typed with a letter beyond ASCII is the name the console keeps and the top bar shows,
+// edit after edit: the rename goes out as UTF-8 and the console's answer is read as UTF-8, so the
+// next edit starts from the name as typed.
+TEST_F(TopBarSimConsole, ANameWithAnAccentedLetterStaysAsTypedThroughEdits)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pTopBar->GetCurrentChannelName() == QLatin1String("Ch 1"); }, 5000));
+    ZCInLineTextEdit* field = Form().ChnDisplayTextCtrl;
+
+    EditByKeys(field, true, QString::fromUtf8("\303\251a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ConsoleName(*m_pRx) == "\303\251a"; }, 5000)) << ConsoleName(*m_pRx);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_pTopBar->GetCurrentChannelName() == QString::fromUtf8("\303\251a"); }, 5000))
+        << m_pTopBar->GetCurrentChannelName().toStdString();
+    EXPECT_EQ(field->GetFullText(), QString::fromUtf8("\303\251a"));
+
+    for (const char* more : {"b", "c"})
+    {
+        const std::string expected = ConsoleName(*m_pRx) + more;
+        EditByKeys(field, false, QString::fromLatin1(more));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ConsoleName(*m_pRx) == expected; }, 5000))
+            << ConsoleName(*m_pRx) << " instead of " << expected;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_pTopBar->GetCurrentChannelName() == QString::fromUtf8(expected.c_str()); }, 5000))
+            << m_pTopBar->GetCurrentChannelName().toStdString();
+        EXPECT_EQ(field->GetFullText(), QString::fromUtf8(expected.c_str()));
+    }
+    EXPECT_EQ(ConsoleName(*m_pRx), "\303\251abc");
 }
 
 TEST_F(TopBarSimConsole, ATempoChangeReachesTheConsoleAndARefusedOneIsNotKept)
