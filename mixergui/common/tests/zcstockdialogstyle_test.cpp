@@ -229,11 +229,15 @@ TEST(StockDialogStyle, TheFileListsColumnsShowTheirEntriesWhole)
                 return false;
         return true;
     };
-    QTest::qWaitFor(fits, 2000);  // the list lays its columns out once the entries are in
-    for (int column = 1; column < header->count(); ++column)
-        EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column))
-            << "column " << column << " (" << qPrintable(list->model()->headerData(column, Qt::Horizontal).toString())
-            << ") cuts its entries";
+    // The list lays its columns out once the entries are in; the loop below names the column that
+    // still cuts its entries when the wait ran out.
+    if (!QTest::qWaitFor(fits, 2000))
+    {
+        for (int column = 1; column < header->count(); ++column)
+            EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column))
+                << "column " << column << " ("
+                << qPrintable(list->model()->headerData(column, Qt::Horizontal).toString()) << ") cuts its entries";
+    }
     // The names keep a useful width beside them.
     EXPECT_GE(header->sectionSize(0), list->fontMetrics().horizontalAdvance(QStringLiteral("Big Show")));
 }
