@@ -116,28 +116,6 @@ protected:
         Send(event);
     }
 
-    // The application control that holds the current channel in its payload.
-    static ZSMixerControlExt CurrentControl()
-    {
-        ZSMixerControlExt control;
-        control.m_ControlRef.m_TrackType = 9;
-        control.m_ControlRef.m_TrackIndex = 0;
-        control.m_ControlRef.m_Section = -1;
-        return control;
-    }
-    int Select(const ZSTrackID& track)
-    {
-        ZSMixerControlExt select = CurrentControl();
-        select.m_Value = 1.0;
-        select.SetPayloadTrackID(track);
-        return m_pRx->SetMixerControl(&select);
-    }
-    ZSTrackID Current()
-    {
-        ZSMixerControlExt control = CurrentControl();
-        EXPECT_EQ(m_pRx->GetMixerControl(&control), 0);
-        return control.GetPayloadTrackID();
-    }
     // Every notice of what came before is delivered and forgotten.
     void Settle()
     {
@@ -197,8 +175,8 @@ TEST_F(SimChannelStep, AStepMovesTheCurrentChannelThroughTheStripsAndStopsAtTheE
     for (const ZSStepCase& c : cases)
     {
         SCOPED_TRACE(c.m_What);
-        ASSERT_EQ(Select(c.m_From), 0);
-        ASSERT_EQ(Current(), c.m_From) << Describe(Current());
+        ASSERT_EQ(SelectChannel(c.m_From), 0);
+        ASSERT_EQ(CurrentChannel(), c.m_From) << Describe(CurrentChannel());
         if (c.m_Smaller)
         {
             ASSERT_EQ(m_pRx->LoadConfigByType(0), 0);
@@ -206,7 +184,7 @@ TEST_F(SimChannelStep, AStepMovesTheCurrentChannelThroughTheStripsAndStopsAtTheE
         Settle();
 
         Step(c.m_Step);
-        EXPECT_EQ(Current(), c.m_To) << Describe(Current());
+        EXPECT_EQ(CurrentChannel(), c.m_To) << Describe(CurrentChannel());
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
         const std::vector<ZCChannelClient::ZSChannelInfo> infos = m_Channels.Infos();
         if (c.m_Told == nullptr)
@@ -233,10 +211,10 @@ TEST_F(SimChannelStep, TheNewChannelIsToldByTheNameItWasGiven)
     rename.m_ControlID.m_Path[0] = 0;
     rename.m_ControlID.m_Path[1] = 1;
     rename.m_ControlID.m_Path[2] = 0;
-    ASSERT_EQ(Select(ZSTrackID(0, 1)), 0);
+    ASSERT_EQ(SelectChannel(ZSTrackID(0, 1)), 0);
     rename.SetText("Snare");
     Send(rename);
-    ASSERT_EQ(Select(ZSTrackID(0, 0)), 0);
+    ASSERT_EQ(SelectChannel(ZSTrackID(0, 0)), 0);
     Settle();
 
     Step(1.0);
@@ -256,7 +234,7 @@ TEST_F(SimChannelStep, ALoadTellsTheCurrentChannelByTheNameTheLoadGaveIt)
         file << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n"
                 "controls: [[0, 0, 8, -1, -1, -1, 0, \"Lead Vox\"], [0, 0, 18, -1, -1, -1, 10, \"\"]]\n";
     }
-    ASSERT_EQ(Select(ZSTrackID(0, 0)), 0);
+    ASSERT_EQ(SelectChannel(ZSTrackID(0, 0)), 0);
     Settle();
 
     tqMixerNS::ZSMixerLoadSessionCommand load(2004, true);
@@ -272,16 +250,16 @@ TEST_F(SimChannelStep, ALoadTellsTheCurrentChannelByTheNameTheLoadGaveIt)
 
 TEST_F(SimChannelStep, OnlyTheStepKindOfTheChannelWordsSteps)
 {
-    ASSERT_EQ(Select(ZSTrackID(0, 4)), 0);
+    ASSERT_EQ(SelectChannel(ZSTrackID(0, 4)), 0);
     Settle();
     // Another value kind on the same words, and the step kind on other words, are not steps.
     ZSSurfaceEvent otherKind = Event(0, 1, 5, 1.0);
     ZSSurfaceEvent otherWords = Event(0, 2, 8, 1.0);
     Send(otherKind);
     Send(otherWords);
-    EXPECT_EQ(Current(), ZSTrackID(0, 4));
+    EXPECT_EQ(CurrentChannel(), ZSTrackID(0, 4));
     Step(1.0);
-    EXPECT_EQ(Current(), ZSTrackID(0, 5));
+    EXPECT_EQ(CurrentChannel(), ZSTrackID(0, 5));
 }
 
 // Where the pointer lands on the channel strip of the CHANNEL page's frame (1280 x 693): three

@@ -35,6 +35,7 @@
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
+#include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zssurfaceevent.h"
@@ -287,6 +288,38 @@ protected:
         c.m_ControlRef.m_Element = key[3];
         c.m_ControlRef.m_SubElement = key[4];
         c.m_ControlRef.m_Param = key[5];
+    }
+
+    // The application control that holds the current channel in its payload: read, it names the
+    // current channel; written with a channel, it selects that one.
+    static tqMixerNS::ZSMixerControlExt CurrentChannelControl()
+    {
+        tqMixerNS::ZSMixerControlExt control;
+        control.m_ControlRef.m_TrackType = 9;
+        control.m_ControlRef.m_TrackIndex = 0;
+        control.m_ControlRef.m_Section = -1;
+        return control;
+    }
+    tqMixerNS::ZSTrackID CurrentChannel()
+    {
+        tqMixerNS::ZSMixerControlExt read = CurrentChannelControl();
+        read.SetPayloadTrackID(tqMixerNS::ZSTrackID(-1, -1));
+        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
+        return read.GetPayloadTrackID();
+    }
+    int SelectChannel(const tqMixerNS::ZSTrackID& track)
+    {
+        tqMixerNS::ZSMixerControlExt select = CurrentChannelControl();
+        select.m_Value = 1.0;
+        select.SetPayloadTrackID(track);
+        return m_pRx->SetMixerControl(&select);
+    }
+    // How many tracks of a type the console's configuration holds.
+    int32_t TracksOfType(int32_t type)
+    {
+        tqMixerNS::ZSMixerParamNumTracksOfType count(type);
+        EXPECT_EQ(m_pRx->GetMixerParam(&count), 0);
+        return count.m_Value;
     }
 
     // The console locked with these options: it takes the options first and locks on request only.

@@ -303,12 +303,7 @@ TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
     const ZSTrackID fifth(0, 4);
     // The top bar's words: the current channel, its preset label and the scene label.
     const auto shown = [&] {
-        tqMixerNS::ZSMixerControlExt current;
-        current.m_ControlRef.m_TrackType = 9;
-        current.m_ControlRef.m_TrackIndex = 0;
-        current.m_ControlRef.m_Section = -1;
-        EXPECT_EQ(m_pRx->GetMixerControl(&current), 0);
-        const ZSTrackID track = current.GetPayloadTrackID();
+        const ZSTrackID track = CurrentChannel();
         std::unique_ptr<tqMixerNS::ZSMixerParamPresetName> preset(
             new tqMixerNS::ZSMixerParamPresetName(tqMixerNS::eMixerParamType_PresetsCurrentChannelName));
         EXPECT_EQ(m_pRx->GetMixerParam(preset.get()), 0);
@@ -319,15 +314,6 @@ TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
         return "channel " + std::to_string(track.m_TrackType) + "/" + std::to_string(track.m_Index) + ", preset \"" +
                preset->m_Name.c_str() + (preset->m_Value != 0 && preset->m_Value != -1 ? "*" : "") + "\", scene " +
                std::to_string(recalled.m_Value + 1) + (sceneDirty.m_Value != 0 ? "*" : "");
-    };
-    const auto select = [&](const ZSTrackID& track) {
-        tqMixerNS::ZSMixerControlExt control;
-        control.m_ControlRef.m_TrackType = 9;
-        control.m_ControlRef.m_TrackIndex = 0;
-        control.m_ControlRef.m_Section = -1;
-        control.m_Value = 1.0;
-        control.SetPayloadTrackID(track);
-        return m_pRx->SetMixerControl(&control);
     };
     const auto factoryPreset = [&](const char* title, int64_t userData) {
         auto command =
@@ -375,7 +361,7 @@ TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
         // The third input given a factory preset and stored into the second scene; then the third
         // input and the fifth, which has no preset, changed, which changes the scene too.
         ASSERT_EQ(scene(recall, 1), 0);
-        ASSERT_EQ(select(third), 0);
+        ASSERT_EQ(SelectChannel(third), 0);
         ASSERT_EQ(factoryPreset("Kick", 200), 0);
         ASSERT_EQ(scene(tqMixerNS::eMixerCommandType_StoreScene, 1), 0);
         ASSERT_EQ(shown(), "channel 0/2, preset \"Kick\", scene 2");
@@ -389,13 +375,13 @@ TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
 
         Restart();
         EXPECT_EQ(shown(), c.shown);
-        ASSERT_EQ(select(fifth), 0);
+        ASSERT_EQ(SelectChannel(fifth), 0);
         EXPECT_EQ(shown(), c.fifthShown);
 
         // The next case starts from a clean console on the first input and the first scene.
         ASSERT_EQ(scene(recall, 0), 0);
         ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
-        ASSERT_EQ(select(ZSTrackID(0, 0)), 0);
+        ASSERT_EQ(SelectChannel(ZSTrackID(0, 0)), 0);
         ASSERT_EQ(SetLoadOption(1), 0);
         ASSERT_EQ(shown(), "channel 0/0, preset \"\", scene 1");
     }
@@ -519,23 +505,10 @@ TEST_F(SimSessionsE2E, AFileTheProgramCannotOpenIsAnsweredWithItsReasonWhenItAsk
 // neither shown nor written back, and the console starts on the first input as a fresh start does.
 TEST_F(SimSessionsE2E, ALastStateStartRestoresOnlyTheChannelsTheConfigurationHolds)
 {
-    const auto tracksOf = [&](int32_t type) {
-        tqMixerNS::ZSMixerParamNumTracksOfType count(type);
-        EXPECT_EQ(m_pRx->GetMixerParam(&count), 0);
-        return count.m_Value;
-    };
-    const int32_t inputs = tracksOf(0);
-    const int32_t buses = tracksOf(1);
+    const int32_t inputs = TracksOfType(0);
+    const int32_t buses = TracksOfType(1);
     ASSERT_GT(inputs, 1);
     ASSERT_GT(buses, 1);
-    const auto current = [&] {
-        tqMixerNS::ZSMixerControlExt read;
-        read.m_ControlRef.m_TrackType = 9;
-        read.m_ControlRef.m_TrackIndex = 0;
-        read.m_ControlRef.m_Section = -1;
-        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
-        return read.GetPayloadTrackID();
-    };
     const auto shownPreset = [&] {
         auto preset =
             std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
@@ -571,7 +544,7 @@ TEST_F(SimSessionsE2E, ALastStateStartRestoresOnlyTheChannelsTheConfigurationHol
                 << "\n  presets:\n    - {track: " << track << ", name: \"Kept\", from: 2, dirty: true}\n";
         });
         EXPECT_TRUE(m_Client.Questions().empty()) << "a channel the configuration does not hold is no damage";
-        EXPECT_EQ(current(), c.m_Held ? c.m_Kept : ZSTrackID(0, 0));
+        EXPECT_EQ(CurrentChannel(), c.m_Held ? c.m_Kept : ZSTrackID(0, 0));
         EXPECT_EQ(shownPreset(), c.m_Held ? "Kept*" : "");
         // The start wrote the state it took up: a channel that was not put back is not in it.
         const std::string written = ReadSessionFile(statePath);

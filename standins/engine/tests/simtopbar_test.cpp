@@ -109,25 +109,12 @@ TEST_F(SimTopBar, TheScriptTellsOfARemoteConsoleAndConflictsAfterItsCommand)
 TEST_F(SimTopBar, TheLastSelectedChannelIsTheCurrentOne)
 {
     ASSERT_EQ(StartEngine(), 0);
-    auto current = [this] {
-        tqMixerNS::ZSMixerControlExt read;
-        read.m_ControlRef.m_TrackType = 9;
-        read.m_ControlRef.m_TrackIndex = 0;
-        read.SetPayloadTrackID(tqMixerNS::ZSTrackID(-1, -1));
-        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
-        return read.GetPayloadTrackID();
-    };
-    EXPECT_EQ(current(), tqMixerNS::ZSTrackID(0, 0));
+    EXPECT_EQ(CurrentChannel(), tqMixerNS::ZSTrackID(0, 0));
     for (const tqMixerNS::ZSTrackID& track :
          {tqMixerNS::ZSTrackID(8, 0), tqMixerNS::ZSTrackID(1, 7), tqMixerNS::ZSTrackID(0, 2)})
     {
-        tqMixerNS::ZSMixerControlExt select;
-        select.m_ControlRef.m_TrackType = 9;
-        select.m_ControlRef.m_TrackIndex = 0;
-        select.m_Value = 1.0;
-        select.SetPayloadTrackID(track);
-        ASSERT_EQ(m_pRx->SetMixerControl(&select), 0);
-        EXPECT_EQ(current(), track) << track.m_TrackType << "/" << track.m_Index;
+        ASSERT_EQ(SelectChannel(track), 0);
+        EXPECT_EQ(CurrentChannel(), track) << track.m_TrackType << "/" << track.m_Index;
     }
 }
 
@@ -136,30 +123,10 @@ TEST_F(SimTopBar, TheLastSelectedChannelIsTheCurrentOne)
 TEST_F(SimTopBar, ASelectionOfAChannelTheConfigurationDoesNotHoldIsRefused)
 {
     ASSERT_EQ(StartEngine(), 0);
-    const auto tracksOf = [&](int32_t type) {
-        tqMixerNS::ZSMixerParamNumTracksOfType count(type);
-        EXPECT_EQ(m_pRx->GetMixerParam(&count), 0);
-        return count.m_Value;
-    };
-    auto current = [this] {
-        tqMixerNS::ZSMixerControlExt read;
-        read.m_ControlRef.m_TrackType = 9;
-        read.m_ControlRef.m_TrackIndex = 0;
-        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
-        return read.GetPayloadTrackID();
-    };
-    auto select = [this](const tqMixerNS::ZSTrackID& track) {
-        tqMixerNS::ZSMixerControlExt select;
-        select.m_ControlRef.m_TrackType = 9;
-        select.m_ControlRef.m_TrackIndex = 0;
-        select.m_Value = 1.0;
-        select.SetPayloadTrackID(track);
-        return m_pRx->SetMixerControl(&select);
-    };
     const tqMixerNS::ZSTrackID before(1, 2);
-    ASSERT_EQ(select(before), 0);
-    const int32_t inputs = tracksOf(0);
-    const int32_t buses = tracksOf(1);
+    ASSERT_EQ(SelectChannel(before), 0);
+    const int32_t inputs = TracksOfType(0);
+    const int32_t buses = TracksOfType(1);
     ASSERT_GT(inputs, 0);
     ASSERT_GT(buses, 0);
     for (const tqMixerNS::ZSTrackID& track :
@@ -168,14 +135,14 @@ TEST_F(SimTopBar, ASelectionOfAChannelTheConfigurationDoesNotHoldIsRefused)
           tqMixerNS::ZSTrackID(30, 0)})
     {
         SCOPED_TRACE(std::to_string(track.m_TrackType) + "/" + std::to_string(track.m_Index));
-        EXPECT_EQ(select(track), -19);
-        EXPECT_EQ(current(), before);
+        EXPECT_EQ(SelectChannel(track), -19);
+        EXPECT_EQ(CurrentChannel(), before);
     }
     // The last of each type is a channel.
     for (const tqMixerNS::ZSTrackID& track : {tqMixerNS::ZSTrackID(0, inputs - 1), tqMixerNS::ZSTrackID(1, buses - 1)})
     {
-        ASSERT_EQ(select(track), 0);
-        EXPECT_EQ(current(), track);
+        ASSERT_EQ(SelectChannel(track), 0);
+        EXPECT_EQ(CurrentChannel(), track);
     }
 }
 
