@@ -7,6 +7,21 @@
 //                    snapshot: {controls: [[0, 0, 7, -1, -1, 11, 1.0, ""]], routing: ["<hex>"]}}]}
 //   recall_safe: {cids: [...], routing: false, pars: []}
 //
+// A fixture, and a state file of the first version (`simscenes: 1`), give each snapshot inline as
+// above; a state file of the current version (`simscenes: 2`) names it by its id
+// (`snapshot: 0123456789abcdef`), the file "<id>.snap" in the snapshots folder, of this form:
+//
+//   kq4-snapshot 1
+//   controls 2                        the count of the lines that follow, one a control
+//   0 0 7 -1 -1 11 1
+//   0 2 8 -1 -1 -1 0 Snare            six ids, the value, one space, the text to the end of the line
+//   routing 1                         absent when the scene holds no routing
+//   <hex of one routing record>
+//   end
+//
+// with the controls in the store's order, each given once, and in a text "\\" for a backslash,
+// "\n" and "\r" for a line feed and a carriage return.
+//
 // A snapshot lists the controls the console's store held (of a fixture's scene, the ones the
 // fixture gives it); a control it does not list is at the fixture's console value, the value of a
 // control never written, since a fixture writes none. Files written while a recall applied only the
@@ -14,14 +29,24 @@
 // written until then, so each scene comes back whole and nothing it held is lost.
 #include "zcsimscenesfile.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <map>
+#include <set>
+#include <string_view>
 
 #include <yaml-cpp/yaml.h>
 
+#include "utils/zlog.h"
 #include "zcsimfixture.h"
 #include "zcsimkepttext.h"
 #include "zcsimstatefile.h"
@@ -99,7 +124,11 @@ constexpr int kScenesFileNotFound = -1002;
 constexpr int kScenesWrongParameters = -1017;
 constexpr int kScenesNotWritable = -1006;
 constexpr int kTooLarge = -19;
-constexpr int kScenesStateVersion = 1;
+constexpr int kFirstStateVersion = 1;   // every snapshot inline
+constexpr int kScenesStateVersion = 2;  // every snapshot in a file of its own
+constexpr char kSnapshotHead[] = "kq4-snapshot 1";
+constexpr char kSnapshotExtension[] = ".snap";
+constexpr char kCutShort[] = "the file ends in this line, before its line feed";
 
 // Notes the entry `index` of a list as the one that gives `key`: false, told at the entry, when an
 // earlier entry gave it. A scope that lists one control twice keeps it after the program removes
@@ -145,17 +174,29 @@ std::string ToHex(const void* data, std::size_t size)
     return out;
 }
 
-bool FromHex(const std::string& text, void* data, std::size_t size)
+int HexDigit(char c)
 {
-    if (text.size() != size * 2)
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool FromHex(const char* text, std::size_t length, void* data, std::size_t size)
+{
+    if (length != size * 2)
         return false;
     auto* b = static_cast<uint8_t*>(data);
     for (std::size_t i = 0; i < size; ++i)
     {
-        unsigned value = 0;
-        if (std::sscanf(text.c_str() + 2 * i, "%2x", &value) != 1)
+        const int high = HexDigit(text[2 * i]);
+        const int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
             return false;
-        b[i] = static_cast<uint8_t>(value);
+        b[i] = static_cast<uint8_t>(high * 16 + low);
     }
     return true;
 }
@@ -177,7 +218,7 @@ void ReadHexRecords(const YAML::Node& node, const std::string& path, std::size_t
         const std::string at = path + "[" + std::to_string(i) + "]";
         if (!ReadScenesValue(node[i], at, hex, errors, "a text"))
             continue;
-        if (!FromHex(hex, &record, sizeof record))
+        if (!FromHex(hex.data(), hex.size(), &record, sizeof record))
             errors.Add(node[i], at, recordMessage);
         else
             records.push_back(record);
@@ -243,7 +284,8 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
     }
 }
 
-void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapshot& snapshot, ZCScenesErrors& errors)
+void ParseInlineSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapshot& snapshot,
+                         ZCScenesErrors& errors)
 {
     if (!CheckScenesMap(node, path, {"controls", "routing"}, errors))
         return;
@@ -279,8 +321,29 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
     }
 }
 
+// A scene's snapshot: inline in a fixture and a state file of the first version, else the id of its
+// file.
+void ParseSceneSnapshot(const YAML::Node& node, const std::string& path, bool inlined, ZSSimScene& scene,
+                        ZCScenesErrors& errors)
+{
+    if (inlined)
+    {
+        ZSSimSnapshot snapshot;
+        ParseInlineSnapshot(node, path, snapshot, errors);
+        scene.m_pSnapshot = ZSSimSnapshotSlot::Make(std::move(snapshot));
+        return;
+    }
+    std::string id;
+    if (!ReadScenesValue(node, path, id, errors, "the id of a snapshot"))
+        return;
+    if (!ZSSimSnapshotSlot::IsId(id))
+        errors.Add(node, path, "expected the id of a snapshot (16 hexadecimal digits in lower case)");
+    else
+        scene.m_pSnapshot = ZSSimSnapshotSlot::OnDisk(id);
+}
+
 // The scenes node; the state file and the delete warning only in fixtures.
-void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture, ZSSimSceneState& state,
+void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture, bool inlined, ZSSimSceneState& state,
                  std::string& stateFile, ZSSimFixture* f, ZCScenesErrors& errors)
 {
     std::set<std::string> known{"recalled", "hot", "list"};
@@ -314,7 +377,7 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
                 if (s["scope"])
                     ParseScope(s["scope"], path + ".scope", scene.m_Scope, errors);
                 if (s["snapshot"])
-                    ParseSnapshot(s["snapshot"], path + ".snapshot", scene.m_Snapshot, errors);
+                    ParseSceneSnapshot(s["snapshot"], path + ".snapshot", inlined, scene, errors);
                 state.m_Scenes.push_back(std::move(scene));
             }
     }
@@ -381,7 +444,7 @@ void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSa
 {
     ZCScenesErrors errors(error);
     if (scenes)
-        ParseScenes(scenes, folder, true, fixture.m_Scenes, fixture.m_SceneStateFile, &fixture, errors);
+        ParseScenes(scenes, folder, true, true, fixture.m_Scenes, fixture.m_SceneStateFile, &fixture, errors);
     if (recallSafe)
         ParseScope(recallSafe, "recall_safe", fixture.m_Scenes.m_RecallSafe, errors);
 }
@@ -419,11 +482,12 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
             int version = 0;
             if (!root["simscenes"] ||
                 !ReadScenesValue(root["simscenes"], "simscenes", version, collected, "a number") ||
-                version != kScenesStateVersion)
-                collected.Add(root, "simscenes", "not a scene state of version 1");
+                (version != kScenesStateVersion && version != kFirstStateVersion))
+                collected.Add(root, "simscenes", "not a scene state of version 1 or 2");
             std::string unused;
             if (root["scenes"])
-                ParseScenes(root["scenes"], std::string(), false, parsed, unused, nullptr, collected);
+                ParseScenes(root["scenes"], std::string(), false, version == kFirstStateVersion, parsed, unused,
+                            nullptr, collected);
             if (root["recall_safe"])
                 ParseScope(root["recall_safe"], "recall_safe", parsed.m_RecallSafe, collected);
         }
@@ -441,9 +505,52 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     return 0;
 }
 
-int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state, std::string& error)
+std::string ZCSimScenesFile::SnapshotFolder(const std::string& statePath)
 {
-    const std::string text = Render(state);
+    const std::string leaf = SimFile_LeafOf(statePath);
+    const std::size_t dot = leaf.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
+    return SimFile_FolderOf(statePath) + "/" + stem + ".snapshots";
+}
+
+std::string ZCSimScenesFile::SnapshotPath(const std::string& statePath, const std::string& id)
+{
+    return SnapshotFolder(statePath) + "/" + id + kSnapshotExtension;
+}
+
+namespace {
+
+// Removes the snapshot files of the folder whose ids are not kept: what a kill between the write of
+// a snapshot and of the state that names it left, and the snapshots of scenes stored over or
+// deleted since. Only files of exactly the snapshots' names: anything else there stays.
+void RemoveUnnamedSnapshots(const std::string& folder, const std::set<std::string>& keep)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const std::size_t extension = sizeof kSnapshotExtension - 1;
+    std::vector<std::string> gone;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() <= extension || name.compare(name.size() - extension, extension, kSnapshotExtension) != 0)
+            continue;
+        const std::string id = name.substr(0, name.size() - extension);
+        if (ZSSimSnapshotSlot::IsId(id) && keep.count(id) == 0)
+            gone.push_back(folder + "/" + name);
+    }
+    ::closedir(dir);
+    for (const std::string& path : gone)
+        if (::unlink(path.c_str()) != 0)
+            ZLOG(6, "simulated console: the unused snapshot " << path.c_str()
+                                                              << " was not removed: " << std::strerror(errno));
+}
+
+}  // namespace
+
+int ZCSimScenesFile::Save(const std::string& path, const ZSSimScenesWrite& write, std::string& error)
+{
+    const std::string text = Render(write.m_State);
     if (text.empty())
     {
         error = "the scenes could not be written as text";
@@ -452,12 +559,331 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state,
     // A file the next start would refuse is not written: the last state that fits stays.
     if (text.size() > kMaxStateBytes)
     {
-        error = "the scenes would take " + std::to_string(text.size()) + " bytes, more than the " +
-                std::to_string(kMaxStateBytes) + " their file may hold; the change is not kept";
+        error = "the scene list would take " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxStateBytes) + " its file may hold";
         return kTooLarge;
     }
+    std::map<const ZSSimSnapshotSlot*, const ZSSimSnapshot*> held;
+    std::set<std::string> keep;
+    for (const auto& slot : write.m_Slots)
+    {
+        held[slot.first.get()] = slot.second.get();
+        keep.insert(slot.first->m_Id);
+    }
+    // The snapshots first: the state that names them is written only once they are all there.
+    std::set<std::string> written;
+    for (const ZSSimScene& scene : write.m_State.m_Scenes)
+    {
+        const ZSSimSnapshotSlot* slot = scene.m_pSnapshot.get();
+        if (slot == nullptr || slot->m_bOnDisk || !written.insert(slot->m_Id).second)
+            continue;
+        const auto data = held.find(slot);
+        if (data == held.end() || data->second == nullptr)
+            continue;  // nothing in memory: the state names it, and a recall tells what became of it
+        error = SimState_Write(SnapshotPath(path, slot->m_Id), RenderSnapshot(*data->second), kMaxSnapshotBytes);
+        if (!error.empty())
+            return kScenesNotWritable;
+    }
     error = SimState_Write(path, text, kMaxStateBytes);
-    return error.empty() ? 0 : kScenesNotWritable;
+    if (!error.empty())
+        return kScenesNotWritable;
+    for (const ZSSimScene& scene : write.m_State.m_Scenes)
+        if (scene.m_pSnapshot)
+            scene.m_pSnapshot->m_bOnDisk = true;
+    keep.insert(written.begin(), written.end());
+    if (write.m_bRemoveUnnamed)
+        RemoveUnnamedSnapshots(SnapshotFolder(path), keep);
+    return 0;
+}
+
+std::string ZCSimScenesFile::RenderSnapshot(const ZSSimSnapshot& snapshot)
+{
+    std::string out;
+    out.reserve(64 + snapshot.m_Controls.size() * 48 + snapshot.m_Routing.size() * 2 * sizeof(snapshot.m_Routing[0]));
+    out += kSnapshotHead;
+    out += "\ncontrols " + std::to_string(snapshot.m_Controls.size()) + "\n";
+    char number[32];
+    for (const auto& [key, entry] : snapshot.m_Controls)
+    {
+        for (int32_t id : key)
+        {
+            out.append(number, std::to_chars(number, number + sizeof number, id).ptr);
+            out += ' ';
+        }
+        if (std::isnan(entry.m_Value) || std::isinf(entry.m_Value))
+            out += SimFile_Number(entry.m_Value);
+        else
+            out.append(number, std::to_chars(number, number + sizeof number, entry.m_Value).ptr);
+        out += ' ';
+        for (char c : entry.m_Text)
+        {
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c == '\r')
+                out += "\\r";
+            else
+                out += c;
+        }
+        out += '\n';
+    }
+    if (snapshot.m_bHoldsRouting)
+    {
+        out += "routing " + std::to_string(snapshot.m_Routing.size()) + "\n";
+        for (const auto& record : snapshot.m_Routing)
+            out += ToHex(&record, sizeof record) + "\n";
+    }
+    out += "end\n";
+    return out;
+}
+
+namespace {
+
+// Reads a snapshot file's lines, each refusal at its line and column.
+class ZCSnapshotReader
+{
+public:
+    ZCSnapshotReader(const std::string& path, const std::string& text, std::string& why)
+        : m_Path(path),
+          m_Text(text),
+          m_Why(why)
+    {}
+
+    // The next line (without its line feed); false at the end of the text.
+    bool Next()
+    {
+        if (m_Next >= m_Text.size())
+            return false;
+        m_Start = m_Next;
+        const std::size_t end = m_Text.find('\n', m_Start);
+        m_End = end == std::string::npos ? m_Text.size() : end;
+        m_Next = end == std::string::npos ? m_Text.size() : end + 1;
+        m_bEndsLine = end != std::string::npos;
+        ++m_Line;
+        m_At = m_Start;
+        return true;
+    }
+    bool Fail(const std::string& why, std::size_t at = std::string::npos)
+    {
+        const std::size_t column = (at == std::string::npos ? m_At : at) - m_Start + 1;
+        m_Why = m_Path + ":" + std::to_string(m_Line) + ":" + std::to_string(column) + ": " + why;
+        return false;
+    }
+    // The line read last is exactly the text.
+    bool Is(const char* line) const
+    {
+        const std::size_t length = std::strlen(line);
+        return m_End - m_Start == length && m_Text.compare(m_Start, length, line) == 0;
+    }
+    // The next line is exactly the text.
+    bool Expect(const char* line)
+    {
+        if (!Next())
+            return FailAtEnd(std::string("expected \"") + line + "\"");
+        if (!Is(line) || !m_bEndsLine)
+            return Fail(std::string("expected \"") + line + "\" on a line of its own");
+        return true;
+    }
+    bool FailAtEnd(const std::string& why)
+    {
+        m_At = m_Start = m_Next;
+        ++m_Line;
+        return Fail(why + ", found the end of the file");
+    }
+    // "<word> <count>" on a line of its own, the count at most `most`.
+    bool Count(const char* word, std::size_t most, std::size_t& count)
+    {
+        const std::size_t length = std::strlen(word);
+        if (m_End - m_Start <= length || m_Text.compare(m_Start, length, word) != 0 || m_Text[m_Start + length] != ' ')
+            return Fail(std::string("expected \"") + word + " <count>\"");
+        m_At = m_Start + length + 1;
+        const char* begin = m_Text.data() + m_At;
+        const char* end = m_Text.data() + m_End;
+        const std::from_chars_result read = std::from_chars(begin, end, count);
+        if (read.ec != std::errc() || read.ptr != end || begin == end || *begin == '+')
+            return Fail("expected a count");
+        if (count > most)
+            return Fail(std::to_string(count) + " are more than the " + std::to_string(most) + " a scene holds");
+        return true;
+    }
+    // The next field of the line up to a space.
+    bool Int(int32_t& value)
+    {
+        const char* begin = m_Text.data() + m_At;
+        const char* end = m_Text.data() + m_End;
+        const std::from_chars_result read = std::from_chars(begin, end, value);
+        if (read.ec != std::errc() || read.ptr == end || *read.ptr != ' ')
+            return Fail("expected a number and a space");
+        m_At += static_cast<std::size_t>(read.ptr - begin) + 1;
+        return true;
+    }
+    bool Value(double& value)
+    {
+        const std::size_t space = m_Text.find(' ', m_At);
+        if (space == std::string::npos || space >= m_End)
+            return Fail("expected a value and a space");
+        const char* begin = m_Text.data() + m_At;
+        const char* end = m_Text.data() + space;
+        const std::string_view word(begin, static_cast<std::size_t>(end - begin));
+        if (word == ".inf" || word == "-.inf")
+            value = word[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        else if (word == ".nan")
+            value = std::numeric_limits<double>::quiet_NaN();
+        else
+        {
+            const std::from_chars_result read = std::from_chars(begin, end, value);
+            if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value))
+                return Fail("expected a value");
+        }
+        m_At = space + 1;
+        return true;
+    }
+    // The rest of the line, unescaped.
+    bool Text(std::string& text)
+    {
+        text.clear();
+        for (std::size_t i = m_At; i < m_End; ++i)
+        {
+            const char c = m_Text[i];
+            if (c != '\\')
+            {
+                text += c;
+                continue;
+            }
+            const char next = i + 1 < m_End ? m_Text[i + 1] : '\0';
+            if (next == '\\')
+                text += '\\';
+            else if (next == 'n')
+                text += '\n';
+            else if (next == 'r')
+                text += '\r';
+            else
+                return Fail("a backslash that starts none of \\\\, \\n and \\r", i);
+            ++i;
+        }
+        const std::string whyNot = SimText_WhyNotKept(text);
+        if (!whyNot.empty())
+            return Fail("the text is " + whyNot);
+        return true;
+    }
+    bool Hex(void* data, std::size_t size)
+    {
+        if (!FromHex(m_Text.data() + m_Start, m_End - m_Start, data, size))
+            return Fail("expected the " + std::to_string(2 * size) + " hexadecimal digits of a routing record");
+        return true;
+    }
+    bool EndsLine() const { return m_bEndsLine; }
+    std::size_t LineStart() const { return m_Start; }
+    bool AtEnd() const { return m_Next >= m_Text.size(); }
+    int Line() const { return m_Line; }
+
+private:
+    const std::string& m_Path;
+    const std::string& m_Text;
+    std::string& m_Why;
+    std::size_t m_Start = 0;
+    std::size_t m_End = 0;
+    std::size_t m_Next = 0;
+    std::size_t m_At = 0;
+    bool m_bEndsLine = false;
+    int m_Line = 0;
+};
+
+}  // namespace
+
+int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& text, ZSSimSnapshot& snapshot,
+                                   std::string& why)
+{
+    ZCSnapshotReader reader(path, text, why);
+    ZSSimSnapshot read;
+    std::size_t count = 0;
+    if (!reader.Expect(kSnapshotHead))
+        return kScenesWrongParameters;
+    if (!reader.Next())
+        return reader.FailAtEnd("expected \"controls <count>\""), kScenesWrongParameters;
+    if (!reader.Count("controls", ZCSimScenes::kMaxSnapshotControls, count))
+        return kScenesWrongParameters;
+    int lastLine = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!reader.Next())
+            return reader.FailAtEnd("expected " + std::to_string(count) + " controls"), kScenesWrongParameters;
+        if (!reader.EndsLine())
+            return reader.Fail(kCutShort, reader.LineStart()), kScenesWrongParameters;
+        ZCSimControlStore::ZTKey key{};
+        ZCSimControlStore::ZSEntry entry;
+        for (int32_t& id : key)
+            if (!reader.Int(id))
+                return kScenesWrongParameters;
+        if (!reader.Value(entry.m_Value) || !reader.Text(entry.m_Text))
+            return kScenesWrongParameters;
+        // The writer lists the controls in order: one out of order, or given twice, is no file of
+        // its.
+        if (!read.m_Controls.empty() && !(read.m_Controls.rbegin()->first < key))
+        {
+            const bool twice = read.m_Controls.rbegin()->first == key;
+            reader.Fail(SimFile_ControlText(key) +
+                            (twice ? " is given twice (first on line " + std::to_string(lastLine) + ")"
+                                   : " comes after a control it should precede: the controls are not in order"),
+                        reader.LineStart());
+            return kScenesWrongParameters;
+        }
+        lastLine = reader.Line();
+        read.m_Controls.emplace_hint(read.m_Controls.end(), key, std::move(entry));
+    }
+    if (!reader.Next())
+        return reader.FailAtEnd("expected \"routing <count>\" or \"end\""), kScenesWrongParameters;
+    if (!reader.Is("end"))
+    {
+        if (!reader.Count("routing", ZCSimScenes::kMaxSnapshotRouting, count))
+            return kScenesWrongParameters;
+        read.m_bHoldsRouting = true;
+        read.m_Routing.resize(count);
+        for (auto& record : read.m_Routing)
+        {
+            if (!reader.Next())
+                return reader.FailAtEnd("expected " + std::to_string(count) + " routing records"),
+                       kScenesWrongParameters;
+            if (!reader.EndsLine())
+                return reader.Fail(kCutShort, reader.LineStart()), kScenesWrongParameters;
+            if (!reader.Hex(&record, sizeof record))
+                return kScenesWrongParameters;
+        }
+        if (!reader.Expect("end"))
+            return kScenesWrongParameters;
+    }
+    else if (!reader.EndsLine())
+        return reader.Fail("expected \"end\" on a line of its own"), kScenesWrongParameters;
+    if (!reader.AtEnd())
+        return reader.Next(), reader.Fail("text after the end of the snapshot"), kScenesWrongParameters;
+    snapshot = std::move(read);
+    return 0;
+}
+
+int ZCSimScenesFile::ReadSnapshot(const std::string& path, ZSSimSnapshot& snapshot, std::string& why)
+{
+    std::string text;
+    switch (SimFile_Read(path, kMaxSnapshotBytes, "scene snapshot", text, why))
+    {
+    case ZESimFileRead::eRead:
+        break;
+    case ZESimFileRead::eMissing:
+        why = path + ": the file is missing";
+        return kScenesFileNotFound;
+    default:
+        return kScenesWrongParameters;
+    }
+    try
+    {
+        return ParseSnapshot(path, text, snapshot, why);
+    }
+    catch (const std::exception& e)
+    {
+        // Memory included: a refusal of the file, never the end of the program.
+        why = path + ": " + e.what();
+        return kScenesWrongParameters;
+    }
 }
 
 std::string ZCSimScenesFile::Render(const ZSSimSceneState& state)
@@ -478,22 +904,9 @@ std::string ZCSimScenesFile::Render(const ZSSimSceneState& state)
         out << YAML::Key << "locked" << YAML::Value << scene.m_bLocked;
         out << YAML::Key << "scope" << YAML::Value;
         EmitScope(out, scene.m_Scope);
-        out << YAML::Key << "snapshot" << YAML::Value << YAML::BeginMap << YAML::Key << "controls" << YAML::Value
-            << YAML::BeginSeq;
-        for (const auto& kv : scene.m_Snapshot.m_Controls)
-        {
-            out << YAML::Flow << YAML::BeginSeq;
-            for (int32_t v : kv.first)
-                out << v;
-            out << SimFile_Number(kv.second.m_Value) << kv.second.m_Text << YAML::EndSeq;
-        }
-        out << YAML::EndSeq;
-        if (scene.m_Snapshot.m_bHoldsRouting)
-        {
-            out << YAML::Key << "routing" << YAML::Value;
-            EmitHexRecords(out, scene.m_Snapshot.m_Routing);
-        }
-        out << YAML::EndMap << YAML::EndMap;
+        if (scene.m_pSnapshot)
+            out << YAML::Key << "snapshot" << YAML::Value << scene.m_pSnapshot->m_Id;
+        out << YAML::EndMap;
     }
     out << YAML::EndSeq << YAML::EndMap;
     out << YAML::Key << "recall_safe" << YAML::Value;
