@@ -124,8 +124,8 @@ constexpr int kScenesFileNotFound = -1002;
 constexpr int kScenesWrongParameters = -1017;
 constexpr int kScenesNotWritable = -1006;
 constexpr int kTooLarge = -19;
-constexpr int kFirstStateVersion = 1;   // every snapshot inline
-constexpr int kScenesStateVersion = 2;  // every snapshot in a file of its own
+constexpr int kFirstStateVersion = 1;  // YAML, every snapshot inline
+constexpr char kListHead[] = "kq4-scenes 1";
 constexpr char kSnapshotHead[] = "kq4-snapshot 1";
 constexpr char kSnapshotExtension[] = ".snap";
 constexpr char kCutShort[] = "the file ends in this line, before its line feed";
@@ -172,6 +172,26 @@ std::string ToHex(const void* data, std::size_t size)
         out += digits[b[i] & 15];
     }
     return out;
+}
+
+int ParseSceneList(const std::string& path, const std::string& text, ZSSimSceneState& state, std::string& why,
+                   const std::atomic<bool>* stop);
+
+// A text to the end of its line, with what would end or change the line escaped; and the line feed.
+void AppendLineText(std::string& out, const std::string& text)
+{
+    for (char c : text)
+    {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    out += '\n';
 }
 
 int HexDigit(char c)
@@ -223,15 +243,6 @@ void ReadHexRecords(const YAML::Node& node, const std::string& path, std::size_t
         else
             records.push_back(record);
     }
-}
-
-template <typename T>
-void EmitHexRecords(YAML::Emitter& out, const std::vector<T>& records)
-{
-    out << YAML::BeginSeq;
-    for (const T& record : records)
-        out << ToHex(&record, sizeof record);
-    out << YAML::EndSeq;
 }
 
 void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope& scope, ZCScenesErrors& errors)
@@ -321,29 +332,8 @@ void ParseInlineSnapshot(const YAML::Node& node, const std::string& path, ZSSimS
     }
 }
 
-// A scene's snapshot: inline in a fixture and a state file of the first version, else the id of its
-// file.
-void ParseSceneSnapshot(const YAML::Node& node, const std::string& path, bool inlined, ZSSimScene& scene,
-                        ZCScenesErrors& errors)
-{
-    if (inlined)
-    {
-        ZSSimSnapshot snapshot;
-        ParseInlineSnapshot(node, path, snapshot, errors);
-        scene.m_pSnapshot = ZSSimSnapshotSlot::Make(std::move(snapshot));
-        return;
-    }
-    std::string id;
-    if (!ReadScenesValue(node, path, id, errors, "the id of a snapshot"))
-        return;
-    if (!ZSSimSnapshotSlot::IsId(id))
-        errors.Add(node, path, "expected the id of a snapshot (16 hexadecimal digits in lower case)");
-    else
-        scene.m_pSnapshot = ZSSimSnapshotSlot::OnDisk(id);
-}
-
 // The scenes node; the state file and the delete warning only in fixtures.
-void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture, bool inlined, ZSSimSceneState& state,
+void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture, ZSSimSceneState& state,
                  std::string& stateFile, ZSSimFixture* f, ZCScenesErrors& errors)
 {
     std::set<std::string> known{"recalled", "hot", "list"};
@@ -377,7 +367,11 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
                 if (s["scope"])
                     ParseScope(s["scope"], path + ".scope", scene.m_Scope, errors);
                 if (s["snapshot"])
-                    ParseSceneSnapshot(s["snapshot"], path + ".snapshot", inlined, scene, errors);
+                {
+                    ZSSimSnapshot snapshot;
+                    ParseInlineSnapshot(s["snapshot"], path + ".snapshot", snapshot, errors);
+                    scene.m_pSnapshot = ZSSimSnapshotSlot::Make(std::move(snapshot));
+                }
                 state.m_Scenes.push_back(std::move(scene));
             }
     }
@@ -418,25 +412,6 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
     }
 }
 
-void EmitScope(YAML::Emitter& out, const ZSSimSceneScope& scope)
-{
-    out << YAML::BeginMap << YAML::Key << "cids" << YAML::Value << YAML::Flow << YAML::BeginSeq;
-    for (const ZCSimControlStore::ZTKey& key : scope.m_Cids)
-    {
-        out << YAML::Flow << YAML::BeginSeq;
-        for (int32_t v : key)
-            out << v;
-        out << YAML::EndSeq;
-    }
-    out << YAML::EndSeq << YAML::Key << "routing" << YAML::Value << scope.m_bRouting;
-    if (!scope.m_RoutingEntries.empty())
-    {
-        out << YAML::Key << "routing_entries" << YAML::Value;
-        EmitHexRecords(out, scope.m_RoutingEntries);
-    }
-    out << YAML::Key << "pars" << YAML::Value << YAML::Flow << scope.m_Pars << YAML::EndMap;
-}
-
 }  // namespace
 
 void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSafe, const std::string& folder,
@@ -444,7 +419,7 @@ void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSa
 {
     ZCScenesErrors errors(error);
     if (scenes)
-        ParseScenes(scenes, folder, true, true, fixture.m_Scenes, fixture.m_SceneStateFile, &fixture, errors);
+        ParseScenes(scenes, folder, true, fixture.m_Scenes, fixture.m_SceneStateFile, &fixture, errors);
     if (recallSafe)
         ParseScope(recallSafe, "recall_safe", fixture.m_Scenes.m_RecallSafe, errors);
 }
@@ -465,6 +440,19 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         errors.push_back(error);
         return kScenesWrongParameters;
     }
+    // The list as the console writes it; else a state of the first version, every snapshot inline.
+    if (text.compare(0, sizeof kListHead - 1, kListHead) == 0)
+    {
+        std::string why;
+        ZSSimSceneState parsed;
+        const int read = ParseSceneList(path, text, parsed, why, stop);
+        if (read == kSimReadStopped)
+            return read;
+        if (read != 0)
+            return errors.push_back(why), read;
+        state = std::move(parsed);
+        return 0;
+    }
     ZCScenesErrors collected(
         [&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
             errors.push_back(YamlBound_Error(path, at.Mark(), key.empty() ? message : key + ": " + message));
@@ -482,12 +470,11 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
             int version = 0;
             if (!root["simscenes"] ||
                 !ReadScenesValue(root["simscenes"], "simscenes", version, collected, "a number") ||
-                (version != kScenesStateVersion && version != kFirstStateVersion))
-                collected.Add(root, "simscenes", "not a scene state of version 1 or 2");
+                version != kFirstStateVersion)
+                collected.Add(root, "simscenes", "not a scene state of version 1");
             std::string unused;
             if (root["scenes"])
-                ParseScenes(root["scenes"], std::string(), false, version == kFirstStateVersion, parsed, unused,
-                            nullptr, collected);
+                ParseScenes(root["scenes"], std::string(), false, parsed, unused, nullptr, collected);
             if (root["recall_safe"])
                 ParseScope(root["recall_safe"], "recall_safe", parsed.m_RecallSafe, collected);
         }
@@ -615,18 +602,7 @@ std::string ZCSimScenesFile::RenderSnapshot(const ZSSimSnapshot& snapshot)
         else
             out.append(number, std::to_chars(number, number + sizeof number, entry.m_Value).ptr);
         out += ' ';
-        for (char c : entry.m_Text)
-        {
-            if (c == '\\')
-                out += "\\\\";
-            else if (c == '\n')
-                out += "\\n";
-            else if (c == '\r')
-                out += "\\r";
-            else
-                out += c;
-        }
-        out += '\n';
+        AppendLineText(out, entry.m_Text);
     }
     if (snapshot.m_bHoldsRouting)
     {
@@ -773,6 +749,46 @@ public:
             return Fail("expected the " + std::to_string(2 * size) + " hexadecimal digits of a routing record");
         return true;
     }
+    // The line read last starts with the word and a space; what follows is read next.
+    bool Word(const char* word)
+    {
+        const std::size_t length = std::strlen(word);
+        if (m_End - m_Start <= length || m_Text.compare(m_Start, length, word) != 0 || m_Text[m_Start + length] != ' ')
+            return Fail(std::string("expected \"") + word + " ...\"", m_Start);
+        m_At = m_Start + length + 1;
+        return true;
+    }
+    // The next line starts with the word and a space.
+    bool NextWord(const char* word)
+    {
+        if (!Next())
+            return FailAtEnd(std::string("expected \"") + word + " ...\"");
+        if (!m_bEndsLine)
+            return Fail(kCutShort, m_Start);
+        return Word(word);
+    }
+    // `count` numbers, each after a single space but the first, and the end of the line (or, with
+    // more, a space and more of the line).
+    bool Numbers(int32_t* out, std::size_t count, bool more = false)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const char* begin = m_Text.data() + m_At;
+            const char* end = m_Text.data() + m_End;
+            const std::from_chars_result read = std::from_chars(begin, end, out[i]);
+            const bool last = i + 1 == count && !more;
+            if (read.ec != std::errc() || (last ? read.ptr != end : read.ptr == end || *read.ptr != ' '))
+                return Fail("expected " + std::to_string(count - i) + (count - i == 1 ? " number" : " numbers") +
+                            (last ? " and the end of the line" : " separated by single spaces"));
+            m_At += static_cast<std::size_t>(read.ptr - begin) + (last ? 0 : 1);
+        }
+        return true;
+    }
+    // The rest of the line as it is.
+    std::string Rest() const { return m_Text.substr(m_At, m_End - m_At); }
+    // A number read from the line, outside its range.
+    bool OutOfRange(std::size_t at, const std::string& why) { return Fail(why, at); }
+    std::size_t At() const { return m_At; }
     bool EndsLine() const { return m_bEndsLine; }
     std::size_t LineStart() const { return m_Start; }
     bool AtEnd() const { return m_Next >= m_Text.size(); }
@@ -886,33 +902,167 @@ int ZCSimScenesFile::ReadSnapshot(const std::string& path, ZSSimSnapshot& snapsh
     }
 }
 
+namespace {
+
+void AppendScope(std::string& out, const char* word, const ZSSimSceneScope& scope)
+{
+    out += std::string(word) + " " + (scope.m_bRouting ? "1 " : "0 ") + std::to_string(scope.m_Cids.size()) + " " +
+           std::to_string(scope.m_RoutingEntries.size()) + " " + std::to_string(scope.m_Pars.size()) + "\n";
+    for (const ZCSimControlStore::ZTKey& key : scope.m_Cids)
+    {
+        for (std::size_t i = 0; i < key.size(); ++i)
+            out += (i == 0 ? "" : " ") + std::to_string(key[i]);
+        out += "\n";
+    }
+    for (const auto& entry : scope.m_RoutingEntries)
+        out += ToHex(&entry, sizeof entry) + "\n";
+    for (int32_t type : scope.m_Pars)
+        out += std::to_string(type) + "\n";
+}
+
+// A scope's line ("<word> <routing> <cids> <entries> <pars>") and the lines of its lists.
+bool ReadScope(ZCSnapshotReader& reader, const char* word, ZSSimSceneScope& scope)
+{
+    int32_t counts[4] = {};
+    if (!reader.NextWord(word))
+        return false;
+    const std::size_t at = reader.At();
+    if (!reader.Numbers(counts, 4))
+        return false;
+    if (counts[0] != 0 && counts[0] != 1)
+        return reader.OutOfRange(at, "the routing is 0 (free) or 1 (left alone)");
+    for (int i = 1; i < 4; ++i)
+        if (counts[i] < 0 || static_cast<std::size_t>(counts[i]) > ZCSimScenes::kMaxScopeEntries)
+            return reader.OutOfRange(at, "a scope holds at most 2048 entries of each list");
+    scope.m_bRouting = counts[0] == 1;
+    std::map<ZCSimControlStore::ZTKey, int> cids;
+    for (int32_t i = 0; i < counts[1]; ++i)
+    {
+        ZCSimControlStore::ZTKey key{};
+        if (!reader.Next())
+            return reader.FailAtEnd("expected " + std::to_string(counts[1]) + " control ids");
+        if (!reader.Numbers(key.data(), key.size()))
+            return false;
+        const auto first = cids.emplace(key, reader.Line());
+        if (!first.second)
+            return reader.OutOfRange(reader.LineStart(), SimFile_ControlText(key) + " is given twice (first on line " +
+                                                             std::to_string(first.first->second) + ")");
+        scope.m_Cids.push_back(key);
+    }
+    scope.m_RoutingEntries.resize(static_cast<std::size_t>(counts[2]));
+    for (auto& entry : scope.m_RoutingEntries)
+    {
+        if (!reader.Next())
+            return reader.FailAtEnd("expected " + std::to_string(counts[2]) + " routing entries");
+        if (!reader.Hex(&entry, sizeof entry))
+            return false;
+    }
+    std::map<int32_t, int> pars;
+    for (int32_t i = 0; i < counts[3]; ++i)
+    {
+        int32_t type = 0;
+        if (!reader.Next())
+            return reader.FailAtEnd("expected " + std::to_string(counts[3]) + " parameter types");
+        if (!reader.Numbers(&type, 1))
+            return false;
+        const auto first = pars.emplace(type, reader.Line());
+        if (!first.second)
+            return reader.OutOfRange(reader.LineStart(), "parameter " + std::to_string(type) +
+                                                             " is given twice (first on line " +
+                                                             std::to_string(first.first->second) + ")");
+        scope.m_Pars.push_back(type);
+    }
+    return true;
+}
+
+bool ReadListText(ZCSnapshotReader& reader, const char* word, std::string& text)
+{
+    return reader.NextWord(word) && reader.Text(text);
+}
+
+int ParseSceneList(const std::string& path, const std::string& text, ZSSimSceneState& state, std::string& why,
+                   const std::atomic<bool>* stop)
+{
+    ZCSnapshotReader reader(path, text, why);
+    ZSSimSceneState read;
+    int32_t count = 0;
+    if (!reader.Expect(kListHead) || !reader.NextWord("scenes"))
+        return kScenesWrongParameters;
+    std::size_t at = reader.At();
+    if (!reader.Numbers(&count, 1))
+        return kScenesWrongParameters;
+    if (count < 0 || count > ZCSimScenes::kMaxScenes)
+        return reader.OutOfRange(at, std::to_string(count) + " scenes are more than the 1000 a console holds"),
+               kScenesWrongParameters;
+    const auto isScene = [count](int32_t index) { return index >= -1 && index < count; };
+    if (!reader.NextWord("recalled"))
+        return kScenesWrongParameters;
+    at = reader.At();
+    if (!reader.Numbers(&read.m_Recalled, 1))
+        return kScenesWrongParameters;
+    if (!isScene(read.m_Recalled))
+        return reader.OutOfRange(at, std::to_string(read.m_Recalled) + " is not a scene of the list"),
+               kScenesWrongParameters;
+    if (!reader.NextWord("hot") || !reader.Numbers(read.m_Hot.data(), read.m_Hot.size()))
+        return kScenesWrongParameters;
+    for (int32_t slot : read.m_Hot)
+        if (!isScene(slot))
+            return reader.OutOfRange(reader.LineStart(), std::to_string(slot) + " is not a scene of the list"),
+                   kScenesWrongParameters;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (stop != nullptr && stop->load())
+            return kSimReadStopped;
+        ZSSimScene scene;
+        int32_t fields[2] = {};
+        if (!reader.NextWord("scene"))
+            return kScenesWrongParameters;
+        // "<remote id> <locked> <snapshot>": the snapshot's id, or "-" for a scene that holds none.
+        if (!reader.Numbers(fields, 2, true))
+            return kScenesWrongParameters;
+        if (fields[1] != 0 && fields[1] != 1)
+            return reader.Fail("the lock is 0 or 1", reader.At() - 2), kScenesWrongParameters;
+        scene.m_RemoteID = fields[0];
+        scene.m_bLocked = fields[1] == 1;
+        const std::string id = reader.Rest();
+        if (id != "-")
+        {
+            if (!ZSSimSnapshotSlot::IsId(id))
+                return reader.Fail("expected the id of a snapshot (16 hexadecimal digits in lower case) or \"-\""),
+                       kScenesWrongParameters;
+            scene.m_pSnapshot = ZSSimSnapshotSlot::OnDisk(id);
+        }
+        if (!ReadListText(reader, "name", scene.m_Name) || !ReadListText(reader, "note", scene.m_Note) ||
+            !ReadScope(reader, "scope", scene.m_Scope))
+            return kScenesWrongParameters;
+        read.m_Scenes.push_back(std::move(scene));
+    }
+    if (!ReadScope(reader, "safe", read.m_RecallSafe) || !reader.Expect("end"))
+        return kScenesWrongParameters;
+    if (!reader.AtEnd())
+        return reader.Next(), reader.Fail("text after the end of the scene list"), kScenesWrongParameters;
+    state = std::move(read);
+    return 0;
+}
+
+}  // namespace
+
 std::string ZCSimScenesFile::Render(const ZSSimSceneState& state)
 {
-    YAML::Emitter out;
-    out << YAML::BeginMap << YAML::Key << "simscenes" << YAML::Value << kScenesStateVersion;
-    out << YAML::Key << "scenes" << YAML::Value << YAML::BeginMap;
-    out << YAML::Key << "recalled" << YAML::Value << state.m_Recalled;
-    out << YAML::Key << "hot" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+    std::string out = std::string(kListHead) + "\nscenes " + std::to_string(state.m_Scenes.size()) + "\nrecalled " +
+                      std::to_string(state.m_Recalled) + "\nhot";
     for (int32_t slot : state.m_Hot)
-        out << slot;
-    out << YAML::EndSeq << YAML::Key << "list" << YAML::Value << YAML::BeginSeq;
+        out += " " + std::to_string(slot);
+    out += "\n";
     for (const ZSSimScene& scene : state.m_Scenes)
     {
-        out << YAML::BeginMap << YAML::Key << "name" << YAML::Value << scene.m_Name;
-        out << YAML::Key << "note" << YAML::Value << scene.m_Note;
-        out << YAML::Key << "rid" << YAML::Value << scene.m_RemoteID;
-        out << YAML::Key << "locked" << YAML::Value << scene.m_bLocked;
-        out << YAML::Key << "scope" << YAML::Value;
-        EmitScope(out, scene.m_Scope);
-        if (scene.m_pSnapshot)
-            out << YAML::Key << "snapshot" << YAML::Value << scene.m_pSnapshot->m_Id;
-        out << YAML::EndMap;
+        out += "scene " + std::to_string(scene.m_RemoteID) + (scene.m_bLocked ? " 1 " : " 0 ") +
+               (scene.m_pSnapshot ? scene.m_pSnapshot->m_Id : std::string("-")) + "\nname ";
+        AppendLineText(out, scene.m_Name);
+        out += "note ";
+        AppendLineText(out, scene.m_Note);
+        AppendScope(out, "scope", scene.m_Scope);
     }
-    out << YAML::EndSeq << YAML::EndMap;
-    out << YAML::Key << "recall_safe" << YAML::Value;
-    EmitScope(out, state.m_RecallSafe);
-    out << YAML::EndMap;
-    if (!out.good())
-        return std::string();
-    return std::string(out.c_str()) + "\n";
+    AppendScope(out, "safe", state.m_RecallSafe);
+    return out + "end\n";
 }

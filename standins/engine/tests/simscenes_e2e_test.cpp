@@ -930,7 +930,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         {"truncated", "simscenes: 1\nscenes: {hot: [0, 2\n", state + ":"},
         {"duplicate key", "simscenes: 1\nscenes: {recalled: 0, recalled: 2}\n",
          state + ":2:23: scenes.recalled: duplicate key (first given on line 2)"},
-        {"another version", "simscenes: 7\n", state + ":1:1: simscenes: not a scene state of version 1 or 2"},
+        {"another version", "simscenes: 7\n", state + ":1:1: simscenes: not a scene state of version 1"},
         {"oversized", "simscenes: 1\n# " + std::string(5 * 1024 * 1024, 'x') + "\n",
          state + ": the scene state holds 5242896 bytes, more than the 4194304 a scene state may hold"},
         // A note anchored once and used by alias in 50 scenes: 5 MB of text from a 100 kB file.
@@ -971,7 +971,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         // A store writes a new state; the kept file stays as it was.
         ASSERT_EQ(Command(0, 1), 0);
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
-        EXPECT_NE(ReadKeptFile(state).find("simscenes: 2"), std::string::npos);
+        EXPECT_EQ(ReadKeptFile(state).rfind("kq4-scenes 1\n", 0), 0u);
         // The next start reads it and has nothing to tell.
         StopEngine();
         m_Client.Clear();

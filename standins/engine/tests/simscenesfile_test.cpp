@@ -313,6 +313,124 @@ TEST_F(SimSnapshotFile, ADamagedSnapshotIsRefusedWithItsPlace)
     EXPECT_EQ(why, m_Folder + "/missing.snap: the file is missing");
 }
 
+// The list gives back every scene as it was written: texts with the line format's own characters,
+// remote ids and locks, scopes with each of their lists, a scene without a snapshot, the hot slots,
+// the recalled scene and the recall-safe lists.
+TEST_F(SimSnapshotFile, TheSceneListComesBackAsItWasWritten)
+{
+    ZSSimSceneState state;
+    const std::vector<std::string> texts = {"", "line\nfeed\r and back\\slash", "Caf\xc3\xa9 end", "scene 1 0 -"};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        ZSSimScene scene;
+        scene.m_Name = texts[i];
+        scene.m_Note = texts[(i + 1) % texts.size()];
+        scene.m_RemoteID = i == 0 ? INT32_MIN : static_cast<int32_t>(i);
+        scene.m_bLocked = i % 2 == 1;
+        if (i != 2)
+            scene.m_pSnapshot = ZSSimSnapshotSlot::Make(ZSSimSnapshot());
+        scene.m_Scope.m_bRouting = i == 1;
+        for (std::size_t c = 0; c < i; ++c)
+            scene.m_Scope.m_Cids.push_back({12, static_cast<int32_t>(c), -1, -1, -1, -1});
+        if (i == 3)
+        {
+            tqMixerNS::ZSScopeRoutingEntry entry{};
+            entry.m_SourceIndex = 3;
+            entry.m_DestinationIndex = 7;
+            scene.m_Scope.m_RoutingEntries = {entry, entry};
+            scene.m_Scope.m_Pars = {4019, -1};
+        }
+        state.m_Scenes.push_back(scene);
+    }
+    state.m_Recalled = 3;
+    state.m_Hot = {{3, -1, 0, 1, 2, -1, -1, 3}};
+    state.m_RecallSafe.m_Cids = {{0, 31, -1, -1, -1, -1}};
+    state.m_RecallSafe.m_Pars = {4019};
+    const std::string path = m_Folder + "/scenes.yaml";
+    ASSERT_EQ(SimState_Write(path, ZCSimScenesFile::Render(state), ZCSimScenesFile::kMaxStateBytes), "");
+    ZSSimSceneState read;
+    std::vector<std::string> errors;
+    ASSERT_EQ(ZCSimScenesFile::Load(path, read, errors), 0) << ::testing::PrintToString(errors);
+    ASSERT_EQ(read.m_Scenes.size(), state.m_Scenes.size());
+    for (std::size_t i = 0; i < state.m_Scenes.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const ZSSimScene& a = state.m_Scenes[i];
+        const ZSSimScene& b = read.m_Scenes[i];
+        EXPECT_EQ(b.m_Name, a.m_Name);
+        EXPECT_EQ(b.m_Note, a.m_Note);
+        EXPECT_EQ(b.m_RemoteID, a.m_RemoteID);
+        EXPECT_EQ(b.m_bLocked, a.m_bLocked);
+        ASSERT_EQ(static_cast<bool>(b.m_pSnapshot), static_cast<bool>(a.m_pSnapshot));
+        if (a.m_pSnapshot)
+        {
+            EXPECT_EQ(b.m_pSnapshot->m_Id, a.m_pSnapshot->m_Id);
+        }
+        EXPECT_EQ(b.m_Scope.m_bRouting, a.m_Scope.m_bRouting);
+        EXPECT_EQ(b.m_Scope.m_Cids, a.m_Scope.m_Cids);
+        EXPECT_EQ(b.m_Scope.m_Pars, a.m_Scope.m_Pars);
+        ASSERT_EQ(b.m_Scope.m_RoutingEntries.size(), a.m_Scope.m_RoutingEntries.size());
+        for (std::size_t e = 0; e < a.m_Scope.m_RoutingEntries.size(); ++e)
+            EXPECT_EQ(std::memcmp(&b.m_Scope.m_RoutingEntries[e], &a.m_Scope.m_RoutingEntries[e],
+                                  sizeof a.m_Scope.m_RoutingEntries[e]),
+                      0);
+    }
+    EXPECT_EQ(read.m_Recalled, 3);
+    EXPECT_EQ(read.m_Hot, state.m_Hot);
+    EXPECT_EQ(read.m_RecallSafe.m_Cids, state.m_RecallSafe.m_Cids);
+    EXPECT_EQ(read.m_RecallSafe.m_Pars, state.m_RecallSafe.m_Pars);
+}
+
+// A list that is not as the console writes it is refused with its file, line and column, and the
+// state read into is left as it was.
+TEST_F(SimSnapshotFile, ADamagedSceneListIsRefusedWithItsPlace)
+{
+    const std::string head = "kq4-scenes 1\nscenes 1\nrecalled 0\nhot 0 -1 -1 -1 -1 -1 -1 -1\n";
+    const std::string scope = "scope 0 0 0 0\n";
+    const std::string safe = "safe 0 0 0 0\nend\n";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;
+        std::string m_Why;
+    } cases[] = {
+        {"more scenes than a console holds", "kq4-scenes 1\nscenes 1001\n",
+         ":2:8: 1001 scenes are more than the 1000 a console holds"},
+        {"a recalled scene past the list", "kq4-scenes 1\nscenes 1\nrecalled 1\n",
+         ":3:10: 1 is not a scene of the list"},
+        {"a hot slot past the list", "kq4-scenes 1\nscenes 0\nrecalled -1\nhot 0 -1 -1 -1 -1 -1 -1 -1\n",
+         ":4:1: 0 is not a scene of the list"},
+        {"a snapshot id that names another file", head + "scene -1 0 ../../etc/passwd\n",
+         ":5:12: expected the id of a snapshot (16 hexadecimal digits in lower case) or \"-\""},
+        {"a lock that is no flag", head + "scene -1 2 -\n", ":5:10: the lock is 0 or 1"},
+        {"a name that is not UTF-8", head + "scene -1 0 -\nname Caf\xe9\n",
+         ":6:6: the text is not UTF-8 text; a save would not keep its bytes as they are"},
+        {"a scope's control twice",
+         head + "scene -1 0 -\nname A\nnote \nscope 0 2 0 0\n12 -1 -1 -1 -1 -1\n12 -1 -1 -1 -1 -1\n" + safe,
+         ":10:1: control [12, -1, -1, -1, -1, -1] is given twice (first on line 9)"},
+        {"a scope's parameter twice", head + "scene -1 0 -\nname A\nnote \nscope 0 0 0 2\n4019\n4019\n" + safe,
+         ":10:1: parameter 4019 is given twice (first on line 9)"},
+        {"a scope past its bound", head + "scene -1 0 -\nname A\nnote \nscope 0 2049 0 0\n",
+         ":8:7: a scope holds at most 2048 entries of each list"},
+        {"fewer scenes than counted", head + "safe 0 0 0 0\nend\n", ":5:1: expected \"scene ...\""},
+        {"text after the end", head + "scene -1 0 -\nname A\nnote \n" + scope + safe + "more\n",
+         ":11:1: text after the end of the scene list"},
+        {"cut short", head + "scene -1 0 -\nname A", ":6:1: the file ends in this line, before its line feed"},
+    };
+    const std::string path = m_Folder + "/scenes.yaml";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.m_Text;
+        ZSSimSceneState read;
+        read.m_Recalled = 7;
+        std::vector<std::string> errors;
+        EXPECT_EQ(ZCSimScenesFile::Load(path, read, errors), -1017);
+        EXPECT_EQ(errors, std::vector<std::string>{path + c.m_Why});
+        EXPECT_EQ(read.m_Recalled, 7);
+    }
+}
+
 namespace {
 
 // Records the order of the renames that put files in place.
