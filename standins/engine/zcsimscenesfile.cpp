@@ -8,12 +8,32 @@
 //   recall_safe: {cids: [...], routing: false, pars: []}
 //
 // A fixture, and a state file of the first version (`simscenes: 1`), give each snapshot inline as
-// above; a state file of the current version (`simscenes: 2`) names it by its id
-// (`snapshot: 0123456789abcdef`), the file "<id>.snap" in the snapshots folder, of this form:
+// above. The console writes its scenes in two line formats of its own, read far faster than YAML: the
+// list, in the state file,
+//
+//   kq4-scenes 1
+//   scenes 2                          the count of the scenes below
+//   recalled 0
+//   hot 0 -1 -1 -1 -1 -1 -1 1
+//   scene 1 0 0123456789abcdef        remote id, lock (0 or 1), the snapshot's id ("-" for none)
+//   name Intro                        a text to the end of its line
+//   note doors 19:00
+//   scope 1 1 0 1                     routing left alone (0 or 1), then the counts of the lines below:
+//   12 -1 -1 -1 -1 -1                 control ids, routing entries (hex) and parameter types
+//   4019
+//   scene -1 0 -
+//   name Encore
+//   note 
+//   scope 0 0 0 0
+//   safe 0 1 0 0                      the recall-safe lists, as a scope
+//   0 31 -1 -1 -1 -1
+//   end
+//
+// and each snapshot, the file "<id>.snap" in the snapshots folder:
 //
 //   kq4-snapshot 1
 //   controls 2                        the count of the lines that follow, one a control
-//   0 0 7 -1 -1 11 1
+//   0 0 7 -1 -1 11 1 
 //   0 2 8 -1 -1 -1 0 Snare            six ids, the value, one space, the text to the end of the line
 //   routing 1                         absent when the scene holds no routing
 //   <hex of one routing record>

@@ -38,12 +38,12 @@ struct ZSSimScenesWrite
     bool m_bRemoveUnnamed = true;
 };
 
-// The scenes are kept in two kinds of file. The scene state (the fixture's `state_file`, by default
-// scenes.yaml) holds the list: names, notes, remote ids, scopes, hot slots, the recalled scene, the
-// recall-safe lists, and for each scene the id of its snapshot. Each snapshot is a file of its own,
-// "<id>.snap" in the folder "<state file's name without its extension>.snapshots" beside it, in a
-// line format of its own that is read far faster than YAML, and only when a recall needs it: a start
-// reads the list alone. A write puts the new snapshots on the disk first and the list that names
+// The scenes are kept in two kinds of file, both in line formats of the console's own that are read
+// far faster than YAML. The scene state (the fixture's `state_file`, by default scenes.yaml) holds
+// the list: names, notes, remote ids, scopes, hot slots, the recalled scene, the recall-safe lists,
+// and for each scene the id of its snapshot. Each snapshot is a file of its own, "<id>.snap" in the
+// folder "<state file's name without its extension>.snapshots" beside it, read only when a recall
+// needs it: a start reads the list alone. A write puts the new snapshots on the disk first and the list that names
 // them after, each atomically, and removes only then the snapshot files no scene names any more: a
 // kill at any moment leaves the last list whole with every snapshot it names. The first version of
 // the scene state, which held every snapshot inline, is still read (whole) and written in this form
@@ -52,7 +52,7 @@ class ZCSimScenesFile
 {
 public:
     // A scene state larger than this is refused unread, and one that would be larger is not
-    // written. The list alone takes some hundred bytes a scene; a state of the first version held
+    // written. The list takes some hundred bytes a scene; a state of the first version (YAML) held
     // its snapshots as well.
     static constexpr std::size_t kMaxStateBytes = 4 * 1024 * 1024;
     // A snapshot file of the most controls and routing entries a scene holds, every number at its
