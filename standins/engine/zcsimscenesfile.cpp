@@ -23,7 +23,7 @@
 //   4019
 //   scene -1 0 -
 //   name Encore
-//   note 
+//   note
 //   scope 0 0 0 0
 //   safe 0 1 0 0                      the recall-safe lists, as a scope
 //   0 31 -1 -1 -1 -1
@@ -33,14 +33,15 @@
 //
 //   kq4-snapshot 1
 //   controls 2                        the count of the lines that follow, one a control
-//   0 0 7 -1 -1 11 1 
+//   0 0 7 -1 -1 11 1
 //   0 2 8 -1 -1 -1 0 Snare            six ids, the value, one space, the text to the end of the line
 //   routing 1                         absent when the scene holds no routing
 //   <hex of one routing record>
 //   end
 //
 // with the controls in the store's order, each given once, and in a text "\\" for a backslash,
-// "\n" and "\r" for a line feed and a carriage return.
+// "\n" and "\r" for a line feed and a carriage return (a line whose text is empty ends in its space:
+// "note ", "0 0 7 -1 -1 11 1 ").
 //
 // A snapshot lists the controls the console's store held (of a fixture's scene, the ones the
 // fixture gives it); a control it does not list is at the fixture's console value, the value of a
