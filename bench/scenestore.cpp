@@ -112,6 +112,19 @@ void BM_StartWithoutScenes(benchmark::State& state)
 }
 BENCHMARK(BM_StartWithoutScenes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What of the start the scenes take: the list read (the snapshots stay on the disk).
+void BM_ReadSceneList(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        ZSSimSceneState scenes;
+        std::vector<std::string> errors;
+        if (ZCSimScenesFile::Load(g_WithScenes, scenes, errors) != 0 || scenes.m_Scenes.size() != kShowScenes)
+            return state.SkipWithError("the list was not read");
+    }
+}
+BENCHMARK(BM_ReadSceneList)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // ---- recall and open ----
 
 struct ZSConsole
@@ -176,7 +189,8 @@ void RecallCase(benchmark::State& state, const ZSConsole& console, std::size_t c
     for (auto _ : state)
     {
         state.PauseTiming();
-        scenes.Reset(console.m_Written);  // the snapshots on the disk only, and no undo grown
+        scenes.ReleaseWritten();          // the snapshots on the disk only
+        scenes.Reset(console.m_Written);  // and no undo grown
         Fill(controls, SnapshotOf(count, 1 - variant));
         state.ResumeTiming();
         ZSSimSceneEffects effects;

@@ -86,10 +86,6 @@ void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
                  ". The console keeps them as they are and saves them as soon as it can, at the latest when "
                  "the program ends.");
     });
-    // What killed writes of snapshots left (the state file's own folder is gone through with the
-    // other state files').
-    if (!fixture.m_SceneStateFile.empty())
-        SimFile_RemoveLeftovers(ZCSimScenesFile::SnapshotFolder(fixture.m_SceneStateFile));
     m_SceneStateFile.clear();
     m_bSceneCleanUp = true;
     m_Scenes.Reset(fixture.m_Scenes);
@@ -111,7 +107,7 @@ void ZCSimConsole::AdoptScenes(int read, ZSSimSceneState&& state, const std::vec
         return;
     if (read == 0)
     {
-        m_Scenes.Reset(state);
+        m_Scenes.Reset(std::move(state));
         return;
     }
     if (read == -1002)

@@ -66,17 +66,18 @@ bool ZSSimSnapshotSlot::IsId(const std::string& text)
                                             [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-void ZCSimScenes::Reset(const ZSSimSceneState& state)
+void ZCSimScenes::Reset(ZSSimSceneState state)
 {
-    m_State = state;
+    m_State = std::move(state);
+    // A slot that only its file holds is as good as new; one that holds values (a fixture's) may
+    // be let go of once written, which its source must not see.
     for (ZSSimScene& scene : m_State.m_Scenes)
-        if (scene.m_pSnapshot)
+        if (scene.m_pSnapshot && scene.m_pSnapshot->m_pData)
         {
             auto own = std::make_shared<ZSSimSnapshotSlot>();
             own->m_Id = scene.m_pSnapshot->m_Id;
             own->m_pData = scene.m_pSnapshot->m_pData;
             own->m_bOnDisk = scene.m_pSnapshot->m_bOnDisk.load();
-            own->m_Damage = scene.m_pSnapshot->m_Damage;
             scene.m_pSnapshot = std::move(own);
         }
     m_bDirty = false;

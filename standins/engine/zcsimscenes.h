@@ -131,7 +131,7 @@ public:
 
     // A new state (a fixture, or the persisted state); clean, nothing to undo. The slots of
     // snapshots it holds in memory are its own, so that what happens to them leaves the source alone.
-    void Reset(const ZSSimSceneState& state);
+    void Reset(ZSSimSceneState state);
     // How a snapshot that only its file holds is read (none: such a scene is told damaged).
     void SetSnapshotReader(ZTSimSnapshotReader reader) { m_ReadSnapshot = std::move(reader); }
     // Lets go of the values of every snapshot whose file is on the disk: they are read again when

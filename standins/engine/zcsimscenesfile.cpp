@@ -599,8 +599,11 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimScenesWrite& write
         if (scene.m_pSnapshot)
             scene.m_pSnapshot->m_bOnDisk = true;
     keep.insert(written.begin(), written.end());
+    // And what killed writes of snapshots left: gone through here, by the writer that makes such
+    // files, rather than at start, which a folder of a thousand snapshots would slow.
     if (write.m_bRemoveUnnamed)
         RemoveUnnamedSnapshots(SnapshotFolder(path), keep);
+    SimFile_RemoveLeftovers(SnapshotFolder(path));
     return 0;
 }
 
@@ -742,12 +745,14 @@ public:
         text.clear();
         for (std::size_t i = m_At; i < m_End; ++i)
         {
-            const char c = m_Text[i];
-            if (c != '\\')
-            {
-                text += c;
-                continue;
-            }
+            // Within the line: a search to the end of the text would make a file's read quadratic.
+            const void* escape = std::memchr(m_Text.data() + i, '\\', m_End - i);
+            const std::size_t plain =
+                escape == nullptr ? m_End : static_cast<std::size_t>(static_cast<const char*>(escape) - m_Text.data());
+            text.append(m_Text, i, plain - i);
+            if (plain == m_End)
+                break;
+            i = plain;
             const char next = i + 1 < m_End ? m_Text[i + 1] : '\0';
             if (next == '\\')
                 text += '\\';
@@ -1030,6 +1035,7 @@ int ParseSceneList(const std::string& path, const std::string& text, ZSSimSceneS
         if (!isScene(slot))
             return reader.OutOfRange(reader.LineStart(), std::to_string(slot) + " is not a scene of the list"),
                    kScenesWrongParameters;
+    read.m_Scenes.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
         if (stop != nullptr && stop->load())

@@ -70,7 +70,7 @@ public:
                     const std::atomic<bool>* stop = nullptr);
     // Writes the snapshots of the state that are not on the disk yet, then the state that names
     // them (its folders made when missing), then removes the snapshot files that no slot of the
-    // write names. 0; -19 for a state larger than kMaxStateBytes; -1006 when a file could not be
+    // write names and what killed writes of snapshots left. 0; -19 for a state larger than kMaxStateBytes; -1006 when a file could not be
     // written (error says which, what failed and the system's reason; the files on the disk are
     // then as a kill at that moment would leave them, and the next write goes on from there).
     static int Save(const std::string& path, const ZSSimScenesWrite& write, std::string& error);

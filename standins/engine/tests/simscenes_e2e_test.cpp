@@ -1240,8 +1240,9 @@ TEST_F(SimSceneFilesE2E, AStoreThatCannotBeWrittenIsToldOnceAndWrittenOnceItCanB
 }
 
 // A kill between the write of a snapshot and of the list that names it leaves the list before the
-// store and a snapshot no one names (planted here, as the kill leaves them): the start reads the
-// list as it was, and the next write removes the stray files, never one the list names.
+// store and a snapshot no one names, or a temporary file of a write cut short (planted here, as the
+// kill leaves them): the start reads the list as it was, and the next write removes the stray
+// files, never one the list names nor a file of the user's.
 TEST_F(SimSceneFilesE2E, AKillBetweenASnapshotAndTheListLeavesTheLastListWholeAndTheStrayFilesGoLater)
 {
     ASSERT_EQ(Start(State()), 0);
@@ -1262,7 +1263,6 @@ TEST_F(SimSceneFilesE2E, AKillBetweenASnapshotAndTheListLeavesTheLastListWholeAn
     std::ofstream(users) << "the user's";
 
     ASSERT_EQ(Start(State()), 0);
-    EXPECT_NE(access(cut.c_str(), F_OK), 0) << "a killed write's temporary file stayed";
     EXPECT_EQ(ReadKeptFile(State()), list);
     EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore", "Kept"}));
     ASSERT_EQ(LoadSession(LargeSession(500, 2)), 0);
@@ -1274,6 +1274,7 @@ TEST_F(SimSceneFilesE2E, AKillBetweenASnapshotAndTheListLeavesTheLastListWholeAn
     const std::vector<std::string> after = SnapshotFiles();
     EXPECT_EQ(after.size(), 2u) << ::testing::PrintToString(after);
     EXPECT_NE(access(stray.c_str(), F_OK), 0) << "the stray snapshot stayed";
+    EXPECT_NE(access(cut.c_str(), F_OK), 0) << "a killed write's temporary file stayed";
     EXPECT_EQ(access(named[0].c_str(), F_OK), 0) << "a named snapshot was removed";
     EXPECT_EQ(ReadKeptFile(users), "the user's");
     EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
