@@ -96,7 +96,17 @@ void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
             why = "the console keeps no scene files";
             return ZCSimScenes::kDamaged;
         }
-        return ZCSimScenesFile::ReadSnapshot(ZCSimScenesFile::SnapshotPath(m_SceneStateFile, id), snapshot, why);
+        const std::string path = ZCSimScenesFile::SnapshotPath(m_SceneStateFile, id);
+        const int read = ZCSimScenesFile::ReadSnapshot(path, snapshot, why);
+        if (read == ZCSimScenes::kDamaged)
+        {
+            // Kept under a name of its own, as a damaged state file is: no write removes it.
+            std::string asideError;
+            const std::string aside = SimState_KeepAside(path, asideError);
+            why += aside.empty() ? " (the file stays where it is: " + asideError + ")"
+                                 : " (the file was kept as " + aside + ")";
+        }
+        return read;
     });
 }
 

@@ -1322,6 +1322,14 @@ TEST_F(SimSceneFilesE2E, ASceneWhoseSnapshotIsMissingOrDamagedIsToldOnceAndNever
         ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
         EXPECT_NE(told[0].find(files[0] + c.m_Why), std::string::npos) << told[0];
         EXPECT_NE(told[0].find("Scene 3 (Encore)"), std::string::npos) << told[0];
+        // A damaged one is kept under a name of its own, which no write removes.
+        const std::vector<std::string> aside = FilesMatching(Snapshots(), "* (damaged *).snap");
+        EXPECT_EQ(aside.size(), c.m_Text.empty() ? 0u : 1u);
+        if (!aside.empty())
+        {
+            EXPECT_EQ(ReadKeptFile(aside[0]), c.m_Text);
+            EXPECT_NE(told[0].find("(the file was kept as " + aside[0] + ")"), std::string::npos) << told[0];
+        }
 
         // A change of another scene keeps it named: it is not lost by a write either.
         ASSERT_EQ(Command(eMixerCommandType_StoreScene, 0), 0);
@@ -1330,6 +1338,7 @@ TEST_F(SimSceneFilesE2E, ASceneWhoseSnapshotIsMissingOrDamagedIsToldOnceAndNever
         ASSERT_EQ(Start(State()), 0);
         EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
         EXPECT_EQ(Command(eMixerCommandType_RecallScene, 2), -1017);
+        EXPECT_EQ(FilesMatching(Snapshots(), "* (damaged *).snap").size(), c.m_Text.empty() ? 0u : 1u);
         StopEngine();
         ASSERT_EQ(system(("rm -rf '" + Folder() + "'").c_str()), 0);
     }
