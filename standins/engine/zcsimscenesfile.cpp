@@ -743,7 +743,8 @@ public:
     bool Text(std::string& text)
     {
         text.clear();
-        for (std::size_t i = m_At; i < m_End; ++i)
+        std::size_t i = m_At;
+        while (i < m_End)
         {
             // Within the line: a search to the end of the text would make a file's read quadratic.
             const void* escape = std::memchr(m_Text.data() + i, '\\', m_End - i);
@@ -752,8 +753,7 @@ public:
             text.append(m_Text, i, plain - i);
             if (plain == m_End)
                 break;
-            i = plain;
-            const char next = i + 1 < m_End ? m_Text[i + 1] : '\0';
+            const char next = plain + 1 < m_End ? m_Text[plain + 1] : '\0';
             if (next == '\\')
                 text += '\\';
             else if (next == 'n')
@@ -761,8 +761,8 @@ public:
             else if (next == 'r')
                 text += '\r';
             else
-                return Fail("a backslash that starts none of \\\\, \\n and \\r", i);
-            ++i;
+                return Fail("a backslash that starts none of \\\\, \\n and \\r", plain);
+            i = plain + 2;
         }
         const std::string whyNot = SimText_WhyNotKept(text);
         if (!whyNot.empty())
