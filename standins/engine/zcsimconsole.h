@@ -31,6 +31,7 @@
 #include "zcsimrouting.h"
 #include "zcsimscenes.h"
 #include "zcsimscenesfile.h"
+#include "zcsimsceneswriter.h"
 #include "zcsimsessions.h"
 #include "zcsimsetupapi.h"
 #include "zcsimsetupview.h"
@@ -395,6 +396,9 @@ private:
     ZCSimAssignments m_Assignments{&m_LockState};
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
+    // Whether a write of the scenes removes the snapshot files no scene names: not in a run whose
+    // damaged state file, which may name them, was kept aside without them.
+    bool m_bSceneCleanUp = true;
     ZCSimRouting m_Routing{&m_LockState};
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
@@ -420,7 +424,7 @@ private:
     std::vector<std::string> m_PendingNotices;
     std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
     // After what its failures are told through: it is destroyed (and its last write done) first.
-    ZCSimFileWriter m_SceneWriter;
+    ZCSimScenesWriter m_SceneWriter;
     ZCSimFileWriter m_StateWriter;  // the current-state file
     // The one road of every write of a session file: held, in the order they came, by the commands
     // that load, save or convert a session file and by the notes and renames of session files,

@@ -323,6 +323,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
             m_Scenes.UpdateSnapshots(list, current.m_TrackType, current.m_Index, -1, m_Controls, effects);
         if (updated == 0)
             ApplySceneEffects(effects);
+        else if (!effects.m_Refusal.empty())
+            TellUser(effects.m_Refusal);
         return updated;
     };
 

@@ -1,6 +1,8 @@
 // The console's scenes road: the scene parameters, the scene commands, what each change notifies,
 // and the state file that keeps the scenes between runs.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,10 +81,33 @@ bool ZCSimConsole::IsSceneCommand(int type)
 void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 {
     m_SceneWriter.Stop();  // what the last run saved is on disk before it is read
-    m_SceneWriter.SetFailed(
-        [this](const std::string& error) { TellUser("The scenes were not saved: " + error + "."); });
+    m_SceneWriter.SetFailed([this](const std::string& error) {
+        TellUser("The scenes could not be saved yet: " + error +
+                 ". The console keeps them as they are and saves them as soon as it can, at the latest when "
+                 "the program ends.");
+    });
     m_SceneStateFile.clear();
+    m_bSceneCleanUp = true;
     m_Scenes.Reset(fixture.m_Scenes);
+    // Read when a recall first needs it, under the engine lock, from the state file of the run.
+    m_Scenes.SetSnapshotReader([this](const std::string& id, ZSSimSnapshot& snapshot, std::string& why) {
+        if (m_SceneStateFile.empty())
+        {
+            why = "the console keeps no scene files";
+            return ZCSimScenes::kDamaged;
+        }
+        const std::string path = ZCSimScenesFile::SnapshotPath(m_SceneStateFile, id);
+        const int read = ZCSimScenesFile::ReadSnapshot(path, snapshot, why);
+        if (read == ZCSimScenes::kDamaged)
+        {
+            // Kept under a name of its own, as a damaged state file is: no write removes it.
+            std::string asideError;
+            const std::string aside = SimState_KeepAside(path, asideError);
+            why += aside.empty() ? " (the file stays where it is: " + asideError + ")"
+                                 : " (the file was kept as " + aside + ")";
+        }
+        return read;
+    });
 }
 
 void ZCSimConsole::AdoptScenes(int read, ZSSimSceneState&& state, const std::vector<std::string>& errors)
@@ -92,7 +117,7 @@ void ZCSimConsole::AdoptScenes(int read, ZSSimSceneState&& state, const std::vec
         return;
     if (read == 0)
     {
-        m_Scenes.Reset(state);
+        m_Scenes.Reset(std::move(state));
         return;
     }
     if (read == -1002)
@@ -106,6 +131,15 @@ void ZCSimConsole::AdoptScenes(int read, ZSSimSceneState&& state, const std::vec
         why += " (and " + std::to_string(errors.size() - 1) + " more errors)";
     std::string asideError;
     const std::string aside = SimState_KeepAside(m_SceneStateFile, asideError);
+    // Its snapshots go with it, so that nothing the next write removes is one it names.
+    const std::string snapshots = ZCSimScenesFile::SnapshotFolder(m_SceneStateFile);
+    if (!aside.empty() && std::rename(snapshots.c_str(), ZCSimScenesFile::SnapshotFolder(aside).c_str()) != 0 &&
+        errno != ENOENT)
+    {
+        ZLOG(6, "simulated console: the snapshots of a damaged scene state stay in " << snapshots.c_str() << ": "
+                                                                                     << std::strerror(errno));
+        m_bSceneCleanUp = false;  // the new scenes are written beside them, and none of them is removed
+    }
     TellUser(SimState_DamagedNotice("scene state", m_SceneStateFile, why, aside, asideError) +
              "\nThe console starts with the scenes of its fixture.");
     if (aside.empty())
@@ -319,6 +353,7 @@ int ZCSimConsole::SetSceneParam(ZSMixerParam* record)
 int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
 {
     ZSSimSceneEffects effects;
+    m_Scenes.ReleaseWritten();
     int result = ZCSimScenes::kOutOfRange;
     const int32_t size = command.m_Size;
     switch (command.m_CommandType)
@@ -379,6 +414,8 @@ int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
     }
     if (result == 0)
         ApplySceneEffects(effects);
+    else if (!effects.m_Refusal.empty())
+        TellUser(effects.m_Refusal);
     // A recall or its undo puts other values into the session's controls (its routing says so
     // itself): the session now differs from its file.
     if (result == 0 && !effects.m_Controls.empty())
@@ -419,11 +456,20 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
         if (GetSceneParam(record.get()) == 0)
             EnqueueParam(*record);
     }
-    // The copy is made here, under the engine lock; the disk is the writer's.
+    // The copy is made here, under the engine lock: the list, and the snapshots that are not on the
+    // disk yet (shared, never changed); the disk is the writer's.
+    m_Scenes.ReleaseWritten();
     if (effects.m_bPersist && !m_SceneStateFile.empty())
-        m_SceneWriter.Save(m_SceneStateFile, [path = m_SceneStateFile, state = m_Scenes.State()](std::string& error) {
-            return ZCSimScenesFile::Save(path, state, error);
+    {
+        auto write = std::make_shared<ZSSimScenesWrite>();
+        write->m_State = m_Scenes.State();
+        write->m_bRemoveUnnamed = m_bSceneCleanUp;
+        for (const std::shared_ptr<ZSSimSnapshotSlot>& slot : m_Scenes.AllSlots())
+            write->m_Slots.emplace_back(slot, slot->m_pData);
+        m_SceneWriter.Save([path = m_SceneStateFile, write](std::string& error) {
+            return ZCSimScenesFile::Save(path, *write, error);
         });
+    }
 }
 
 void ZCSimConsole::EnqueueControl(const ZCSimControlStore::ZTKey& key)

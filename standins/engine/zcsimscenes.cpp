@@ -2,7 +2,10 @@
 #include "zcsimscenes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <random>
 
 #include "zemixerparamtype.h"
 
@@ -30,11 +33,109 @@ bool ZSSimSceneScope::Holds(const ZCSimControlStore::ZTKey& control) const
     return false;
 }
 
-void ZCSimScenes::Reset(const ZSSimSceneState& state)
+std::shared_ptr<ZSSimSnapshotSlot> ZSSimSnapshotSlot::Make(ZSSimSnapshot snapshot)
 {
-    m_State = state;
+    // Random, so that a file of an earlier run, or of a write a kill cut short, never has the
+    // name of a new one.
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    uint64_t id = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        id = random();
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(id));
+    auto slot = std::make_shared<ZSSimSnapshotSlot>();
+    slot->m_Id = text;
+    slot->m_pData = std::make_shared<const ZSSimSnapshot>(std::move(snapshot));
+    return slot;
+}
+
+std::shared_ptr<ZSSimSnapshotSlot> ZSSimSnapshotSlot::OnDisk(const std::string& id)
+{
+    auto slot = std::make_shared<ZSSimSnapshotSlot>();
+    slot->m_Id = id;
+    slot->m_bOnDisk = true;
+    return slot;
+}
+
+bool ZSSimSnapshotSlot::IsId(const std::string& text)
+{
+    return text.size() == 16 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+void ZCSimScenes::Reset(ZSSimSceneState state)
+{
+    m_State = std::move(state);
+    // A slot that only its file holds is as good as new; one that holds values (a fixture's) may
+    // be let go of once written, which its source must not see.
+    for (ZSSimScene& scene : m_State.m_Scenes)
+        if (scene.m_pSnapshot && scene.m_pSnapshot->m_pData)
+        {
+            auto own = std::make_shared<ZSSimSnapshotSlot>();
+            own->m_Id = scene.m_pSnapshot->m_Id;
+            own->m_pData = scene.m_pSnapshot->m_pData;
+            own->m_bOnDisk = scene.m_pSnapshot->m_bOnDisk.load();
+            scene.m_pSnapshot = std::move(own);
+        }
     m_bDirty = false;
     m_Undo.clear();
+}
+
+std::vector<std::shared_ptr<ZSSimSnapshotSlot>> ZCSimScenes::AllSlots() const
+{
+    std::vector<std::shared_ptr<ZSSimSnapshotSlot>> slots;
+    const auto add = [&slots](const ZSSimSceneState& state) {
+        for (const ZSSimScene& scene : state.m_Scenes)
+            if (scene.m_pSnapshot)
+                slots.push_back(scene.m_pSnapshot);
+    };
+    add(m_State);
+    for (const ZSUndoEntry& entry : m_Undo)
+        add(entry.m_State);
+    return slots;
+}
+
+void ZCSimScenes::ReleaseWritten()
+{
+    for (const std::shared_ptr<ZSSimSnapshotSlot>& slot : AllSlots())
+        if (slot->m_pData && slot->m_bOnDisk)
+            slot->m_pData.reset();
+}
+
+std::shared_ptr<const ZSSimSnapshot> ZCSimScenes::SnapshotOf(int scene, ZSSimSceneEffects& effects)
+{
+    const ZSSimScene& source = m_State.m_Scenes[static_cast<std::size_t>(scene)];
+    ZSSimSnapshotSlot* slot = source.m_pSnapshot.get();
+    if (slot == nullptr)
+    {
+        static const auto empty = std::make_shared<const ZSSimSnapshot>();
+        return empty;
+    }
+    if (slot->m_pData)
+        return slot->m_pData;
+    if (slot->m_Damage.empty())
+    {
+        ZSSimSnapshot read;
+        std::string why = "there is no reader of snapshot files";
+        if (m_ReadSnapshot && m_ReadSnapshot(slot->m_Id, read, why) == 0)
+        {
+            slot->m_pData = std::make_shared<const ZSSimSnapshot>(std::move(read));
+            return slot->m_pData;
+        }
+        slot->m_Damage = why;
+    }
+    // Never recalled as an empty scene: the scene stays as it is, and the user hears why once.
+    if (!slot->m_bTold)
+    {
+        slot->m_bTold = true;
+        effects.m_Refusal = "Scene " + std::to_string(scene + 1) + " (" + source.m_Name +
+                            ") could not be read, so it was not recalled: " + slot->m_Damage +
+                            ". Its name and settings are kept; store it again to give it a snapshot.";
+    }
+    return nullptr;
 }
 
 void ZCSimScenes::OnControlChanged(ZSSimSceneEffects& effects)
@@ -63,16 +164,27 @@ ZCSimScenes::ZSUndoEntry& ZCSimScenes::PushUndo(ZSSimSceneEffects& effects)
     return m_Undo.back();
 }
 
-ZSSimScene ZCSimScenes::Snapshot(ZSSimScene scene, const ZCSimControlStore& controls,
-                                 const ZCSimAssignments& routing) const
+bool ZCSimScenes::Snapshot(ZSSimScene& scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
+                           ZSSimSceneEffects& effects)
 {
-    scene.m_Snapshot.m_Controls.clear();
+    ZSSimSnapshot snapshot;
     for (const auto& kv : controls.All())
         if (IsMixControl(kv.first))
-            scene.m_Snapshot.m_Controls.insert(kv);
-    scene.m_Snapshot.m_Routing = routing.All();
-    scene.m_Snapshot.m_bHoldsRouting = true;
-    return scene;
+            snapshot.m_Controls.emplace_hint(snapshot.m_Controls.end(), kv);
+    snapshot.m_Routing = routing.All();
+    snapshot.m_bHoldsRouting = true;
+    // A scene holds what the largest session holds; a console past that (no session it opens is)
+    // is refused before anything changes, rather than stored and then not kept.
+    if (snapshot.m_Controls.size() > kMaxSnapshotControls || snapshot.m_Routing.size() > kMaxSnapshotRouting)
+    {
+        effects.m_Refusal =
+            "The scene was not stored: the console holds " + std::to_string(snapshot.m_Controls.size()) +
+            " controls and " + std::to_string(snapshot.m_Routing.size()) + " routing entries, more than the " +
+            std::to_string(kMaxSnapshotControls) + " and " + std::to_string(kMaxSnapshotRouting) + " a scene may hold.";
+        return false;
+    }
+    scene.m_pSnapshot = ZSSimSnapshotSlot::Make(std::move(snapshot));
+    return true;
 }
 
 int ZCSimScenes::Store(int scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
@@ -80,9 +192,11 @@ int ZCSimScenes::Store(int scene, const ZCSimControlStore& controls, const ZCSim
 {
     if (!IsValid(scene))
         return kOutOfRange;
+    ZSSimScene stored = m_State.m_Scenes[static_cast<std::size_t>(scene)];
+    if (!Snapshot(stored, controls, routing, effects))
+        return kOutOfRange;
     PushUndo(effects);
-    ZSSimScene& target = m_State.m_Scenes[static_cast<std::size_t>(scene)];
-    target = Snapshot(std::move(target), controls, routing);
+    m_State.m_Scenes[static_cast<std::size_t>(scene)] = std::move(stored);
     m_State.m_Recalled = scene;
     m_bDirty = false;
     effects.m_Params.insert(
@@ -100,13 +214,14 @@ int ZCSimScenes::New(int position, const std::string& name, const ZCSimControlSt
     std::vector<int> order;
     for (int i = 0; i < Count(); ++i)
         order.push_back(i);
-    PushUndo(effects);
     ZSSimScene scene;
     scene.m_Name = name.empty() ? "Scene " + std::to_string(Count() + 1) : name;
+    if (!Snapshot(scene, controls, routing, effects))
+        return kOutOfRange;
+    PushUndo(effects);
     order.insert(order.begin() + at, -1);
     std::vector<bool> copies(order.size(), false);
-    ZSSimScene made = Snapshot(std::move(scene), controls, routing);
-    m_State.m_Scenes.push_back(std::move(made));  // the new scene is the last old index
+    m_State.m_Scenes.push_back(std::move(scene));  // the new scene is the last old index
     order[static_cast<std::size_t>(at)] = Count() - 1;
     Reorder(order, copies, effects);
     m_State.m_Recalled = at;
@@ -120,6 +235,9 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
 {
     if (!IsValid(scene))
         return kOutOfRange;
+    const std::shared_ptr<const ZSSimSnapshot> snapshot = SnapshotOf(scene, effects);
+    if (!snapshot)
+        return kDamaged;
     const ZSSimScene& source = m_State.m_Scenes[static_cast<std::size_t>(scene)];
     ZSUndoEntry& undo = PushUndo(effects);
     // The snapshot is the whole console: a control it lacks was at its untouched value when the
@@ -128,7 +246,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
     const auto recalls = [&](const ZCSimControlStore::ZTKey& key) {
         return IsMixControl(key) && !m_State.m_RecallSafe.Holds(key) && !source.m_Scope.Holds(key);
     };
-    for (const auto& [key, target] : source.m_Snapshot.m_Controls)
+    for (const auto& [key, target] : snapshot->m_Controls)
     {
         if (!recalls(key))
             continue;
@@ -144,7 +262,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
     }
     std::vector<ZCSimControlStore::ZTKey> untouched;
     for (const auto& kv : controls.All())
-        if (source.m_Snapshot.m_Controls.count(kv.first) == 0 && recalls(kv.first))
+        if (snapshot->m_Controls.count(kv.first) == 0 && recalls(kv.first))
             untouched.push_back(kv.first);
     for (const ZCSimControlStore::ZTKey& key : untouched)
     {
@@ -152,12 +270,12 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         controls.Erase(key);
         effects.m_Controls.push_back(key);
     }
-    if (source.m_Snapshot.m_bHoldsRouting && !m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting)
+    if (snapshot->m_bHoldsRouting && !m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting)
     {
         const std::vector<ZSDeviceChannelAssignmentPair>& now = routing.All();
         const bool same =
-            now.size() == source.m_Snapshot.m_Routing.size() &&
-            std::equal(now.begin(), now.end(), source.m_Snapshot.m_Routing.begin(),
+            now.size() == snapshot->m_Routing.size() &&
+            std::equal(now.begin(), now.end(), snapshot->m_Routing.begin(),
                        [](const ZSDeviceChannelAssignmentPair& a, const ZSDeviceChannelAssignmentPair& b) {
                            return ZCSimAssignments::SameAssignment(a, b);
                        });
@@ -165,7 +283,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         {
             undo.m_bRouting = true;
             undo.m_Routing = now;
-            routing.Replace(source.m_Snapshot.m_Routing);
+            routing.Replace(snapshot->m_Routing);
             effects.m_bRouting = true;
         }
     }
@@ -328,16 +446,35 @@ int ZCSimScenes::UpdateSnapshots(const std::vector<int>& scenes, int32_t trackTy
     auto belongs = [&](const ZCSimControlStore::ZTKey& key) {
         return key[0] == trackType && key[1] == trackIndex && (section == -1 || key[2] == section);
     };
-    PushUndo(effects);
+    // Every snapshot is read before any changes: a damaged one refuses the whole update.
+    std::vector<std::shared_ptr<ZSSimSnapshotSlot>> updated;
     for (int s : scenes)
     {
-        auto& snapshot = m_State.m_Scenes[static_cast<std::size_t>(s)].m_Snapshot.m_Controls;
-        for (auto it = snapshot.begin(); it != snapshot.end();)
-            it = belongs(it->first) ? snapshot.erase(it) : std::next(it);
+        const std::shared_ptr<const ZSSimSnapshot> old = SnapshotOf(s, effects);
+        if (!old)
+            return kDamaged;
+        ZSSimSnapshot snapshot = *old;
+        for (auto it = snapshot.m_Controls.begin(); it != snapshot.m_Controls.end();)
+            it = belongs(it->first) ? snapshot.m_Controls.erase(it) : std::next(it);
         for (const auto& kv : controls.All())
             if (belongs(kv.first))
-                snapshot[kv.first] = kv.second;
+                snapshot.m_Controls[kv.first] = kv.second;
+        if (snapshot.m_Controls.size() > kMaxSnapshotControls)
+        {
+            effects.m_Refusal = "The scenes were not updated: scene " + std::to_string(s + 1) + " would hold " +
+                                std::to_string(snapshot.m_Controls.size()) + " controls, more than the " +
+                                std::to_string(kMaxSnapshotControls) + " a scene may hold.";
+            return kOutOfRange;
+        }
+        updated.push_back(ZSSimSnapshotSlot::Make(std::move(snapshot)));
+        // Its file holds it: an update of every scene of a show holds one old snapshot at a time.
+        ZSSimSnapshotSlot* slot = m_State.m_Scenes[static_cast<std::size_t>(s)].m_pSnapshot.get();
+        if (slot != nullptr && slot->m_bOnDisk)
+            slot->m_pData.reset();
     }
+    PushUndo(effects);
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        m_State.m_Scenes[static_cast<std::size_t>(scenes[i])].m_pSnapshot = updated[i];
     effects.m_Params.insert(eMixerParamType_ScenesList);
     effects.m_bPersist = true;
     return 0;

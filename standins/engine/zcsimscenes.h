@@ -8,8 +8,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +49,27 @@ struct ZSSimSnapshot
     bool m_bHoldsRouting = false;
 };
 
+// A scene's snapshot as the scenes hold it: made once (a store makes a new one) and shared by every
+// copy of its scene (a paste, the undo stack). Kept in a file of its own named by its id beside the
+// scene state, it is read when a recall or an update first needs it, and its values are let go
+// again once that file is on the disk. Touched only under the console's engine lock, but for
+// m_bOnDisk, which the scenes' writer sets.
+struct ZSSimSnapshotSlot
+{
+    std::string m_Id;                              // 16 hex digits, its file's name
+    std::shared_ptr<const ZSSimSnapshot> m_pData;  // null while only its file holds it
+    std::atomic<bool> m_bOnDisk{false};            // its file, and a scene state that names it, are written
+    std::string m_Damage;                          // why its file could not be read; "" when it could
+    bool m_bTold = false;                          // the user was told the damage
+
+    // A new slot holding the snapshot, with an id of its own.
+    static std::shared_ptr<ZSSimSnapshotSlot> Make(ZSSimSnapshot snapshot);
+    // A slot that only a file holds (read from a scene state).
+    static std::shared_ptr<ZSSimSnapshotSlot> OnDisk(const std::string& id);
+    // Whether a text is a slot's id (so that a state file names no other file).
+    static bool IsId(const std::string& text);
+};
+
 struct ZSSimScene
 {
     std::string m_Name;
@@ -53,7 +77,9 @@ struct ZSSimScene
     int32_t m_RemoteID = -1;
     bool m_bLocked = false;
     ZSSimSceneScope m_Scope;
-    ZSSimSnapshot m_Snapshot;
+    // Null for a scene that holds nothing (a fixture's scene without a snapshot: its recall puts
+    // every mix control back to its untouched value and leaves the patch).
+    std::shared_ptr<ZSSimSnapshotSlot> m_pSnapshot;
 };
 
 // What persists of the scenes between runs of the console, and what a fixture seeds.
@@ -75,7 +101,11 @@ struct ZSSimSceneEffects
     std::vector<ZCSimControlStore::ZTKey> m_Controls;  // controls whose values changed
     bool m_bRouting = false;                           // the routing was replaced
     bool m_bPersist = false;                           // the state that persists changed
+    std::string m_Refusal;                             // why a command was refused, for the user
 };
+
+// Reads a snapshot's file by its id: 0, or an error code with why (file, line and column) filled.
+using ZTSimSnapshotReader = std::function<int(const std::string& id, ZSSimSnapshot& snapshot, std::string& why)>;
 
 class ZCSimScenes
 {
@@ -86,6 +116,12 @@ public:
     static constexpr int kOutOfRange = -19;
     static constexpr int kLocked = -7;
     static constexpr int kNothingToUndo = -8;
+    static constexpr int kDamaged = -1017;
+    // The most controls and routing entries a snapshot holds: the largest session the console
+    // keeps (its own three controls counted as mix controls), so that any console a session opens
+    // can be stored as a scene.
+    static constexpr std::size_t kMaxSnapshotControls = 131075;
+    static constexpr std::size_t kMaxSnapshotRouting = 8192;
 
     // Whether a control belongs to the mix: the application track's controls (the current
     // channel, the program's view state) are not, so they neither make the scenes dirty nor
@@ -93,8 +129,16 @@ public:
     static bool IsMixControl(const ZCSimControlStore::ZTKey& control) { return control[0] != kApplicationTrackType; }
     static constexpr int32_t kApplicationTrackType = tqMixerNS::eTrackType_App;
 
-    // A new state (a fixture, or the persisted state); clean, nothing to undo.
-    void Reset(const ZSSimSceneState& state);
+    // A new state (a fixture, or the persisted state); clean, nothing to undo. The slots of
+    // snapshots it holds in memory are its own, so that what happens to them leaves the source alone.
+    void Reset(ZSSimSceneState state);
+    // How a snapshot that only its file holds is read (none: such a scene is told damaged).
+    void SetSnapshotReader(ZTSimSnapshotReader reader) { m_ReadSnapshot = std::move(reader); }
+    // Lets go of the values of every snapshot whose file is on the disk: they are read again when
+    // a recall needs them.
+    void ReleaseWritten();
+    // Every slot the scenes or their undo entries hold (a file any of them names is kept).
+    std::vector<std::shared_ptr<ZSSimSnapshotSlot>> AllSlots() const;
     const ZSSimSceneState& State() const { return m_State; }
     int Count() const { return static_cast<int>(m_State.m_Scenes.size()); }
     bool IsValid(int scene) const { return scene >= 0 && scene < Count(); }
@@ -154,7 +198,13 @@ private:
     };
 
     ZSUndoEntry& PushUndo(ZSSimSceneEffects& effects);
-    ZSSimScene Snapshot(ZSSimScene scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing) const;
+    // The scene with a new snapshot of the console; false, with the refusal in effects, when the
+    // console holds more than a snapshot may.
+    static bool Snapshot(ZSSimScene& scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
+                         ZSSimSceneEffects& effects);
+    // The values of the scene's snapshot (an empty one for none), read from its file when needed;
+    // null, with why in effects, when that file is missing or damaged.
+    std::shared_ptr<const ZSSimSnapshot> SnapshotOf(int scene, ZSSimSceneEffects& effects);
     // Rebuilds the list from the sources (an old index each; a copy keeps the hot slots and the
     // recalled scene on the original). Hot slots and the recalled index follow their scenes.
     void Reorder(const std::vector<int>& order, const std::vector<bool>& copies, ZSSimSceneEffects& effects);
@@ -163,4 +213,5 @@ private:
     ZSSimSceneState m_State;
     bool m_bDirty = false;
     std::deque<ZSUndoEntry> m_Undo;
+    ZTSimSnapshotReader m_ReadSnapshot;
 };

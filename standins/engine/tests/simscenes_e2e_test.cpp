@@ -19,6 +19,8 @@
 
 #include "simconsoletestsupport.h"
 #include "simfiletestsupport.h"
+#include "zcsimscenesfile.h"
+#include "zcsimsessions.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
@@ -534,9 +536,12 @@ TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
 
     StopEngine();
     {
+        const std::vector<std::string> snapshots =
+            FilesMatching(m_Home + "/data/Tarno Audio/SimConsole/scenes.snapshots", "*.snap");
+        ASSERT_EQ(snapshots.size(), 1u);
         std::stringstream text;
-        text << std::ifstream(state).rdbuf();
-        EXPECT_NE(text.str().find(", 0.1, "), std::string::npos) << text.str();
+        text << std::ifstream(snapshots[0]).rdbuf();
+        EXPECT_NE(text.str().find("\n12 0 0 -1 -1 17 0.1 \n"), std::string::npos) << text.str();
         EXPECT_EQ(text.str().find("0.10000000000000001"), std::string::npos);
     }
     ASSERT_EQ(Start(state), 0);
@@ -966,7 +971,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         // A store writes a new state; the kept file stays as it was.
         ASSERT_EQ(Command(0, 1), 0);
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
-        EXPECT_NE(ReadKeptFile(state).find("simscenes: 1"), std::string::npos);
+        EXPECT_EQ(ReadKeptFile(state).rfind("kq4-scenes 1\n", 0), 0u);
         // The next start reads it and has nothing to tell.
         StopEngine();
         m_Client.Clear();
@@ -1036,10 +1041,366 @@ TEST_F(SimScenesE2E, AStoreThatCannotBeWrittenIsToldWithItsReasonOnceUntilAWrite
     ASSERT_EQ(Start(state), 0);
     ASSERT_EQ(Command(0, 1), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
-    EXPECT_EQ(m_Client.Questions(),
-              (std::vector<std::string>{"The scenes were not saved: cannot write " + state + ": Not a directory."}));
+    ASSERT_EQ(m_Client.Questions().size(), 1u);
+    const std::string told = m_Client.Questions()[0];
+    EXPECT_EQ(told.rfind("The scenes could not be saved yet: cannot write " + blocker + "/scenes.snapshots/", 0), 0u)
+        << told;
+    EXPECT_NE(told.find(".snap: Not a directory."), std::string::npos) << told;
     // The same failure again is not told again.
     ASSERT_EQ(Command(0, 2), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     EXPECT_EQ(m_Client.Questions().size(), 1u);
+}
+
+namespace {
+
+// The input strips' controls of a large console: control i on input i % 31 (input 32 is recall
+// safe), its number past every control the fixture names, each value its own.
+ZTKey LargeControl(std::size_t i)
+{
+    return {0, static_cast<int32_t>(i % 31), 7, -1, -1, 1000 + static_cast<int32_t>(i / 31)};
+}
+
+// Eighths, which the session's six decimals give exactly.
+double LargeValue(std::size_t i, int variant)
+{
+    return static_cast<double>(i % 997) * 0.125 + variant;
+}
+
+// A session file of `count` such controls, each at its value of the variant.
+std::string LargeSession(std::size_t count, int variant)
+{
+    std::string text = "qrv: 2\nproduct: KQ4\nconfig: {inputs: 32}\ncontrols:\n";
+    text.reserve(count * 48);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const ZTKey key = LargeControl(i);
+        text += "- [" + std::to_string(key[0]) + ", " + std::to_string(key[1]) + ", 7, -1, -1, " +
+                std::to_string(key[5]) + ", " + std::to_string(LargeValue(i, variant)) + ", '']\n";
+    }
+    return text;
+}
+
+// A scenes state of the first version: every snapshot inline.
+std::string FirstVersionState(std::size_t scenes, std::size_t controls)
+{
+    std::string text = "simscenes: 1\nscenes:\n  recalled: 1\n  hot: [1, -1, -1, -1, -1, -1, -1, 0]\n  list:\n";
+    for (std::size_t s = 0; s < scenes; ++s)
+    {
+        text += "    - name: \"Old " + std::to_string(s) + "\"\n      note: \"note " + std::to_string(s) +
+                "\"\n      rid: " + std::to_string(10 + s) +
+                "\n      scope: {cids: [[12, -1, -1, -1, -1, -1]], pars: [" + std::to_string(4019 + s) +
+                "]}\n      snapshot:\n        controls:\n";
+        for (std::size_t i = 0; i < controls; ++i)
+        {
+            const ZTKey key = LargeControl(i);
+            text += "          - [0, " + std::to_string(key[1]) + ", 7, -1, -1, " + std::to_string(key[5]) + ", " +
+                    std::to_string(LargeValue(i, static_cast<int>(s))) + ", \"\"]\n";
+        }
+        text += "        routing: []\n";
+    }
+    return text + "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]], routing: false, pars: []}\n";
+}
+
+class SimSceneFilesE2E : public SimScenesE2E
+{
+protected:
+    std::string Folder() const { return m_Home + "/data/Tarno Audio/SimConsole"; }
+    std::string State() const { return Folder() + "/scenes.yaml"; }
+    std::string Snapshots() const { return Folder() + "/scenes.snapshots"; }
+
+    int LoadSession(const std::string& text)
+    {
+        const std::string path = m_Home + "/large.qrv";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        tqMixerNS::ZSMixerLoadSessionCommand command(2004, true);
+        command.SetPath(path.c_str());
+        const int sent = m_pRx->SendMixerCommand(&command);
+        EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(30)));
+        return sent != 0 ? sent : command.m_Result;
+    }
+    int NewScene(int position, const std::string& name)
+    {
+        ZSMixerCommand c = MakeSceneCommand(eMixerCommandType_SceneNew, position, 0);
+        c.m_Size = ZSMixerCommandSceneNamed::kSize;
+        std::snprintf(c.m_Text, sizeof c.m_Text, "%s", name.c_str());
+        return m_pRx->SendMixerCommand(&c);
+    }
+    // Whether each of the first `count` large controls (every step-th, and the last) holds its value
+    // of the variant.
+    ::testing::AssertionResult HoldsLarge(std::size_t count, int variant, std::size_t step = 1)
+    {
+        std::vector<std::size_t> looked;
+        for (std::size_t i = 0; i < count; i += step)
+            looked.push_back(i);
+        looked.push_back(count - 1);
+        for (std::size_t i : looked)
+            if (ControlValue(LargeControl(i)) != LargeValue(i, variant))
+                return ::testing::AssertionFailure() << "control " << i << " holds " << ControlValue(LargeControl(i))
+                                                     << ", not " << LargeValue(i, variant);
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<std::string> SnapshotFiles() { return FilesMatching(Snapshots(), "*.snap"); }
+};
+
+}  // namespace
+
+// A show of a 20,000-control console: every scene the user makes is kept, each whole, and each
+// recalls after a restart what it was stored with.
+TEST_F(SimSceneFilesE2E, TenNewScenesOfA20000ControlConsoleAreAllKeptAcrossARestart)
+{
+    constexpr std::size_t kControls = 20000;
+    ASSERT_EQ(Start(State()), 0);
+    for (int variant = 0; variant < 10; ++variant)
+    {
+        ASSERT_EQ(LoadSession(LargeSession(kControls, variant)), 0);
+        ASSERT_EQ(NewScene(2 + variant, "Song " + std::to_string(variant)), 0);
+    }
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(30)));
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    StopEngine();
+
+    ASSERT_EQ(Start(State()), 0);
+    std::vector<std::string> names = {"Soundcheck", "Opener", "Encore"};
+    for (int variant = 0; variant < 10; ++variant)
+        names.push_back("Song " + std::to_string(variant));
+    ASSERT_EQ(SceneNames(), names);
+    for (int variant : {0, 4, 9, 5})
+    {
+        SCOPED_TRACE(variant);
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, 3 + variant), 0);
+        EXPECT_TRUE(HoldsLarge(kControls, variant));
+    }
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+}
+
+// The largest session the console opens is a scene it keeps, as it was.
+TEST_F(SimSceneFilesE2E, ASceneOfTheLargestSessionIsKept)
+{
+    const std::size_t controls = ZCSimSessions::kMaxMixControls;
+    ASSERT_EQ(Start(State()), 0);
+    ASSERT_EQ(LoadSession(LargeSession(controls, 3)), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 1), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(30)));
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    StopEngine();
+
+    ASSERT_EQ(Start(State()), 0);
+    ASSERT_EQ(LoadSession(LargeSession(16, 7)), 0);
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+    EXPECT_TRUE(HoldsLarge(controls, 3, 61));
+}
+
+// A store into a folder that cannot be written is not lost: the user is told once, however many
+// changes follow and whatever their sizes, and every scene is written once the folder can be, with
+// the next change or at the latest when the console stops.
+TEST_F(SimSceneFilesE2E, AStoreThatCannotBeWrittenIsToldOnceAndWrittenOnceItCanBe)
+{
+    for (bool byChange : {true, false})
+    {
+        SCOPED_TRACE(byChange ? "written with the next change" : "written at the stop");
+        const std::string blocker = m_Home + "/blocked" + (byChange ? "1" : "2");
+        std::ofstream(blocker) << "not a folder";  // no write below it can succeed, for any user
+        const std::string state = blocker + "/scenes.yaml";
+        m_Client.Clear();
+        ASSERT_EQ(Start(state), 0);
+        for (int i = 0; i < 4; ++i)
+        {
+            ASSERT_EQ(LoadSession(LargeSession(100 + 300 * static_cast<std::size_t>(i), i)), 0);
+            ASSERT_EQ(NewScene(-1, "Blocked " + std::to_string(i)), 0);
+            ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        }
+        const std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_NE(told[0].find("Not a directory"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("at the latest when the program ends"), std::string::npos) << told[0];
+
+        ASSERT_EQ(std::remove(blocker.c_str()), 0);
+        if (byChange)
+        {
+            ZSMixerParamSceneRemoteID rid(eMixerParamType_SceneRID);
+            rid.m_Value = 0;
+            rid.m_RemoteID = 77;
+            ASSERT_EQ(m_pRx->SetMixerParam(&rid), 0);
+            ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+            struct stat info;
+            EXPECT_EQ(stat(state.c_str(), &info), 0) << "the change did not write the scenes";
+        }
+        StopEngine();
+        ASSERT_EQ(Start(state), 0);
+        const std::vector<std::string> names = SceneNames();
+        ASSERT_EQ(names.size(), 7u) << ::testing::PrintToString(names);
+        EXPECT_EQ(names[0], "Blocked 3");
+        EXPECT_EQ(names[3], "Blocked 0");
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+        EXPECT_TRUE(HoldsLarge(700, 2));
+        EXPECT_EQ(m_Client.Questions().size(), 1u) << "the scenes written at last were told as not saved";
+        StopEngine();
+    }
+}
+
+// A kill between the write of a snapshot and of the list that names it leaves the list before the
+// store and a snapshot no one names, or a temporary file of a write cut short (planted here, as the
+// kill leaves them): the start reads the list as it was, and the next write removes the stray
+// files, never one the list names nor a file of the user's.
+TEST_F(SimSceneFilesE2E, AKillBetweenASnapshotAndTheListLeavesTheLastListWholeAndTheStrayFilesGoLater)
+{
+    ASSERT_EQ(Start(State()), 0);
+    ASSERT_EQ(LoadSession(LargeSession(500, 1)), 0);
+    ASSERT_EQ(NewScene(2, "Kept"), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    StopEngine();
+    const std::vector<std::string> named = SnapshotFiles();
+    ASSERT_EQ(named.size(), 1u) << "only the stored scene holds a snapshot";
+    const std::string list = ReadKeptFile(State());
+
+    // What a killed store of another scene left: its snapshot, complete, and a write cut short.
+    const std::string stray = Snapshots() + "/00000000deadbeef.snap";
+    std::ofstream(stray) << ReadKeptFile(named[0]);
+    const std::string cut = Snapshots() + "/.0000000012345678.snap.tmp." + EndedProcessId() + ".1";
+    std::ofstream(cut) << "kq4-snapshot 1\ncontrols 5";
+    const std::string users = Snapshots() + "/notes.txt";
+    std::ofstream(users) << "the user's";
+
+    ASSERT_EQ(Start(State()), 0);
+    EXPECT_EQ(ReadKeptFile(State()), list);
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore", "Kept"}));
+    ASSERT_EQ(LoadSession(LargeSession(500, 2)), 0);
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 3), 0);
+    EXPECT_TRUE(HoldsLarge(500, 1));
+
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 0), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    const std::vector<std::string> after = SnapshotFiles();
+    EXPECT_EQ(after.size(), 2u) << ::testing::PrintToString(after);
+    EXPECT_NE(access(stray.c_str(), F_OK), 0) << "the stray snapshot stayed";
+    EXPECT_NE(access(cut.c_str(), F_OK), 0) << "a killed write's temporary file stayed";
+    EXPECT_EQ(access(named[0].c_str(), F_OK), 0) << "a named snapshot was removed";
+    EXPECT_EQ(ReadKeptFile(users), "the user's");
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+}
+
+// A list that names a snapshot the disk no longer holds (or a damaged one): the scene stays in the
+// list with its name, its recall is refused and leaves the console as it is, never recalled as an
+// empty scene, and the user is told once, with the file and, for a damaged one, line and column.
+TEST_F(SimSceneFilesE2E, ASceneWhoseSnapshotIsMissingOrDamagedIsToldOnceAndNeverRecalledEmpty)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;  // "" to remove the file
+        std::string m_Why;
+    } cases[] = {
+        {"missing", "", ": the file is missing"},
+        {"damaged", "kq4-snapshot 1\ncontrols 2\n0 0 7 -1 -1 11 1 \n0 0 7 -1 -1 11 0 \nend\n",
+         ":4:1: control [0, 0, 7, -1, -1, 11] is given twice (first on line 3)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        m_Client.Clear();
+        ASSERT_EQ(Start(State()), 0);
+        ASSERT_EQ(LoadSession(LargeSession(64, 1)), 0);
+        ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        StopEngine();
+        const std::vector<std::string> files = SnapshotFiles();
+        ASSERT_EQ(files.size(), 1u);
+        if (c.m_Text.empty())
+            ASSERT_EQ(std::remove(files[0].c_str()), 0);
+        else
+            std::ofstream(files[0], std::ios::trunc) << c.m_Text;
+
+        ASSERT_EQ(Start(State()), 0);
+        ASSERT_EQ(LoadSession(LargeSession(64, 2)), 0);
+        m_Client.Clear();
+        EXPECT_EQ(Command(eMixerCommandType_RecallScene, 2), -1017);
+        EXPECT_EQ(Command(eMixerCommandType_RecallScene, 2), -1017);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(HoldsLarge(64, 2)) << "a scene that could not be read was recalled";
+        const std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_NE(told[0].find(files[0] + c.m_Why), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("Scene 3 (Encore)"), std::string::npos) << told[0];
+        // A damaged one is kept under a name of its own, which no write removes.
+        const std::vector<std::string> aside = FilesMatching(Snapshots(), "* (damaged *).snap");
+        EXPECT_EQ(aside.size(), c.m_Text.empty() ? 0u : 1u);
+        if (!aside.empty())
+        {
+            EXPECT_EQ(ReadKeptFile(aside[0]), c.m_Text);
+            EXPECT_NE(told[0].find("(the file was kept as " + aside[0] + ")"), std::string::npos) << told[0];
+        }
+
+        // A change of another scene keeps it named: it is not lost by a write either.
+        ASSERT_EQ(Command(eMixerCommandType_StoreScene, 0), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        StopEngine();
+        ASSERT_EQ(Start(State()), 0);
+        EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
+        EXPECT_EQ(Command(eMixerCommandType_RecallScene, 2), -1017);
+        EXPECT_EQ(FilesMatching(Snapshots(), "* (damaged *).snap").size(), c.m_Text.empty() ? 0u : 1u);
+        StopEngine();
+        ASSERT_EQ(system(("rm -rf '" + Folder() + "'").c_str()), 0);
+    }
+}
+
+// A scene state of the first version, its snapshots inline and nearly as large as it may be, is
+// read whole: every scene with its name, note, remote id, scope and snapshot, the hot slots and
+// the recalled scene. The first change writes it in the current form, and more scenes of that
+// size are kept with it.
+TEST_F(SimSceneFilesE2E, AStateOfTheFirstVersionIsReadWholeAndKeptWithTheScenesAddedToIt)
+{
+    constexpr std::size_t kControls = 20000;
+    constexpr std::size_t kScenes = 4;
+    ASSERT_EQ(system(("mkdir -p '" + Folder() + "'").c_str()), 0);
+    const std::string old = FirstVersionState(kScenes, kControls);
+    ASSERT_LT(old.size(), ZCSimScenesFile::kMaxStateBytes);
+    std::ofstream(State(), std::ios::binary) << old;
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run == 0 ? "read from the first version" : "read after its first change");
+        ASSERT_EQ(Start(State()), 0);
+        std::vector<std::string> names;
+        for (std::size_t s = 0; s < kScenes; ++s)
+            names.push_back("Old " + std::to_string(s));
+        if (run == 1)
+            names.push_back("Added");
+        ASSERT_EQ(SceneNames(), names);
+        EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
+        EXPECT_EQ(Hot()[0], 1);
+        EXPECT_EQ(Hot()[7], 0);
+        for (std::size_t s = 0; s < kScenes; ++s)
+        {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(RemoteID(static_cast<int>(s)), static_cast<int>(10 + s));
+            ZSMixerParamStr note(eMixerParamType_SceneNote);
+            note.m_Value = static_cast<int>(s);
+            ASSERT_EQ(m_pRx->GetMixerParam(&note), 0);
+            EXPECT_EQ(std::string(note.m_Str.c_str()), "note " + std::to_string(s));
+            auto pars = std::make_unique<ZSMixerParamParsScope>(eMixerParamType_SceneScopePars);
+            pars->m_Value = static_cast<int>(s);
+            ASSERT_EQ(m_pRx->GetMixerParam(pars.get()), 0);
+            ASSERT_EQ(pars->m_Count, 1u);
+            EXPECT_EQ(pars->m_Params[0].m_ParamType, static_cast<int32_t>(4019 + s));
+            ASSERT_EQ(Command(eMixerCommandType_RecallScene, static_cast<int>(s)), 0);
+            EXPECT_TRUE(HoldsLarge(kControls, static_cast<int>(s)));
+        }
+        if (run == 0)
+        {
+            ASSERT_EQ(LoadSession(LargeSession(kControls, 8)), 0);
+            ASSERT_EQ(NewScene(kScenes - 1, "Added"), 0);
+            // The recalled scene as the file had it, for the next run to find.
+            ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+            ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(30)));
+            EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+            EXPECT_EQ(ReadKeptFile(State()).find("controls"), std::string::npos) << "the snapshots stayed inline";
+        }
+        else
+        {
+            ASSERT_EQ(Command(eMixerCommandType_RecallScene, kScenes), 0);
+            EXPECT_TRUE(HoldsLarge(kControls, 8));
+        }
+        StopEngine();
+    }
 }

@@ -830,7 +830,9 @@ TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothin
              tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
              EXPECT_EQ(m_pRx->SendMixerCommand(&store), 0);
          },
-         "The scenes were not saved: cannot write " + stateFolder + "/scenes.yaml: Is a directory."},
+         "The scenes could not be saved yet: cannot write " + stateFolder +
+             "/scenes.yaml: Is a directory. The console keeps them as they are and saves them as soon as it can, at "
+             "the latest when the program ends."},
         {"a key change", stateFolder + "/userkeys.yaml", [&] { EXPECT_EQ(AssignTalkToUserKey(), 0); },
          "The user keys were not saved: cannot write " + stateFolder + "/userkeys.yaml: Is a directory."},
     };
@@ -887,6 +889,7 @@ TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
 
 // Each state file is read up to its bound and kept aside past it: a file of exactly its bound is
 // the console's state (nothing told, nothing moved), one byte more is refused, kept aside and told.
+const std::string kFirstVersionScenes = "simscenes: 1\nscenes:\n  list:\n    - {name: A, snapshot: {controls: []}}\n";
 TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptAside)
 {
     const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
@@ -900,8 +903,10 @@ TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptA
         std::size_t m_Bound;
         std::string m_Kept;  // the pattern of the kept file's name
     } files[] = {
-        {"scenes", stateFolder + "/scenes.yaml", ReadSessionFile(stateFolder + "/scenes.yaml"),
-         ZCSimScenesFile::kMaxStateBytes, "scenes (damaged *).yaml"},
+        // The scenes' list is a line format of the console's own; a state of the first version, which
+        // is still read, is YAML.
+        {"scenes", stateFolder + "/scenes.yaml", kFirstVersionScenes, ZCSimScenesFile::kMaxStateBytes,
+         "scenes (damaged *).yaml"},
         {"lock", stateFolder + "/lock.yaml", "simlock: 1\nlocked: false\noptions: [1, 0, 0, 0, 0, 0, 0]\nhash: \"\"\n",
          kStateBound, "lock (damaged *).yaml"},
         {"user keys", stateFolder + "/userkeys.yaml", ReadSessionFile(stateFolder + "/userkeys.yaml"), kStateBound,
@@ -956,8 +961,7 @@ TEST_F(SimSessionsE2E, EachStateFileThatTheParserWouldReadInPartIsKeptAsideAndTo
         std::string m_Text;  // a state the console reads
         std::string m_Kept;  // the pattern of the kept file's name
     } files[] = {
-        {"scenes", stateFolder + "/scenes.yaml", ReadSessionFile(stateFolder + "/scenes.yaml"),
-         "scenes (damaged *).yaml"},
+        {"scenes", stateFolder + "/scenes.yaml", kFirstVersionScenes, "scenes (damaged *).yaml"},
         {"lock", stateFolder + "/lock.yaml", "simlock: 1\nlocked: false\noptions: [1, 0, 0, 0, 0, 0, 0]\nhash: \"\"\n",
          "lock (damaged *).yaml"},
         {"user keys", stateFolder + "/userkeys.yaml", ReadSessionFile(stateFolder + "/userkeys.yaml"),
