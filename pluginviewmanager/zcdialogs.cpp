@@ -181,7 +181,7 @@ ZCFilteredDialogTree::ZCFilteredDialogTree(const char* yamlText, const ZCFixedSt
     // Held to the rules of every text from outside: aliases would otherwise add an item for every
     // use (and for ever, for an alias within the node it names), a key given twice or a quote left
     // open would show a tree other than the text says.
-    const std::string text = YamlBound_Utf8(yamlText ? yamlText : "");
+    const std::string text = yamlText ? yamlText : "";
     YamlBound_Load(text, YamlBound_ForFile(text.size()), "tree text", *m_pRoot);
     if (!m_pRoot->IsDefined() || m_pRoot->IsNull())
         throw YAML::InvalidNode("the tree text holds no YAML node");
