@@ -128,7 +128,8 @@ private:
 // The one entry through which a reader parses the text of a file from outside: the text checked
 // (YamlBound_CheckText), its document parsed, refused when anything follows the document (parsed
 // for its errors, then YamlBound_AfterDocument), walked by YamlBound_Check within the budget and
-// refused when its last quoted text is not closed (YamlBound_CheckClosed). Throws a
+// refused when its last quoted text is not closed (YamlBound_CheckClosed); a parse that fails after
+// a quote left open (a map or a list in brackets then not ended) is told at the quote. Throws a
 // YAML::Exception with the place for each (ZCYamlOverBudget past the budget). False, root unset,
 // when stop ended the read: the text was cut short, which says nothing of the file. No document
 // (an empty text, only comments) is a null root, as YAML::Load answers.
