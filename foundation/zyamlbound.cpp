@@ -3,8 +3,10 @@
 #include "zyamlbound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <istream>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -15,11 +17,12 @@
 
 namespace {
 
-// The events of a parse, kept nowhere but for where its first node starts.
+// The events of a parse, kept nowhere but for where its first node and its last scalar start.
 class ZCYamlIgnoredEvents : public YAML::EventHandler
 {
 public:
     YAML::Mark m_First = YAML::Mark::null_mark();
+    YAML::Mark m_LastScalar = YAML::Mark::null_mark();
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -28,6 +31,8 @@ public:
     void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t, const std::string&) override
     {
         Note(mark);
+        if (m_LastScalar.is_null() || mark.pos > m_LastScalar.pos)
+            m_LastScalar = mark;
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
     {
@@ -51,24 +56,6 @@ private:
 // Steps between two looks at the stop flag: often enough to end within a moment, rarely enough to
 // cost nothing.
 constexpr std::size_t kStepsPerStopCheck = 4096;
-
-// How the walk came to a container: the root, the value of a key, a key that is itself a
-// container, or an entry of a list; and the container it came from.
-enum class ZEYamlStep
-{
-    eRoot,
-    eValue,
-    eKey,
-    eEntry,
-};
-
-struct ZSYamlStep
-{
-    ZEYamlStep m_Kind = ZEYamlStep::eRoot;
-    YAML::Node m_Key;          // eValue: the key it is the value of
-    std::size_t m_Index = 0;   // eEntry: its place in the list
-    std::size_t m_Parent = 0;  // the frame it came from, unless eRoot
-};
 
 // What a container expands to, its own pairs or entries and all below them, aliases counted as all
 // they name: counted once, the first time the walk comes to it, and added at once wherever the walk
@@ -126,7 +113,8 @@ public:
                 frame.m_bValuePending = false;
                 const YAML::Node key = frame.m_PendingKey;
                 const YAML::Node value = frame.m_PendingValue;
-                if (!Enter(value, key.Mark(), {ZEYamlStep::eValue, key, 0, at}))
+                const std::string_view text = key.IsScalar() ? std::string_view(key.Scalar()) : std::string_view();
+                if (!Enter(value, key.Mark(), ZSYamlStep::Value(key.IsNull(), key.IsScalar(), text, at)))
                     return false;
                 continue;
             }
@@ -147,7 +135,7 @@ public:
                                                                             " values in the " + m_What);
             if (!map)
             {
-                if (!Enter(value, value.Mark(), {ZEYamlStep::eEntry, {}, index, at}))
+                if (!Enter(value, value.Mark(), ZSYamlStep::Entry(index, at)))
                     return false;
                 continue;
             }
@@ -161,7 +149,7 @@ public:
             frame.m_bValuePending = true;
             frame.m_PendingKey.reset(key);
             frame.m_PendingValue.reset(value);
-            if (!Enter(key, key.Mark(), {ZEYamlStep::eKey, YAML::Node(), 0, at}))
+            if (!Enter(key, key.Mark(), ZSYamlStep::Key(at)))
                 return false;
         }
         return true;
@@ -253,7 +241,7 @@ private:
     // A container of `height` levels below it came to by `step`: its parent has one level more.
     void NoteHeight(const ZSYamlStep& step, std::size_t height)
     {
-        if (step.m_Kind == ZEYamlStep::eRoot)
+        if (step.m_Kind == ZSYamlStep::ZEKind::eRoot)
             return;
         std::size_t& parent = m_Frames[step.m_Parent].m_Height;
         parent = std::max(parent, height + 1);
@@ -282,7 +270,7 @@ private:
         const std::string message =
             YamlBound_RepeatedKey(YamlBound_KeyPath(PathOf(at), key.IsNull(), key.IsScalar(), Text(key)), first);
         if (!m_Repeated)
-            throw YAML::ParserException(key.Mark(), message);
+            throw ZCYamlKeyGivenTwice(key.Mark(), message);
         m_Repeated(key.Mark(), message);
     }
 
@@ -291,21 +279,7 @@ private:
     // The path of the container of frame `at`, as the refusals name it.
     std::string PathOf(std::size_t at) const
     {
-        std::vector<const ZSYamlStep*> steps;
-        for (std::size_t i = at; m_Frames[i].m_Step.m_Kind != ZEYamlStep::eRoot; i = m_Frames[i].m_Step.m_Parent)
-            steps.push_back(&m_Frames[i].m_Step);
-        std::string path;
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-        {
-            const ZSYamlStep& step = **it;
-            if (step.m_Kind == ZEYamlStep::eEntry)
-                path = YamlBound_EntryPath(path, step.m_Index);
-            else if (step.m_Kind == ZEYamlStep::eKey)
-                path = YamlBound_KeyPath(path, false, false, std::string());
-            else
-                path = YamlBound_KeyPath(path, step.m_Key.IsNull(), step.m_Key.IsScalar(), Text(step.m_Key));
-        }
-        return path;
+        return YamlBound_PathOf(at, [this](std::size_t i) -> const ZSYamlStep& { return m_Frames[i].m_Step; });
     }
 
     const ZSYamlBudget m_Budget;
@@ -351,6 +325,22 @@ bool DocumentAfter(const std::string& text, const std::atomic<bool>* stop, YAML:
     ZCYamlIgnoredEvents first;
     parser.HandleNextDocument(first);
     return YamlBound_NextDocument(parser, next);
+}
+
+// The scalar that starts last among those the parser read before it failed: a quote left open
+// takes in the rest of the text, so when one is, it is this one.
+YAML::Mark LastScalarBeforeFailure(const std::string& text)
+{
+    ZCYamlIgnoredEvents events;
+    try
+    {
+        std::istringstream in(text);
+        YAML::Parser parser(in);
+        parser.HandleNextDocument(events);
+    }
+    catch (const YAML::Exception&)
+    {}
+    return events.m_LastScalar;
 }
 
 // Refuses what follows the document: its errors, and one more document.
@@ -421,7 +411,18 @@ bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const s
     {
         ZCYamlStoppableText parts(text, stop);
         std::istream in(&parts);
-        document.reset(YAML::Load(in));
+        try
+        {
+            document.reset(YAML::Load(in));
+        }
+        catch (const YAML::ParserException&)
+        {
+            // What the parser finds wrong after a quote left open (a map or a list not ended) is
+            // only what the open quote took in: told at the quote instead.
+            if (stop == nullptr || !stop->load())
+                YamlBound_CheckClosed(text, LastScalarBeforeFailure(text));
+            throw;
+        }
     }
     if (stop != nullptr && stop->load())
         return false;
@@ -446,6 +447,74 @@ void YamlBound_CheckText(const std::string& text)
     const std::size_t nul = text.find('\0');
     if (nul != std::string::npos)
         throw YAML::ParserException(MarkOfByte(text, nul), "a NUL byte, which YAML text cannot hold");
+}
+
+std::string YamlBound_Utf8(const std::string& text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto starts = [&text](const char* mark, std::size_t size) { return text.compare(0, size, mark, size) == 0; };
+    std::size_t unit = 0;
+    bool bigEndian = false;
+    if (starts("\x00\x00\xFE\xFF", 4))
+        unit = 4, bigEndian = true;
+    else if (starts("\xFF\xFE\x00\x00", 4))
+        unit = 4;
+    else if (starts("\xFE\xFF", 2))
+        unit = 2, bigEndian = true;
+    else if (starts("\xFF\xFE", 2))
+        unit = 2;
+    else
+        return text;
+    const char* const encoding = unit == 2 ? "UTF-16" : "UTF-32";
+    const auto broken = [encoding](const std::string& why) {
+        return YAML::ParserException(YAML::Mark::null_mark(), std::string(encoding) + " text " + why);
+    };
+    if (text.size() % unit != 0)
+        throw broken("that ends inside a character");
+    const auto unitAt = [&](std::size_t at) {
+        uint32_t value = 0;
+        for (std::size_t i = 0; i < unit; ++i)
+            value |= static_cast<uint32_t>(byte(at + i)) << (8 * (bigEndian ? unit - 1 - i : i));
+        return value;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = unit; at < text.size(); at += unit)
+    {
+        uint32_t c = unitAt(at);
+        if (unit == 2 && c >= 0xD800 && c <= 0xDBFF && at + unit < text.size())
+        {
+            const uint32_t low = unitAt(at + unit);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+            {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                at += unit;
+            }
+        }
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            throw broken("with a character Unicode does not have");
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 bool YamlBound_NextDocument(YAML::Parser& parser, YAML::Mark& next)

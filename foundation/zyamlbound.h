@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <map>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -65,6 +66,14 @@ public:
     ZCYamlOverBudget(const YAML::Mark& mark, const std::string& message) : YAML::Exception(mark, message) {}
 };
 
+// The refusal of a key given twice in one map (YamlBound_RepeatedKey): its message starts with the
+// key's own path, so a reader that names the value it was reading puts nothing before it.
+class ZCYamlKeyGivenTwice : public YAML::ParserException
+{
+public:
+    ZCYamlKeyGivenTwice(const YAML::Mark& mark, const std::string& message) : YAML::ParserException(mark, message) {}
+};
+
 // Levels of containers within containers the walk follows. The parser refuses a document nested
 // some 500 levels deep, so only aliases go further: an alias used within the node it names makes a
 // tree without an end, which a reader walking it would follow until its stack ran out.
@@ -77,7 +86,7 @@ using ZTYamlRepeatedKey = std::function<void(const YAML::Mark& at, const std::st
 
 // Walks root as a reader would and throws ZCYamlOverBudget at the first value past the budget:
 // "more than <n> values in the <what>", "more than <n> bytes of text in the <what>" or "values
-// nested more than <kYamlMaxDepth> levels deep in the <what>"; and a YAML::ParserException at the
+// nested more than <kYamlMaxDepth> levels deep in the <what>"; and a ZCYamlKeyGivenTwice at the
 // first key given twice in one map (see ZCYamlMapKeys), unless repeated is given. With stop,
 // the walk ends once stop is set and answers false (the caller then ends its read); true when the
 // whole document was walked within the budget. With steps, the nodes the walk came to (each use of
@@ -119,7 +128,8 @@ private:
 // The one entry through which a reader parses the text of a file from outside: the text checked
 // (YamlBound_CheckText), its document parsed, refused when anything follows the document (parsed
 // for its errors, then YamlBound_AfterDocument), walked by YamlBound_Check within the budget and
-// refused when its last quoted text is not closed (YamlBound_CheckClosed). Throws a
+// refused when its last quoted text is not closed (YamlBound_CheckClosed); a parse that fails after
+// a quote left open (a map or a list in brackets then not ended) is told at the quote. Throws a
 // YAML::Exception with the place for each (ZCYamlOverBudget past the budget). False, root unset,
 // when stop ended the read: the text was cut short, which says nothing of the file. No document
 // (an empty text, only comments) is a null root, as YAML::Load answers.
@@ -132,6 +142,14 @@ bool YamlBound_Load(const std::string& text, const ZSYamlBudget& budget, const s
 // or a NUL byte at its start) and any NUL byte: the library misreads one and what follows it, and
 // in another encoding the places it gives are not places in the file's bytes.
 void YamlBound_CheckText(const std::string& text);
+
+// A text in UTF-16 or UTF-32 that starts with its byte-order mark, as YAML allows and the library
+// reads, in UTF-8 without the mark: the rules above and the places of a refusal count UTF-8 bytes.
+// Any other text is given back as it is (YamlBound_CheckText then refuses another encoding without
+// its mark). Throws YAML::ParserException when the text does not convert: its length is not whole
+// characters, or a character is not one Unicode has. For a reader whose file is any YAML document;
+// the console's own files are written in UTF-8 and keep it.
+std::string YamlBound_Utf8(const std::string& text);
 
 // Asks the parser, its first document read, for one more: true with where it starts when there is
 // one (what the parser finds wrong on the way is thrown). One more, never all of them: a "," after
@@ -171,6 +189,75 @@ private:
 // null key "~", a list or a map "?") and of a list's entry ("a[3]"), as the refusals name them.
 std::string YamlBound_KeyPath(const std::string& path, bool isNull, bool isScalar, const std::string& key);
 std::string YamlBound_EntryPath(const std::string& path, std::size_t index);
+
+// How a walk of a tree came to a container, for the path a refusal names: the root, the value of
+// a key, a key that is itself a container, or an entry of a list; and the walk's frame it came from.
+struct ZSYamlStep
+{
+    enum class ZEKind
+    {
+        eRoot,
+        eValue,
+        eKey,
+        eEntry,
+    };
+    ZEKind m_Kind = ZEKind::eRoot;
+    // eValue: its key, a null, a scalar (its text held by reference: the document outlives the walk)
+    // or neither.
+    bool m_bKeyNull = false;
+    bool m_bKeyScalar = false;
+    std::string_view m_KeyText;
+    std::size_t m_Index = 0;   // eEntry: its place in the list
+    std::size_t m_Parent = 0;  // the frame it came from, unless eRoot
+
+    static ZSYamlStep Entry(std::size_t index, std::size_t parent)
+    {
+        ZSYamlStep step;
+        step.m_Kind = ZEKind::eEntry;
+        step.m_Index = index;
+        step.m_Parent = parent;
+        return step;
+    }
+    static ZSYamlStep Key(std::size_t parent)
+    {
+        ZSYamlStep step;
+        step.m_Kind = ZEKind::eKey;
+        step.m_Parent = parent;
+        return step;
+    }
+    static ZSYamlStep Value(bool keyNull, bool keyScalar, std::string_view keyText, std::size_t parent)
+    {
+        ZSYamlStep step;
+        step.m_Kind = ZEKind::eValue;
+        step.m_bKeyNull = keyNull;
+        step.m_bKeyScalar = keyScalar;
+        step.m_KeyText = keyText;
+        step.m_Parent = parent;
+        return step;
+    }
+};
+
+// The path of the container of a walk's frame `at` (YamlBound_KeyPath, YamlBound_EntryPath), from
+// the steps of its frames: stepOf(i) is how the walk came to frame i.
+template <class StepOf>
+std::string YamlBound_PathOf(std::size_t at, const StepOf& stepOf)
+{
+    std::vector<const ZSYamlStep*> steps;
+    for (std::size_t i = at; stepOf(i).m_Kind != ZSYamlStep::ZEKind::eRoot; i = stepOf(i).m_Parent)
+        steps.push_back(&stepOf(i));
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    {
+        const ZSYamlStep& step = **it;
+        if (step.m_Kind == ZSYamlStep::ZEKind::eEntry)
+            path = YamlBound_EntryPath(path, step.m_Index);
+        else if (step.m_Kind == ZSYamlStep::ZEKind::eKey)
+            path = YamlBound_KeyPath(path, false, false, std::string());
+        else
+            path = YamlBound_KeyPath(path, step.m_bKeyNull, step.m_bKeyScalar, std::string(step.m_KeyText));
+    }
+    return path;
+}
 
 // "<path>: duplicate key (first given on line <n>)".
 std::string YamlBound_RepeatedKey(const std::string& path, const YAML::Mark& first);
@@ -214,6 +301,37 @@ std::string YamlBound_Error(const std::string& file, const YAML::Mark& mark, con
 // twice (first as <first> on line <firstLine>)": first is the key path of the entry that comes
 // first in the file, firstLine counts from 1.
 std::string YamlBound_GivenTwice(const std::string& what, const std::string& first, int firstLine);
+
+// Where an entry was first given, for the refusal of a second.
+struct ZSYamlFirstGiven
+{
+    std::string m_Path;  // its key path
+    int m_Line = 0;      // counted from 1
+};
+
+// The entries of a file by what they name, each id in one normal form (a number however it is
+// written, a MAC in one case), for the one refusal of an entry given twice.
+template <class Id>
+class ZCYamlGivenOnce
+{
+public:
+    // Notes the entry at path, given at `at`, as naming id: null when it is the first to, else where
+    // the first was given (see Refusal).
+    const ZSYamlFirstGiven* Add(const Id& id, const std::string& path, const YAML::Mark& at)
+    {
+        const auto added = m_First.emplace(id, ZSYamlFirstGiven{path, at.line + 1});
+        return added.second ? nullptr : &added.first->second;
+    }
+
+    // YamlBound_GivenTwice of what, naming the first that Add answered.
+    static std::string Refusal(const std::string& what, const ZSYamlFirstGiven& first)
+    {
+        return YamlBound_GivenTwice(what, first.m_Path, first.m_Line);
+    }
+
+private:
+    std::map<Id, ZSYamlFirstGiven> m_First;
+};
 
 // What a read threw, said to a user: a YAML::Exception's message (without the library's prefix);
 // running out of memory (std::bad_alloc, std::length_error) as a file too large to read; anything

@@ -7,32 +7,39 @@
 
 namespace tqTarnoV12_3_0_112 {
 
-bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values)
+bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values, std::string* why)
 {
     values.clear();
     if (!data)
         return false;
+    const auto refuse = [why](const YAML::Mark& at, const std::string& reason) {
+        if (why != nullptr)
+            *why = at.is_null() ? reason
+                                : std::to_string(at.line + 1) + ":" + std::to_string(at.column + 1) + ": " + reason;
+        return false;
+    };
     try
     {
         // Aliases expanding past what a file of this size holds, a name given twice, a quote left
-        // open: the file counts as broken.
+        // open: the file counts as broken. UTF-16 or UTF-32 with its byte-order mark is YAML too.
         YAML::Node root;
-        YamlBound_Load(std::string(data, size), YamlBound_ForFile(size), "feature-flag file", root);
+        YamlBound_Load(YamlBound_Utf8(std::string(data, size)), YamlBound_ForFile(size), "feature-flag file", root);
         if (!root.IsMap())
-            return false;
+            return refuse(root.Mark(), "not a map with the key FeatureFlags");
         const YAML::Node flags = root["FeatureFlags"];
         if (!flags.IsDefined() || !flags.IsMap())
-            return false;
+            return refuse(flags.IsDefined() ? flags.Mark() : root.Mark(), "FeatureFlags: not a map of flags");
         for (const auto& entry : flags)
             if (entry.first.IsScalar() && entry.second.IsScalar())
                 values.emplace(entry.first.Scalar(), entry.second.Scalar());
         return true;
     }
-    catch (...)
+    catch (const std::exception& e)
     {
         // Parse errors, invalid nodes, anything else: the caller keeps its defaults.
         values.clear();
-        return false;
+        const auto* yaml = dynamic_cast<const YAML::Exception*>(&e);
+        return refuse(yaml != nullptr ? yaml->mark : YAML::Mark::null_mark(), YamlBound_Reason(e));
     }
 }
 

@@ -16,8 +16,11 @@ bool ReadFeatureFlagValue(const char* data, size_t size, const char* name, std::
 // Every flag of the document at once, so that the text is parsed once for all questions: the
 // scalar entries of FeatureFlags by name. False, with values empty, when the document does not
 // parse, breaks a rule of YamlBound_Load (a key given twice, a quote left open, ...) or has no
-// FeatureFlags map; never throws.
-bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values);
+// FeatureFlags map, and then, with why, why not ("<line>:<column>: <reason>", or the reason alone
+// where there is no place); never throws. A text in UTF-16 or UTF-32 with its byte-order mark is
+// read as YAML reads it.
+bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values,
+                           std::string* why = nullptr);
 // The flag's text from what ReadFeatureFlagValues found; false when it has none.
 bool FindFeatureFlagValue(const std::map<std::string, std::string>& values, const char* name, std::string& value);
 

@@ -140,7 +140,10 @@ bool ReadFlagFile(const std::string& path, ZSFlagFileIdentity& identity, std::ma
                                          << " bytes while it was read: every flag keeps its default");
         return false;
     }
-    ReadFeatureFlagValues(text.data(), got, values);
+    // A refused file is told each time it is read, with why: every flag keeps its default.
+    std::string why;
+    if (!ReadFeatureFlagValues(text.data(), got, values, &why))
+        ZLOG(5, "the feature-flag file " << path << " is refused, every flag keeps its default: " << why.c_str());
     return true;
 }
 

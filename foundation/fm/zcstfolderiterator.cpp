@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <istream>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <string>
@@ -27,8 +28,10 @@ namespace {
 // The documents of a YAML stream, split at their "---" markers. yaml-cpp's LoadAll never returns on
 // some malformed streams (a lone ","): it takes the same empty document again and again. Each
 // document is loaded on its own instead, which ends on any input.
-std::vector<std::string> SplitYamlDocuments(std::istream& in)
+std::vector<std::string> SplitYamlDocuments(std::istream& stream)
 {
+    // A text in UTF-16 or UTF-32 with its byte-order mark, as YAML allows, is split as UTF-8.
+    std::istringstream in(YamlBound_Utf8(std::string(std::istreambuf_iterator<char>(stream), {})));
     std::vector<std::string> documents(1);
     std::string line;
     while (std::getline(in, line))

@@ -87,7 +87,7 @@ void ZCResContainer_Bundle::ReadYAMLConfiguration(const FM::ZCStPath& file)
     try
     {
         YAML::Node root;
-        YamlBound_Load(text, YamlBound_ForFile(text.size()), "resource configuration", root);
+        YamlBound_Load(YamlBound_Utf8(text), YamlBound_ForFile(text.size()), "resource configuration", root);
         if (!root.IsMap())
             return;
         const YAML::Node ext = root["Extensions"];

@@ -171,6 +171,69 @@ TEST(YamlBound, TheWalkTakesAsManyStepsAsTheTextHasNodes)
     }
 }
 
+// UTF-16 and UTF-32 with their byte-order mark come out as UTF-8 without it; any other text as it
+// is; a text that does not convert is refused, saying why.
+TEST(YamlBound, UnicodeWithItsMarkIsReadAsUtf8)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;
+        std::string m_Utf8;     // when it converts
+        std::string m_Refusal;  // else
+    } cases[] = {
+        {"UTF-8", "a: \xc3\xa9", "a: \xc3\xa9", ""},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "a",
+         "\xEF\xBB\xBF"
+         "a",
+         ""},
+        {"UTF-16 LE",
+         std::string("\xFF\xFE"
+                     "a\0:\0 \0\xE9\0",
+                     10),
+         "a: \xc3\xa9", ""},
+        {"UTF-16 BE, a pair", std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), "a\xf0\x9f\x98\x80", ""},
+        {"UTF-32 LE",
+         std::string("\xFF\xFE\0\0"
+                     "a\0\0\0",
+                     8),
+         "a", ""},
+        {"UTF-32 BE", std::string("\0\0\xFE\xFF\0\x01\x0F\x00", 8), "\xf0\x90\xbc\x80", ""},
+        {"UTF-16 cut inside a character",
+         std::string("\xFF\xFE"
+                     "a",
+                     3),
+         "", "UTF-16 text that ends inside a character"},
+        {"UTF-16, a lone half of a pair",
+         std::string("\xFF\xFE\x3D\xD8"
+                     "a\0",
+                     6),
+         "", "UTF-16 text with a character Unicode does not have"},
+        {"UTF-32 past U+10FFFF", std::string("\0\0\xFE\xFF\0\x11\0\0", 8), "",
+         "UTF-32 text with a character Unicode does not have"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        if (c.m_Refusal.empty())
+        {
+            EXPECT_EQ(YamlBound_Utf8(c.m_Text), c.m_Utf8);
+            continue;
+        }
+        try
+        {
+            YamlBound_Utf8(c.m_Text);
+            ADD_FAILURE() << "not refused";
+        }
+        catch (const YAML::ParserException& e)
+        {
+            EXPECT_EQ(e.msg, c.m_Refusal);
+        }
+    }
+}
+
 TEST(YamlBound, OnlyNumbersOfAWrittenLengthAreConverted)
 {
     const std::string zeros(kYamlMaxNumberChars, '0');
@@ -277,6 +340,14 @@ TEST(YamlBound, WhatTheLibraryWouldReadWithAPartLostIsRefusedWithThePlace)
         {"a doubled single quote", "a: 'x''\n",
          "f.yaml:1:4: the quote opened here is not closed before the end of the file"},
         {"as a key", "? \"k\n", "f.yaml:1:3: the quote opened here is not closed before the end of the file"},
+        // Inside a map or a list in brackets, which the library then finds not ended: the quote
+        // took in the end, so it is what is wrong.
+        {"in a map in braces", "a: 1\nb: {c: \"open, d: 2}\n",
+         "f.yaml:2:8: the quote opened here is not closed before the end of the file"},
+        {"in a list in a map in braces", "a: 1\nb: {c: [1, \"open]}\n",
+         "f.yaml:2:12: the quote opened here is not closed before the end of the file"},
+        {"in braces, lines before the end", "simlock: 1\nhash: {h: 'abc\npin: 3\nx: y\n",
+         "f.yaml:2:11: the quote opened here is not closed before the end of the file"},
         {"after a byte-order mark",
          "\xEF\xBB\xBF"
          "a: \"x\"\nbb: \"y\n",

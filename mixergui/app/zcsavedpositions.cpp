@@ -65,7 +65,7 @@ ZSSavedPositions ReadSavedPositions(const std::string& text)
         saved.m_bHasMain = true;
         saved.m_Main = ReadSavedPosition(main);
     }
-    std::map<int, std::pair<std::string, int>> firsts;  // each view's first key and the line it was given on
+    ZCYamlGivenOnce<int> given;
     for (const auto& item : root)
     {
         // A key is a view id when it reads as one, as a lookup by number would take it.
@@ -74,16 +74,13 @@ ZSSavedPositions ReadSavedPositions(const std::string& text)
             continue;
         // One view under two texts of its number: one entry would place the window and the other
         // be lost without a word. Refused whole, as any damaged document is.
-        const auto first = firsts.emplace(view, std::make_pair(item.first.Scalar(), item.first.Mark().line + 1));
-        if (!first.second)
+        if (const ZSYamlFirstGiven* first = given.Add(view, item.first.Scalar(), item.first.Mark()))
         {
             ZSSavedPositions refused;
             refused.m_bMalformed = true;
-            refused.m_Reason =
-                YamlBound_Error(kSavedPositionsSetting, item.first.Mark(),
-                                item.first.Scalar() + ": " +
-                                    YamlBound_GivenTwice("view " + std::to_string(view), first.first->second.first,
-                                                         first.first->second.second));
+            refused.m_Reason = YamlBound_Error(
+                kSavedPositionsSetting, item.first.Mark(),
+                item.first.Scalar() + ": " + ZCYamlGivenOnce<int>::Refusal("view " + std::to_string(view), *first));
             return refused;
         }
         saved.m_Views.emplace(view, ReadSavedPosition(item.second));

@@ -78,7 +78,7 @@ int ZCPresetMenuDescription::Read(const char* data, std::size_t size, std::vecto
     try
     {
         // Aliases expanding past what the text holds would build a menu entry for each use.
-        YamlBound_Load(std::string(data != nullptr ? data : "", data != nullptr ? size : 0),
+        YamlBound_Load(YamlBound_Utf8(std::string(data != nullptr ? data : "", data != nullptr ? size : 0)),
                        YamlBound_ForFile(data != nullptr ? size : 0), "description", root);
     }
     catch (const std::exception& e)

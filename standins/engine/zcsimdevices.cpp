@@ -359,17 +359,16 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
             s.Error(scripts, "firmware.scripts", "expected a map of MAC to script");
         else
         {
-            // A MAC is one in any case ("00:1D:..." and "00:1d:..."): the key path and line of each.
-            std::map<std::string, std::pair<std::string, int>> given;
+            // A MAC is one in any case ("00:1D:..." and "00:1d:...").
+            ZCYamlGivenOnce<std::string> given;
             for (const auto& kv : scripts)
             {
                 const std::string p = "firmware.scripts." + kv.first.Scalar();
                 const std::string mac = Lower(kv.first.Scalar());
-                const auto first = given.emplace(mac, std::make_pair(p, kv.first.Mark().line + 1));
                 // The same text again is the load's refusal of a key given twice already.
-                if (!first.second && first.first->second.first != p)
-                    s.Error(kv.first, p,
-                            YamlBound_GivenTwice(mac, first.first->second.first, first.first->second.second));
+                const ZSYamlFirstGiven* first = given.Add(mac, p, kv.first.Mark());
+                if (first != nullptr && first->m_Path != p)
+                    s.Error(kv.first, p, ZCYamlGivenOnce<std::string>::Refusal(mac, *first));
                 ZSSimFirmwareScript script;
                 if (!s.Map(kv.second, p, {"fail_at", "code", "text", "stop_at"}))
                     continue;

@@ -137,6 +137,7 @@ public:
     // Refuses each number given after its first, at its place.
     void Refuse(ZCErrors& errors)
     {
+        ZCYamlGivenOnce<int> given;
         for (auto& kv : m_Given)
         {
             std::vector<ZSPlace>& places = kv.second;
@@ -146,17 +147,18 @@ public:
                 return a.m_Mark.line != b.m_Mark.line ? a.m_Mark.line < b.m_Mark.line
                                                       : a.m_Mark.column < b.m_Mark.column;
             });
-            for (std::size_t i = 1; i < places.size(); ++i)
+            for (std::size_t i = 0; i < places.size(); ++i)
             {
+                const ZSYamlFirstGiven* first = given.Add(kv.first, places[i].m_Path, places[i].m_Mark);
                 // The same key written again in one map is the load's refusal of a key given twice
                 // already, told once at this place.
                 const auto sameKey = [&](const ZSPlace& earlier) { return earlier.m_Path == places[i].m_Path; };
-                if (std::any_of(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(i), sameKey))
+                if (first == nullptr ||
+                    std::any_of(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(i), sameKey))
                     continue;
                 errors.AddAt(places[i].m_Mark.line, places[i].m_Mark.column,
                              places[i].m_Path + ": " +
-                                 YamlBound_GivenTwice(m_Noun + " " + std::to_string(kv.first), places[0].m_Path,
-                                                      places[0].m_Mark.line + 1));
+                                 ZCYamlGivenOnce<int>::Refusal(m_Noun + " " + std::to_string(kv.first), *first));
             }
         }
     }

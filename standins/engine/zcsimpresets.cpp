@@ -115,7 +115,7 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
     if (!controls.IsSequence())
         return refuse(controls, ".controls", "not a list");
     // The entry that gave each control: the second of one control would win without a word.
-    std::map<ZSSimPreset::ZTAt, std::size_t> given;
+    ZCYamlGivenOnce<ZSSimPreset::ZTAt> given;
     for (std::size_t i = 0; i < controls.size(); ++i)
     {
         const std::string control = ".controls[" + std::to_string(i) + "]";
@@ -140,14 +140,9 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
             if (!textWhy.empty())
                 return refuse(text, control + ".text", textWhy);
         }
-        const auto first = given.emplace(id, i);
-        if (!first.second)
-        {
-            const std::string at = ".controls[" + std::to_string(first.first->second) + "].at";
+        if (const ZSYamlFirstGiven* first = given.Add(id, where + control + ".at", place.Mark()))
             return refuse(place, control + ".at",
-                          YamlBound_GivenTwice(SimFile_ControlText(id), where + at,
-                                               controls[first.first->second]["at"].Mark().line + 1));
-        }
+                          ZCYamlGivenOnce<ZSSimPreset::ZTAt>::Refusal(SimFile_ControlText(id), *first));
         preset.m_Controls.emplace(id, entry);
     }
     return true;
@@ -421,7 +416,7 @@ int ZCSimPresets::ParseFile(const std::string& text, const std::string& file, st
         std::size_t controls = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
             controls += list[i]["controls"].size();
-        std::map<std::string, std::size_t> names;  // each name read, and the preset that has it
+        ZCYamlGivenOnce<std::string> names;  // each name read, and the preset that has it
         if (controls > kMaxControls)
             return refuse(list, "presets: the file holds " + std::to_string(controls) + " controls, more than the " +
                                     std::to_string(kMaxControls) + " the console's presets may hold");
@@ -446,16 +441,14 @@ int ZCSimPresets::ParseFile(const std::string& text, const std::string& file, st
             // A name is how a preset is found: a second preset of one name could never be.
             if (good)
             {
-                const auto first = names.emplace(preset.m_Name, i);
-                if (!first.second)
+                const std::string path = "presets[" + std::to_string(i) + "].name";
+                const ZCSimYamlDoc::ZCNode name = list[i]["name"];
+                if (const ZSYamlFirstGiven* first = names.Add(preset.m_Name, path, name.Mark()))
                 {
                     good = false;
-                    const std::size_t earlier = first.first->second;
-                    bad = YamlBound_Error(file, list[i]["name"].Mark(),
-                                          "presets[" + std::to_string(i) + "].name: " +
-                                              YamlBound_GivenTwice("the name " + preset.m_Name,
-                                                                   "presets[" + std::to_string(earlier) + "].name",
-                                                                   list[earlier]["name"].Mark().line + 1));
+                    bad = YamlBound_Error(
+                        file, name.Mark(),
+                        path + ": " + ZCYamlGivenOnce<std::string>::Refusal("the name " + preset.m_Name, *first));
                 }
             }
             if (good)

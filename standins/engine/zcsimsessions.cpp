@@ -550,13 +550,6 @@ std::string ZCSimSessions::CheckKept(const ZSSimSessionFile& file)
                "longest, the session may take " +
                std::to_string(kept) + " bytes, more than the " + std::to_string(kMaxSessionBytes) +
                " bytes a session may hold" + unsaved;
-    // A text the next file would not hold as this one does, or the program would not see whole.
-    std::string why = SimText_WhyNotKept(file.m_Note);
-    if (!why.empty())
-        return "note: " + why;
-    for (std::size_t i = 0; i < file.m_Controls.size(); ++i)
-        if (!(why = SimText_WhyNotKept(file.m_Controls[i].second.m_Text)).empty())
-            return "controls[" + std::to_string(i) + "]: the text is " + why;
     return std::string();
 }
 
@@ -663,7 +656,12 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         }
         key = "note";
         if (const ZCSimYamlDoc::ZCNode note = root["note"])
+        {
             file.m_Note = note.as<std::string>();
+            const std::string why = SimText_WhyNotKept(file.m_Note);
+            if (!why.empty())
+                return fail(note, why);
+        }
         key = "config.inputs";
         if (const ZCSimYamlDoc::ZCNode config = root["config"])
         {
@@ -694,6 +692,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 ZCSimControlStore::ZSEntry entry;
                 entry.m_Value = c[6].as<double>();
                 entry.m_Text = c[7].as<std::string>();
+                const std::string why = SimText_WhyNotKept(entry.m_Text);
+                if (!why.empty())
+                    return fail(c[7], "the text is " + why);
                 file.m_Controls.emplace_back(k, entry);
             }
             // One control twice: the console would hold the last entry, and a save would lose the
@@ -760,8 +761,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     return fail(settings, "not a map");
                 // Where each setting was given: two texts of one number ("4019", "+4019") are one
                 // setting, and the last would win without a word.
-                // Each setting's first key and line, for the refusal of a second.
-                std::map<int, std::pair<std::string, int>> firsts;
+                ZCYamlGivenOnce<int> given;
                 for (std::size_t i = 0; i < settings.size(); ++i)
                 {
                     const ZCSimYamlDoc::ZCNode setting = settings.Key(i);
@@ -780,11 +780,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                         return fail(settings.Value(i), outside);
                     if (!std::isfinite(value))
                         return fail(settings.Value(i), "not a finite number");
-                    const auto given = firsts.emplace(type, std::make_pair(key, setting.Mark().line + 1));
-                    if (!given.second)
-                        return fail(setting,
-                                    YamlBound_GivenTwice("setting " + std::to_string(type), given.first->second.first,
-                                                         given.first->second.second));
+                    if (const ZSYamlFirstGiven* first = given.Add(type, key, setting.Mark()))
+                        return fail(setting, ZCYamlGivenOnce<int>::Refusal("setting " + std::to_string(type), *first));
                     file.m_State.m_Settings[type] = value;
                 }
             }
@@ -805,8 +802,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 if (presets.size() > kMaxKeptPresets)
                     return fail(presets, std::to_string(presets.size()) + " channels, more than the " +
                                              std::to_string(kMaxKeptPresets) + " of the largest console");
-                // Each channel's first entry and its line, for the refusal of a second.
-                std::map<std::pair<int32_t, int32_t>, std::pair<std::string, int>> tracks;
+                // Each channel's first entry, for the refusal of a second.
+                ZCYamlGivenOnce<std::pair<int32_t, int32_t>> tracks;
                 for (std::size_t i = 0; i < presets.size(); ++i)
                 {
                     key = "state.presets[" + std::to_string(i) + "]";
@@ -817,13 +814,12 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                     const ZCSimYamlDoc::ZCNode track = entry["track"];
                     if (!track || !ReadKeptTrack(track, preset.m_TrackType, preset.m_TrackIndex))
                         return fail(track ? track : entry, "track: not a track type and index of a channel");
-                    const auto first = tracks.emplace(std::make_pair(preset.m_TrackType, preset.m_TrackIndex),
-                                                      std::make_pair(key, track.Mark().line + 1));
-                    if (!first.second)
-                        return fail(track, "track: " + YamlBound_GivenTwice(
+                    if (const ZSYamlFirstGiven* first =
+                            tracks.Add(std::make_pair(preset.m_TrackType, preset.m_TrackIndex), key, track.Mark()))
+                        return fail(track, "track: " + ZCYamlGivenOnce<std::pair<int32_t, int32_t>>::Refusal(
                                                            "channel [" + std::to_string(preset.m_TrackType) + ", " +
                                                                std::to_string(preset.m_TrackIndex) + "]",
-                                                           first.first->second.first, first.first->second.second));
+                                                           *first));
                     if (const ZCSimYamlDoc::ZCNode name = entry["name"])
                         preset.m_Name = name.as<std::string>();
                     if (const ZCSimYamlDoc::ZCNode bytes = entry["name_bytes"])
@@ -870,7 +866,10 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             return kStopped;  // the text was cut short: its error says nothing of the file
         if (const auto* many = dynamic_cast<const ZCSimYamlTooMany*>(&e))
             key = many->m_Key;
-        error = YamlBound_Error(name, e.mark, (key.empty() ? std::string("(document)") : key) + ": " + e.msg);
+        // A key given twice names its own path.
+        const bool named = key.empty() && dynamic_cast<const ZCYamlKeyGivenTwice*>(&e) != nullptr;
+        error = YamlBound_Error(name, e.mark,
+                                named ? e.msg : (key.empty() ? std::string("(document)") : key) + ": " + e.msg);
         return kDamaged;
     }
     catch (const std::bad_alloc&)

@@ -231,9 +231,9 @@ public:
     static std::size_t KeptControls(const ZSSimSessionFile& file);
     static std::size_t KeptSize(const ZSSimSessionFile& file, std::size_t within);
     // Whether the session can be opened and then saved again and kept as the current state: its
-    // kept controls and assignments within the largest session's, its kept size within
-    // kMaxSessionBytes, its note and texts ones the console keeps (SimText_WhyNotKept: UTF-8, which
-    // the writer does not change, without a NUL). "" or why not, in words for the user.
+    // kept controls and assignments within the largest session's and its kept size within
+    // kMaxSessionBytes. "" or why not, in words for the user. Its note and texts are held to the
+    // texts the console keeps (SimText_WhyNotKept) where ReadFile reads them, at their places.
     static std::string CheckKept(const ZSSimSessionFile& file);
     // How many files ReadFile has parsed in this process (a test sees that a load parses once).
     static long ParseCount();

@@ -86,9 +86,21 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
                                     "not a setup state of version " + std::to_string(kSetupStateVersion));
             return;
         }
-        std::map<int, YAML::Node> given;
+        ZCYamlGivenOnce<int> given;
         for (const auto& kv : root["ui"])
         {
+            // Bytes that are not UTF-8 are told as such, not as a number the conversion missed.
+            if (kv.first.IsScalar() && !SimFile_IsUtf8(kv.first.Scalar()))
+            {
+                error = YamlBound_Error(m_StateFile, kv.first.Mark(), "ui: a key that is not UTF-8 text");
+                return;
+            }
+            if (kv.second.IsScalar() && !SimFile_IsUtf8(kv.second.Scalar()))
+            {
+                error = YamlBound_Error(m_StateFile, kv.second.Mark(),
+                                        "ui." + kv.first.Scalar() + ": not UTF-8 text, where a number belongs");
+                return;
+            }
             const int index = YamlBound_As<int>(kv.first);
             const double value = YamlBound_As<double>(kv.second);
             if (Defaults().count(index) == 0 || !Acceptable(index, value))
@@ -98,14 +110,12 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
                 return;
             }
             // Two texts of one number ("12", "+12") are one control: the second would silently win.
-            const auto first = given.emplace(index, kv.first);
-            if (!first.second)
+            const std::string path = "ui." + kv.first.Scalar();
+            if (const ZSYamlFirstGiven* first = given.Add(index, path, kv.first.Mark()))
             {
                 error = YamlBound_Error(m_StateFile, kv.first.Mark(),
-                                        "ui." + kv.first.Scalar() + ": " +
-                                            YamlBound_GivenTwice("control " + std::to_string(index),
-                                                                 "ui." + first.first->second.Scalar(),
-                                                                 first.first->second.Mark().line + 1));
+                                        path + ": " +
+                                            ZCYamlGivenOnce<int>::Refusal("control " + std::to_string(index), *first));
                 return;
             }
             read[index] = value;

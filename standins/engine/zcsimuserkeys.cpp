@@ -110,7 +110,7 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
         }
         std::array<ZSSlot, kNumKeys> read{};
         // The entry that gave each key: a key given again ("2", "+2") would win without a word.
-        std::array<std::size_t, kNumKeys> given{};
+        ZCYamlGivenOnce<uint16_t> given;
         const YAML::Node keys = root["keys"];
         for (std::size_t i = 0; i < keys.size(); ++i)
         {
@@ -123,17 +123,15 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
                 error = YamlBound_Error(m_StateFile, entry.Mark(), why);
                 return;
             }
-            if (read[key].m_bSet)
+            const std::string path = YamlBound_EntryPath("keys", i);
+            if (const ZSYamlFirstGiven* first = given.Add(key, path, entry.Mark()))
             {
                 error = YamlBound_Error(m_StateFile, entry.Mark(),
-                                        YamlBound_EntryPath("keys", i) + ": " +
-                                            YamlBound_GivenTwice("key " + std::to_string(key),
-                                                                 YamlBound_EntryPath("keys", given[key]),
-                                                                 keys[given[key]].Mark().line + 1));
+                                        path + ": " +
+                                            ZCYamlGivenOnce<uint16_t>::Refusal("key " + std::to_string(key), *first));
                 return;
             }
             read[key] = {true, bytes};
-            given[key] = i;
         }
         m_Records = read;
     }

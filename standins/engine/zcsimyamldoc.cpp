@@ -268,7 +268,20 @@ void ZCSimYamlDoc::Parse(const std::string& text, std::size_t maxValues, std::si
     std::istream in(&parts);
     ZCSimYamlBuilder builder(*this, maxValues, maxTextBytes, limits);
     YAML::Parser parser(in);
-    if (parser.HandleNextDocument(builder) && builder.HasRoot())
+    bool parsed = false;
+    try
+    {
+        parsed = parser.HandleNextDocument(builder);
+    }
+    catch (const YAML::ParserException&)
+    {
+        // A map or a list not ended after a quote left open: told at the quote, which took in the
+        // rest of the text.
+        if (stop == nullptr || !stop->load())
+            YamlBound_CheckClosed(text, builder.LastScalar());
+        throw;
+    }
+    if (parsed && builder.HasRoot())
         m_Root = builder.Root();
     else
     {
@@ -291,26 +304,20 @@ void ZCSimYamlDoc::CheckKeys() const
 {
     // The walk of YamlBound_Check over the compact tree, each node once (an alias is the node it
     // names, already walked): a container's frame, how the walk came to it, and a map's keys.
-    enum class ZEStep
-    {
-        eRoot,
-        eValue,
-        eKey,
-        eEntry,
-    };
     struct ZSFrame
     {
         uint32_t m_Node = 0;
         uint32_t m_Walked = 0;  // entries, or pairs, walked so far
-        ZEStep m_Step = ZEStep::eRoot;
-        uint32_t m_Key = 0;       // eValue: the key it is the value of
-        std::size_t m_Index = 0;  // eEntry: its place in its list
-        std::size_t m_Parent = 0;
+        ZSYamlStep m_Step;
         ZCYamlMapKeys m_Keys;
     };
     std::vector<bool> walked(m_Nodes.size(), false);
     std::vector<ZSFrame> frames;
-    const auto enter = [&](uint32_t node, ZEStep step, uint32_t key, std::size_t index, std::size_t parent) {
+    const auto text = [&](uint32_t node) {
+        const ZSNode& n = m_Nodes[node];
+        return n.m_Kind == ZEKind::eScalar ? std::string_view(m_Text).substr(n.m_First, n.m_Count) : std::string_view();
+    };
+    const auto enter = [&](uint32_t node, const ZSYamlStep& step) {
         const ZSNode& n = m_Nodes[node];
         if ((n.m_Kind != ZEKind::eMap && n.m_Kind != ZEKind::eSequence) || walked[node])
             return;
@@ -319,36 +326,11 @@ void ZCSimYamlDoc::CheckKeys() const
         ZSFrame& frame = frames.back();
         frame.m_Node = node;
         frame.m_Step = step;
-        frame.m_Key = key;
-        frame.m_Index = index;
-        frame.m_Parent = parent;
-    };
-    const auto text = [&](uint32_t node) {
-        const ZSNode& n = m_Nodes[node];
-        return n.m_Kind == ZEKind::eScalar ? std::string_view(m_Text).substr(n.m_First, n.m_Count) : std::string_view();
     };
     const auto pathOf = [&](std::size_t at) {
-        std::vector<const ZSFrame*> steps;
-        for (std::size_t i = at; frames[i].m_Step != ZEStep::eRoot; i = frames[i].m_Parent)
-            steps.push_back(&frames[i]);
-        std::string path;
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-        {
-            const ZSFrame& step = **it;
-            if (step.m_Step == ZEStep::eEntry)
-                path = YamlBound_EntryPath(path, step.m_Index);
-            else if (step.m_Step == ZEStep::eKey)
-                path = YamlBound_KeyPath(path, false, false, std::string());
-            else
-            {
-                const ZSNode& key = m_Nodes[step.m_Key];
-                path = YamlBound_KeyPath(path, key.m_Kind == ZEKind::eNull, key.m_Kind == ZEKind::eScalar,
-                                         std::string(text(step.m_Key)));
-            }
-        }
-        return path;
+        return YamlBound_PathOf(at, [&](std::size_t i) -> const ZSYamlStep& { return frames[i].m_Step; });
     };
-    enter(m_Root, ZEStep::eRoot, 0, 0, 0);
+    enter(m_Root, ZSYamlStep());
     while (!frames.empty())
     {
         ZSFrame& frame = frames.back();
@@ -363,7 +345,7 @@ void ZCSimYamlDoc::CheckKeys() const
         const std::size_t at = frames.size() - 1;
         if (!map)
         {
-            enter(m_Children[node.m_First + index], ZEStep::eEntry, 0, index, at);
+            enter(m_Children[node.m_First + index], ZSYamlStep::Entry(index, at));
             continue;
         }
         const uint32_t key = m_Children[node.m_First + 2 * index];
@@ -372,12 +354,12 @@ void ZCSimYamlDoc::CheckKeys() const
         YAML::Mark first;
         if ((keyNode.IsNull() || keyNode.IsScalar()) &&
             !frame.m_Keys.Add(keyNode.IsNull(), text(key), keyNode.Mark(), first))
-            throw YAML::ParserException(
+            throw ZCYamlKeyGivenTwice(
                 keyNode.Mark(), YamlBound_RepeatedKey(YamlBound_KeyPath(pathOf(at), keyNode.IsNull(),
                                                                         keyNode.IsScalar(), std::string(text(key))),
                                                       first));
-        enter(key, ZEStep::eKey, 0, 0, at);
-        enter(value, ZEStep::eValue, key, 0, at);
+        enter(key, ZSYamlStep::Key(at));
+        enter(value, ZSYamlStep::Value(keyNode.IsNull(), keyNode.IsScalar(), text(key), at));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "fm/zcfeatureflagsreader.h"
 #include "fm/zcfeatureflagsscanner.h"
 #include "zctempenvfixture.h"
+#include "zlogcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -106,6 +108,70 @@ TEST_F(ZCFeatureFlagsTest, WrongShapesAndBrokenFilesGiveTheDefault)
         EXPECT_FALSE(off.IsFeatureFlagEnabled("ShowControlRoomCh", false));
         EXPECT_TRUE(on.IsFeatureFlagEnabled("ShowControlRoomCh", true));
     }
+}
+
+// A refused file is logged with the reason and its place; the flags keep their defaults.
+TEST_F(ZCFeatureFlagsTest, ARefusedFileIsLoggedWithWhy)
+{
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Why;
+    } cases[] = {
+        {"FeatureFlags:\n  ShowControlRoomCh: True\n  ShowControlRoomCh: False\n",
+         "3:3: FeatureFlags.ShowControlRoomCh: duplicate key (first given on line 2)"},
+        {"FeatureFlags: True\n", "1:15: FeatureFlags: not a map of flags"},
+        {"- FeatureFlags\n", "1:1: not a map with the key FeatureFlags"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Text);
+        WriteFlags(c.m_Text);
+        Utils::ZCLogCapture log;
+        EXPECT_TRUE(ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", true));
+        EXPECT_TRUE(log.Contains("the feature-flag file " + FlagFile() +
+                                 " is refused, every flag keeps its default: " + c.m_Why));
+    }
+}
+
+// YAML may be UTF-16 or UTF-32 with its byte-order mark, and the library reads it so: read as the
+// same flags as in UTF-8.
+TEST_F(ZCFeatureFlagsTest, AFileInUtf16OrUtf32WithItsMarkIsRead)
+{
+    const std::u32string text = U"FeatureFlags:\n  ShowControlRoomCh: On\n  Caf\u00e9\U0001F600: Yes\n";
+    const auto encode = [&text](std::size_t unit, bool bigEndian) {
+        std::string out;
+        const auto put = [&](uint32_t value) {
+            for (std::size_t i = 0; i < unit; ++i)
+                out += static_cast<char>((value >> (8 * (bigEndian ? unit - 1 - i : i))) & 0xFF);
+        };
+        put(0xFEFF);
+        for (const char32_t c : text)
+            if (unit == 2 && c >= 0x10000)
+            {
+                put(0xD800 + ((c - 0x10000) >> 10));
+                put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+            else
+                put(c);
+        return out;
+    };
+    for (const std::size_t unit : {2u, 4u})
+        for (const bool bigEndian : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(unit * 8) + (bigEndian ? " BE" : " LE"));
+            const std::string file = encode(unit, bigEndian);
+            std::map<std::string, std::string> values;
+            std::string why;
+            EXPECT_TRUE(ReadFeatureFlagValues(file.data(), file.size(), values, &why)) << why;
+            EXPECT_EQ(values, (std::map<std::string, std::string>{{"ShowControlRoomCh", "On"},
+                                                                  {"Caf\xc3\xa9\xf0\x9f\x98\x80", "Yes"}}));
+            WriteFlags(file);
+            EXPECT_TRUE(ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", false));
+            // Cut inside a character, it is refused, saying so.
+            EXPECT_FALSE(ReadFeatureFlagValues(file.data(), file.size() - 1, values, &why));
+            EXPECT_EQ(why, std::string(unit == 2 ? "UTF-16" : "UTF-32") + " text that ends inside a character");
+        }
 }
 
 TEST_F(ZCFeatureFlagsTest, ValuesAreCutAt63Bytes)

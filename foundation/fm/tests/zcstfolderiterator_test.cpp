@@ -215,6 +215,15 @@ TEST_F(ZCFolderListTest, FolderTreeFollowsItsSettingsFile)
         EXPECT_EQ(Names(tree), (std::vector<std::string>{"a", "b", "c", "d", "sub"})) << text;
     }
 
+    // UTF-16 with its byte-order mark is YAML too, its documents split as in UTF-8.
+    std::string utf16 = "\xFE\xFF";
+    for (const char c : std::string("first items: [nope]\n---\nfirst items: [d.txt, b.txt]\n"))
+        utf16 += std::string(1, '\0') + c;
+    WriteText(Path("t/order.yaml"), utf16);
+    tree.clear();
+    EXPECT_EQ(FM::ZCStFolderIterator::GetFolderTree(P("t"), everything, tree, "order.yaml"), eNoErr);
+    EXPECT_EQ(Names(tree), (std::vector<std::string>{"d", "b", "a", "c", "sub"}));
+
     // Files the YAML reader once never came back from: each read ends, the sorted order stays.
     for (const char* text : {",", "first items: [a.txt]\n---\n,\n", "---\n,"})
     {

@@ -178,10 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                             }() +
                             "}\n",
                         {"fixture text:3:141: more than 1048576 bytes of text in the fixture"}},
-        // An alias within the node it names: a walk that followed it would never end.
+        // An alias within the node it names: a walk that followed it would never end. Told at once,
+        // at the node it names (an alias in a list has no place of its own).
         ZSBrokenFixture{"AliasWithinItself",
                         "fixture: 1\nmixer: &m {channels: [*m]}\n",
-                        {"fixture text:2:12: values nested more than 1024 levels deep in the fixture"}},
+                        {"fixture text:2:8: values nested more than 1024 levels deep in the fixture"}},
         // A number no one writes that long is not read as one, however it would convert.
         ZSBrokenFixture{"OverlongNumber",
                         "fixture: " + std::string(200, '0') + "1\n",

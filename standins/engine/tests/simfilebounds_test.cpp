@@ -505,8 +505,8 @@ TEST_F(SimFileBoundsTest, AWriterRefusesOneEntryPastWhatItsReaderTakes)
 }
 
 // A note or a control's text that is not UTF-8 would come back from the next save changed (the
-// writer replaces stray bytes): the file is refused when it is opened, naming what, as a preset
-// file's names and texts are. UTF-8 texts open and are written again byte for byte.
+// writer replaces stray bytes): the file is refused when it is opened, naming what and where, as a
+// preset file's names and texts are. UTF-8 texts open and are written again byte for byte.
 TEST_F(SimFileBoundsTest, TextsThatAreNotUtf8AreRefusedAtOpenAndUtf8TextsKeepTheirBytes)
 {
     const struct
@@ -517,9 +517,10 @@ TEST_F(SimFileBoundsTest, TextsThatAreNotUtf8AreRefusedAtOpenAndUtf8TextsKeepThe
         std::string m_Refused;  // "" when it opens
     } cases[] = {
         {"UTF-8 throughout", "Caf\xc3\xa9 set", "Kick \xe2\x99\xaa", ""},
-        {"a note in Latin-1", "Caf\xe9 set", "Kick", "Texts.qrv: note: not UTF-8 text"},
-        {"a text cut inside a character", "Set", "Kick \xe2\x99", "Texts.qrv: controls[1]: the text is not UTF-8 text"},
-        {"a stray continuation byte", "Set", "\x80", "Texts.qrv: controls[1]: the text is not UTF-8 text"},
+        {"a note in Latin-1", "Caf\xe9 set", "Kick", "Texts.qrv:3:7: note: not UTF-8 text"},
+        {"a text cut inside a character", "Set", "Kick \xe2\x99",
+         "Texts.qrv:6:30: controls[1]: the text is not UTF-8 text"},
+        {"a stray continuation byte", "Set", "\x80", "Texts.qrv:6:30: controls[1]: the text is not UTF-8 text"},
     };
     const std::string path = m_Sessions.SessionsFolder() + "/Texts.qrv";
     for (const auto& c : cases)

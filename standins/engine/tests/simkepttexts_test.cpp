@@ -457,7 +457,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
                  out = file.m_Note;
              return error;
          },
-         "Texts.qrv: note: "},
+         "Texts.qrv:3:7: note: "},
         {"a session's control text",
          [this](const std::string& text, std::string& out) {
              ZSSimSessionFile file;
@@ -469,7 +469,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
                  out = file.m_Controls.at(0).second.m_Text;
              return error;
          },
-         "Texts.qrv: controls[0]: the text is "},
+         "Texts.qrv:5:30: controls[0]: the text is "},
         {"a preset's name",
          [this](const std::string& text, std::string& out) {
              std::vector<ZSSimPreset> presets;

@@ -801,6 +801,9 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
         // One kept setting under two texts of its number: the last would win without a word.
         {"qrv: 2\nproduct: KQ4\nstate:\n  settings: {4019: 120, +4019: 90}\n",
          "Bad.qrv:4:25: state.settings.+4019: setting 4019 is given twice (first as state.settings.4019 on line 4)"},
+        // A key given twice names its own path, with nothing before it.
+        {"qrv: 2\nproduct: KQ4\nstate:\n  dirty: 1\n  dirty: 0\n",
+         "Bad.qrv:5:3: state.dirty: duplicate key (first given on line 4)"},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},

@@ -121,6 +121,12 @@ const ZSBoundCase kCases[] = {
      [](const std::string& path, const ZSStateReader&) {
          return path + ":3:7: the quote opened here is not closed before the end of the file";
      }},
+    // One inside a map in braces, which the library then finds not ended: told at the quote.
+    {"AQuoteLeftOpenInBraces",
+     [](const ZSStateReader& r) { return std::string(r.m_Good) + "note: {a: \"the rest\nb: 1\n"; },
+     [](const std::string& path, const ZSStateReader&) {
+         return path + ":3:11: the quote opened here is not closed before the end of the file";
+     }},
     {"ASecondDocument", [](const ZSStateReader& r) { return std::string(r.m_Good) + "---\n" + r.m_Good; },
      [](const std::string& path, const ZSStateReader&) {
          return path + ":4:1: text after the end of the document, which would be left unread (a file holds one "
@@ -186,6 +192,11 @@ TEST(SimStateBounds, AnEntryGivenTwiceIsRefusedWithThePlaceOfTheFirst)
          "  - {key: 3, function: 3, param: 4, track: [0, 1], long: Mute, short: M}\n"
          "  - {key: +2, function: 1, param: 4, track: [0, 1], long: Solo, short: S}\n",
          "5:5: keys[2]: key 2 is given twice (first as keys[0] on line 3)"},
+        {"a user key first given after another", ReadWith<ZCSimUserKeys>,
+         "simuserkeys: 1\nkeys:\n  - {key: 3, function: 3, param: 4, track: [0, 1], long: Mute, short: M}\n"
+         "  - {key: 2, function: 3, param: 4, track: [0, 1], long: Talk, short: T}\n"
+         "  - {key: +2, function: 1, param: 4, track: [0, 1], long: Solo, short: S}\n",
+         "5:5: keys[2]: key 2 is given twice (first as keys[1] on line 4)"},
         {"a set-up control", ReadWith<ZCSimSetupView>, "simsetup: 1\nui:\n  36: 340\n  33: 0\n  +36: 341\n",
          "5:3: ui.+36: control 36 is given twice (first as ui.36 on line 3)"},
     };
@@ -198,6 +209,35 @@ TEST(SimStateBounds, AnEntryGivenTwiceIsRefusedWithThePlaceOfTheFirst)
             ASSERT_TRUE(out.flush()) << path;
         }
         EXPECT_EQ(c.m_Read(path), path + ":" + c.m_Error);
+    }
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
+
+// A set-up value or key that is not UTF-8 text is told as such, where it is, not as a number the
+// conversion could not read.
+TEST(SimStateBounds, ASetupTextThatIsNotUtf8IsToldAsSuch)
+{
+    char folder[] = "/tmp/kq4-statebounds-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/state.yaml";
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Error;  // after "<path>:"
+    } cases[] = {
+        {"simsetup: 1\nui: {36: 340, 33: \"\xe9t\xe9\"}\n", "2:19: ui.33: not UTF-8 text, where a number belongs"},
+        {"simsetup: 1\nui:\n  36: 340\n  \"3\xff\": 0\n", "4:3: ui: a key that is not UTF-8 text"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Error);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.m_Text;
+            ASSERT_TRUE(out.flush()) << path;
+        }
+        EXPECT_EQ(ReadWith<ZCSimSetupView>(path), path + ":" + c.m_Error);
     }
     std::remove(path.c_str());
     ::rmdir(folder);

@@ -88,6 +88,8 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "- name: 'Alpha\n",
         "key: \"val\"\n\"",
         "a: &x !!str \"abc\n",
+        "a: 1\nb: {c: [1, \"open]}\n",
+        "simlock: 1\nhash: {h: 'abc\npin: 3\nx: y\n",
         "[a, b] c\n",
         "a: 1\n---\n",
         "a: 1\n---\nb: [unclosed\n",
