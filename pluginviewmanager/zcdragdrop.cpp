@@ -9,6 +9,7 @@
 #include "xml/cxmltreebuilder.h"
 #include "zcpluginviewwin.h"
 #include "zterr.h"
+#include "zutf8cut.h"
 
 #include <cstring>
 #include <new>
@@ -50,32 +51,6 @@ tqNative::FormatEtc TextFormat()
     return tqNative::FormatEtc{kClipFormatText, nullptr, kAspectContent, -1, kTymedHGlobal};
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-    {
-        out += static_cast<char>(c);
-    }
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // UTF-16 text of at most 'units' code units (stopping at a NUL) as UTF-8.
 std::string Utf16ToUtf8(const char16_t* text, std::size_t units)
 {
@@ -92,7 +67,7 @@ std::string Utf16ToUtf8(const char16_t* text, std::size_t units)
         {
             c = 0xFFFD;
         }
-        AppendUtf8(out, c);
+        Utf8Append(out, c);
     }
     return out;
 }
