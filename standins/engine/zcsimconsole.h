@@ -352,8 +352,9 @@ private:
     // A state file that was refused at the start (why: its first error): kept aside under a name of
     // its own and the user told. True when it could not be moved: then nothing may write over it.
     bool KeepDamagedState(const std::string& what, const std::string& path, const std::string& why);
-    // The outcome of a domain's last save ("" when it was written): a failure is told once, again
-    // only after a good save or for another failure.
+    // The outcome of a domain's last save ("" when it was written) for a domain that does not write
+    // again by itself (the user presets): a failure is told once, again only after a good save or
+    // for another failure. The state files' writer tells of its own (TellUnsaved).
     void ReportSave(const std::string& what, const std::string& error);
     // Tells the user, once per run of failures, that the state file `what` ("scenes", "console
     // lock", ...) could not be written and is kept to be written again.

@@ -3,7 +3,7 @@
 // the disk; a thread of its own, started at the first save, runs the newest write of each file.
 // A write that fails (a full disk, a folder that cannot be written) is not given up: the state stays
 // as the user made it, the user is told once, and the newest write of the file is tried again after
-// a while, with every later change, and at the latest when the console stops, until it lands.
+// a while, with every later change of it, and at the latest when the console stops, until it lands.
 // Shut-down and a restart wait for what is queued.
 #pragma once
 
