@@ -113,8 +113,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     // writes left beside them is removed.
     m_SceneWriter.Stop();
     m_StateWriter.Stop();
-    m_StateWriter.SetFailed(
-        [this](const std::string& error) { TellUser("The current state was not saved: " + error + "."); });
+    m_StateWriter.SetFailed([this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
     // The state files share a folder as a rule: each folder is gone through once.
     std::set<std::string> stateFolders;
     for (const std::string* path :

@@ -31,7 +31,6 @@
 #include "zcsimrouting.h"
 #include "zcsimscenes.h"
 #include "zcsimscenesfile.h"
-#include "zcsimsceneswriter.h"
 #include "zcsimsessions.h"
 #include "zcsimsetupapi.h"
 #include "zcsimsetupview.h"
@@ -353,9 +352,16 @@ private:
     // A state file that was refused at the start (why: its first error): kept aside under a name of
     // its own and the user told. True when it could not be moved: then nothing may write over it.
     bool KeepDamagedState(const std::string& what, const std::string& path, const std::string& why);
-    // The outcome of a domain's last save ("" when it was written): a failure is told once, again
-    // only after a good save or for another failure.
+    // The outcome of a domain's last save ("" when it was written) for a domain that does not write
+    // again by itself (the user presets): a failure is told once, again only after a good save or
+    // for another failure. The state files' writer tells of its own (TellUnsaved).
     void ReportSave(const std::string& what, const std::string& error);
+    // Tells the user, once per run of failures, that the state file `what` ("scenes", "console
+    // lock", ...) could not be written and is kept to be written again.
+    void TellUnsaved(const std::string& what, const std::string& error);
+    // The write of a state file at each change: at once, and through the state writer, which keeps
+    // a failed one and writes it again until it lands.
+    ZTSimStateWrite StateWriteFor(const std::string& what);
     // Output takeovers asked of the program (zcsimconsole_outputs.cpp).
     void SeedOutputTakeover();
     // The user-interface settings page's controls (zcsimconsole_setupview.cpp): false for an event
@@ -424,8 +430,8 @@ private:
     std::vector<std::string> m_PendingNotices;
     std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
     // After what its failures are told through: it is destroyed (and its last write done) first.
-    ZCSimScenesWriter m_SceneWriter;
-    ZCSimFileWriter m_StateWriter;  // the current-state file
+    ZCSimFileWriter m_SceneWriter;  // the scenes, apart: a large write does not hold back the others
+    ZCSimFileWriter m_StateWriter;  // the current-state file, the lock, the user-interface settings, the user keys
     // The one road of every write of a session file: held, in the order they came, by the commands
     // that load, save or convert a session file and by the notes and renames of session files,
     // before the engine lock. A save or a note writes its file without the engine lock, and no

@@ -35,6 +35,7 @@ bool ZCSimConsole::IsCommandLocked(int type) const
 void ZCSimConsole::SeedLock(const ZSSimFixture& fixture)
 {
     std::string error;
+    m_LockState.SetWrite(StateWriteFor("console lock"));
     m_LockState.Reset(fixture.m_LockStateFile, error);
     // A damaged file is kept aside before a change could write over it; when it cannot be moved
     // this run keeps its state in memory only.
@@ -61,7 +62,6 @@ int ZCSimConsole::SetLockParam(tqMixerNS::ZSMixerParam* record)
     }
     // The header only: the password field and the typed text are never kept.
     Record(ZSSimCall::eSet, record->m_Type, result, record, sizeof(tqMixerNS::ZSMixerParam));
-    ReportSave("console lock", m_LockState.GetSaveError());
     if (result == 0)
         PublishLock(true);
     return result;

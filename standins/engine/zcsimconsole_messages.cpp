@@ -62,3 +62,26 @@ void ZCSimConsole::ReportSave(const std::string& what, const std::string& error)
     }
     TellUser("The " + what + " " + (what.back() == 's' ? "were" : "was") + " not saved: " + error + ".");
 }
+
+void ZCSimConsole::TellUnsaved(const std::string& what, const std::string& error)
+{
+    const bool many = what.back() == 's';
+    TellUser("The " + what + " could not be saved yet: " + error + ". The console keeps " +
+             (many ? "them as they are and saves them" : "it as it is and saves it") +
+             " as soon as it can, at the latest when the program ends.");
+}
+
+ZTSimStateWrite ZCSimConsole::StateWriteFor(const std::string& what)
+{
+    return [this, what](const std::string& path, const std::string& text) {
+        std::string error;
+        m_StateWriter.WriteNow(
+            what,
+            [path, text](std::string& failed) {
+                failed = SimState_Write(path, text);
+                return failed.empty() ? 0 : -1;
+            },
+            error);
+        return error;
+    };
+}

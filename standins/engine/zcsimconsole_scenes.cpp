@@ -81,11 +81,7 @@ bool ZCSimConsole::IsSceneCommand(int type)
 void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 {
     m_SceneWriter.Stop();  // what the last run saved is on disk before it is read
-    m_SceneWriter.SetFailed([this](const std::string& error) {
-        TellUser("The scenes could not be saved yet: " + error +
-                 ". The console keeps them as they are and saves them as soon as it can, at the latest when "
-                 "the program ends.");
-    });
+    m_SceneWriter.SetFailed([this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
     m_SceneStateFile.clear();
     m_bSceneCleanUp = true;
     m_Scenes.Reset(fixture.m_Scenes);
@@ -466,7 +462,7 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
         write->m_bRemoveUnnamed = m_bSceneCleanUp;
         for (const std::shared_ptr<ZSSimSnapshotSlot>& slot : m_Scenes.AllSlots())
             write->m_Slots.emplace_back(slot, slot->m_pData);
-        m_SceneWriter.Save([path = m_SceneStateFile, write](std::string& error) {
+        m_SceneWriter.Save("scenes", [path = m_SceneStateFile, write](std::string& error) {
             return ZCSimScenesFile::Save(path, *write, error);
         });
     }

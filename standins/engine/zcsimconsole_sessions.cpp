@@ -383,7 +383,7 @@ void ZCSimConsole::PersistState()
         return;
     CaptureTopBarState(state.m_State);
     const std::string path = m_Sessions.StatePath();
-    m_StateWriter.Save(path, [path, state = std::move(state)](std::string& error) {
+    m_StateWriter.Save("current state", [path, state = std::move(state)](std::string& error) {
         return ZCSimSessions::WriteStateFile(path, state, error);
     });
 }

@@ -12,6 +12,7 @@
 void ZCSimConsole::SeedSetupView(const ZSSimFixture& fixture)
 {
     std::string error;
+    m_SetupView.SetWrite(StateWriteFor("user-interface settings"));
     m_SetupView.Reset(fixture.m_SetupStateFile, error);
     // A damaged file is kept aside before a change could write over it; when it cannot be moved
     // this run keeps its state in memory only.
@@ -27,7 +28,6 @@ bool ZCSimConsole::OnSetupViewEvent(const ZSSurfaceEvent& event)
     std::vector<ZCSimSetupView::ZTAnswer> answers;
     if (!m_SetupView.OnEvent(event, answers))
         return false;
-    ReportSave("user-interface settings", m_SetupView.GetSaveError());
     if (answers.empty())
         return true;
     m_Notifier.Enqueue([answers](ZCTx_App_Interface* client) {

@@ -32,6 +32,7 @@ void NotifyInfo(ZCTx_App_Interface* client, ZSUserKeySurfaceControlInfo& info)
 void ZCSimConsole::SeedUserKeys(const ZSSimFixture& fixture)
 {
     std::string error;
+    m_UserKeys.SetWrite(StateWriteFor("user keys"));
     m_UserKeys.Reset(fixture.m_UserKeyStateFile, error);
     // A damaged file is kept aside before a change could write over it; when it cannot be moved
     // this run keeps its state in memory only.
@@ -50,7 +51,6 @@ void ZCSimConsole::OnUserKeyCommand(const ZSSurfaceCommand& command)
         TellUserKeyRefusal();
         return;
     }
-    ReportSave("user keys", m_UserKeys.GetSaveError());
     const std::vector<uint8_t> record = m_UserKeys.Record(key);
     m_Notifier.Enqueue([key, record](ZCTx_App_Interface* client) {
         // The record's bytes are the key record's wire layout.

@@ -2,20 +2,47 @@
 
 #include "utils/zlog.h"
 
-void ZCSimFileWriter::Save(const std::string& path, ZTWrite write)
+void ZCSimFileWriter::Save(const std::string& key, ZTWrite write)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Queued[path] = std::move(write);
-    // While a stop joins the thread, that thread or the one the stop starts after it writes this.
-    if (!m_Thread.joinable() && !m_bStop)
-        m_Thread = std::thread([this] { Run(); });
+    m_Queued[key] = std::move(write);
+    m_Failed.erase(key);  // the newer state holds all it held
+    StartThread();
     m_Wake.notify_one();
+}
+
+int ZCSimFileWriter::WriteNow(const std::string& key, ZTWrite write, std::string& error)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    // What waits for this file is older than this state, and a write of it under way ends first:
+    // none of them can land over this one.
+    m_Queued.erase(key);
+    m_Failed.erase(key);
+    m_Idle.wait(lock, [this, &key] { return m_Writing.count(key) == 0; });
+    m_Writing.insert(key);
+    lock.unlock();
+    error.clear();
+    const int saved = write(error);
+    lock.lock();
+    Finish(lock, key, write, saved, error);
+    if (m_Failed.count(key) != 0)
+    {
+        StartThread();
+        m_Wake.notify_one();
+    }
+    return saved;
 }
 
 bool ZCSimFileWriter::WaitIdle(std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    return m_Idle.wait_for(lock, timeout, [this] { return m_Queued.empty() && !m_bWriting; });
+    return m_Idle.wait_for(lock, timeout, [this] { return m_Queued.empty() && m_Writing.empty(); });
+}
+
+bool ZCSimFileWriter::WaitLanded(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    return m_Idle.wait_for(lock, timeout, [this] { return m_Queued.empty() && m_Writing.empty() && m_Failed.empty(); });
 }
 
 void ZCSimFileWriter::Stop()
@@ -29,52 +56,105 @@ void ZCSimFileWriter::Stop()
         thread = std::move(m_Thread);
         m_Wake.notify_one();
     }
-    // The thread ends only once the queue is empty.
+    // The thread ends once the queue is empty and each failed write was tried a last time.
     thread.join();
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bStop = false;
-    // A save that came after the thread had ended.
-    if (!m_Queued.empty())
-        m_Thread = std::thread([this] { Run(); });
+    // A save, or a failed write made at once, that came after the thread had ended.
+    if (!m_Queued.empty() || !m_Failed.empty())
+        StartThread();
 }
 
 void ZCSimFileWriter::SetFailed(ZTFailed failed)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Failed = std::move(failed);
+    m_Tell = std::move(failed);
+}
+
+void ZCSimFileWriter::SetRetryInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_RetryInterval = interval;
+    m_RetryAt = std::min(m_RetryAt, std::chrono::steady_clock::now() + interval);
+    m_Wake.notify_one();
+}
+
+void ZCSimFileWriter::StartThread()
+{
+    // While a stop joins the thread, that thread or the one the stop starts after it writes this.
+    if (!m_Thread.joinable() && !m_bStop)
+        m_Thread = std::thread([this] { Run(); });
+}
+
+void ZCSimFileWriter::Finish(std::unique_lock<std::mutex>& lock, const std::string& key, const ZTWrite& write,
+                             int saved, const std::string& error)
+{
+    if (saved != 0)
+        ZLOG(6, "simulated console: " << key.c_str() << " was not written (" << saved << "): " << error.c_str());
+    ZTFailed tell;
+    if (saved == 0)
+        m_Told.erase(key);
+    else
+    {
+        // Kept for the next try unless a newer state came meanwhile; a last try at the stop that
+        // fails again is the end of it (the user was told).
+        if (m_Queued.count(key) == 0 && !m_bStop)
+        {
+            m_Failed[key] = write;
+            m_RetryAt = std::chrono::steady_clock::now() + m_RetryInterval;
+        }
+        if (m_Told.insert(key).second)
+            tell = m_Tell;
+    }
+    if (tell)
+    {
+        lock.unlock();
+        tell(key, error);
+        lock.lock();
+    }
+    // Ended only once told, so a caller that waited finds the notice given.
+    m_Writing.erase(m_Writing.find(key));
+    m_Idle.notify_all();
 }
 
 void ZCSimFileWriter::Run()
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
-        m_Wake.wait(lock, [this] { return !m_Queued.empty() || m_bStop; });
+        if (m_Queued.empty() && !m_bStop)
+        {
+            if (m_Failed.empty())
+                m_Wake.wait(lock, [this] { return !m_Queued.empty() || !m_Failed.empty() || m_bStop; });
+            else
+                m_Wake.wait_until(lock, m_RetryAt, [this] {
+                    return !m_Queued.empty() || m_bStop || m_Failed.empty() || Clock::now() >= m_RetryAt;
+                });
+        }
+        // The failed writes are tried again once their time came, and at the stop; a later change of
+        // a file has taken the place of its failed write already.
+        if (m_bStop || (!m_Failed.empty() && Clock::now() >= m_RetryAt))
+        {
+            for (auto& failed : m_Failed)
+                m_Queued.emplace(failed.first, std::move(failed.second));
+            m_Failed.clear();
+        }
         if (m_Queued.empty())
-            return;
+        {
+            if (m_bStop)
+                return;
+            continue;  // woken for a failure just kept, or for a retry moved later: its time has not come
+        }
         auto first = m_Queued.begin();
-        const std::string path = first->first;
+        const std::string key = first->first;
         const ZTWrite write = std::move(first->second);
         m_Queued.erase(first);
-        m_bWriting = true;
+        m_Writing.insert(key);
         lock.unlock();
         std::string error;
         const int saved = write(error);
-        if (saved != 0)
-            ZLOG(6, "simulated console: " << path.c_str() << " was not written (" << saved << "): " << error.c_str());
         lock.lock();
-        // Told once: a store after store into a full disk does not repeat it.
-        const bool tell = saved != 0 && error != m_LastFailure && m_Failed;
-        m_LastFailure = saved != 0 ? error : std::string();
-        if (tell)
-        {
-            const ZTFailed failed = m_Failed;
-            lock.unlock();
-            failed(error);
-            lock.lock();
-        }
-        m_bWriting = false;
-        if (m_Queued.empty())
-            m_Idle.notify_all();
+        Finish(lock, key, write, saved, error);
     }
 }

@@ -182,5 +182,6 @@ void ZCSimLock::Save()
     for (uint8_t option : m_Options)
         out << static_cast<int>(option);
     out << YAML::EndSeq << YAML::Key << "hash" << YAML::Value << m_Hash << YAML::EndMap;
-    m_SaveError = SimState_Write(m_StateFile, std::string(out.c_str()) + "\n");
+    const std::string text = std::string(out.c_str()) + "\n";
+    m_SaveError = m_Write ? m_Write(m_StateFile, text) : SimState_Write(m_StateFile, text);
 }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "zcsimfilewriter.h"
 #include "zsmixerparamconfig.h"
 
 class ZCSimLock
@@ -52,6 +54,8 @@ public:
     bool HasPassword() const { return !m_Hash.empty(); }
     // The last failure to write the state file, "" after a good write.
     const std::string& GetSaveError() const { return m_SaveError; }
+    // How the state file is written at each change (SimState_Write when none is given).
+    void SetWrite(ZTSimStateWrite write) { m_Write = std::move(write); }
 
     // A new salted hash of the password ("" when hashing failed) and the check of a text against
     // one, in time that does not depend on where they differ. No hash matches nothing.
@@ -67,4 +71,5 @@ private:
     std::array<uint8_t, 7> m_Options{};
     std::string m_Hash;
     std::string m_SaveError;
+    ZTSimStateWrite m_Write;
 };

@@ -187,5 +187,6 @@ void ZCSimSetupView::Save()
     for (const auto& kv : m_Values)
         out << YAML::Key << kv.first << YAML::Value << SimFile_Number(kv.second);
     out << YAML::EndMap << YAML::EndMap;
-    m_SaveError = SimState_Write(m_StateFile, std::string(out.c_str()) + "\n");
+    const std::string text = std::string(out.c_str()) + "\n";
+    m_SaveError = m_Write ? m_Write(m_StateFile, text) : SimState_Write(m_StateFile, text);
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "zcsimfilewriter.h"
+
 class ZSSurfaceEvent;
 
 class ZCSimSetupView
@@ -38,6 +40,8 @@ public:
     bool Value(int index, double& value) const;
     // The last failure to write the state file, "" after a good write.
     const std::string& GetSaveError() const { return m_SaveError; }
+    // How the state file is written at each change (SimState_Write when none is given).
+    void SetWrite(ZTSimStateWrite write) { m_Write = std::move(write); }
 
 private:
     void Save();
@@ -45,4 +49,5 @@ private:
     std::string m_StateFile;
     std::map<int, double> m_Values;
     std::string m_SaveError;
+    ZTSimStateWrite m_Write;
 };

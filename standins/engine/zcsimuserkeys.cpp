@@ -221,7 +221,8 @@ void ZCSimUserKeys::Save()
         out << YAML::EndMap;
     }
     out << YAML::EndSeq << YAML::EndMap;
-    m_SaveError = SimState_Write(m_StateFile, std::string(out.c_str()) + "\n");
+    const std::string text = std::string(out.c_str()) + "\n";
+    m_SaveError = m_Write ? m_Write(m_StateFile, text) : SimState_Write(m_StateFile, text);
 }
 
 std::vector<uint8_t> ZCSimUserKeys::Record(uint16_t key) const

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "zcsimfilewriter.h"
 #include "zcsimstores.h"
 
 struct ZSSurfaceCommand;
@@ -56,6 +57,8 @@ public:
     std::vector<uint16_t> StoredKeys() const;
     // The last failure to write the state file, "" after a good write.
     const std::string& GetSaveError() const { return m_SaveError; }
+    // How the state file is written at each change (SimState_Write when none is given).
+    void SetWrite(ZTSimStateWrite write) { m_Write = std::move(write); }
 
     // Whether a control the key functions read exists before anything wrote it (value 0.0): the
     // mute of any track, the talkback talk and preset controls, mute all outputs, the input bank
@@ -78,5 +81,6 @@ private:
     std::array<ZSSlot, kNumKeys> m_Records{};
     std::string m_StateFile;
     std::string m_SaveError;
+    ZTSimStateWrite m_Write;
     std::string m_Refusal;
 };

@@ -1,6 +1,6 @@
 // The state files' writer: writes handed over while a write runs are coalesced to the newest of
 // each file, a stop writes what is queued before it returns, the thread exists only between the
-// first save and the stop, and a failed write is told once. The ordered lock of the session files
+// first save and the stop, and a failed write is told once and tried again. The ordered lock of the session files
 // lets every caller queued behind its holder in, in the order they asked.
 #include <condition_variable>
 #include <memory>
@@ -135,7 +135,7 @@ TEST_F(ZCFileWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFileF
     Release();
     std::vector<std::string> told;  // on the writer's thread; read after WaitIdle
     std::mutex toldMutex;
-    m_Writer.SetFailed([&](const std::string& error) {
+    m_Writer.SetFailed([&](const std::string&, const std::string& error) {
         std::lock_guard<std::mutex> lock(toldMutex);
         told.push_back(error);
     });
@@ -151,6 +151,36 @@ TEST_F(ZCFileWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFileF
                                               "cannot write a.yaml: No space left on device",
                                               "cannot write b.yaml: No space left on device"}));
     EXPECT_EQ(Writes().size(), 5u);
+}
+
+// A write made at once takes the place of the file's failed one, which is then never tried again
+// over it; one that fails is kept, told once for its file however often it fails, and its newest
+// state tried a last time at the stop.
+TEST_F(ZCFileWriterTest, AWriteMadeAtOnceReplacesTheFilesFailedOneAndIsKeptWhenItFails)
+{
+    Release();
+    std::vector<std::string> told;  // the files told of
+    std::mutex toldMutex;
+    m_Writer.SetFailed([&](const std::string& key, const std::string&) {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        told.push_back(key);
+    });
+    m_Writer.SetRetryInterval(std::chrono::hours(1));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", -1));
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    std::string error;
+    EXPECT_EQ(m_Writer.WriteNow("a.yaml", Numbered("a.yaml", 2), error), 0);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(m_Writer.WaitLanded(std::chrono::milliseconds(0)));
+    EXPECT_EQ(m_Writer.WriteNow("b.yaml", Numbered("b.yaml", -3), error), -1006);
+    EXPECT_EQ(error, "cannot write b.yaml: No space left on device");
+    EXPECT_EQ(m_Writer.WriteNow("b.yaml", Numbered("b.yaml", -4), error), -1006);
+    EXPECT_FALSE(m_Writer.WaitLanded(std::chrono::milliseconds(0)));
+    m_Writer.Stop();
+    EXPECT_EQ(Writes(),
+              (std::vector<ZTWrite>{{"a.yaml", -1}, {"a.yaml", 2}, {"b.yaml", -3}, {"b.yaml", -4}, {"b.yaml", -4}}));
+    std::lock_guard<std::mutex> lock(toldMutex);
+    EXPECT_EQ(told, (std::vector<std::string>{"a.yaml", "b.yaml"}));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zcsimfilewriter.h"
 #include "zcsimscenesfile.h"
-#include "zcsimsceneswriter.h"
 #include "zcsimstatefile.h"
 
 namespace {
@@ -534,8 +534,8 @@ TEST(SimScenesWriter, AFailedWriteIsTriedAgainUntilItLandsAndToldOnce)
     std::vector<std::string> told;
     int tries = 0;
     bool fixed = false;
-    ZCSimScenesWriter writer;
-    writer.SetFailed([&](const std::string& error) {
+    ZCSimFileWriter writer;
+    writer.SetFailed([&](const std::string&, const std::string& error) {
         std::lock_guard<std::mutex> lock(mutex);
         told.push_back(error);
     });
@@ -548,7 +548,7 @@ TEST(SimScenesWriter, AFailedWriteIsTriedAgainUntilItLandsAndToldOnce)
         return -1006;
     };
     writer.SetRetryInterval(std::chrono::milliseconds(1));
-    writer.Save(write);
+    writer.Save("scenes", write);
     ASSERT_TRUE(writer.WaitLanded(std::chrono::seconds(10)));
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -562,7 +562,7 @@ TEST(SimScenesWriter, AFailedWriteIsTriedAgainUntilItLandsAndToldOnce)
         std::lock_guard<std::mutex> lock(mutex);
         tries = 0;
     }
-    writer.Save(write);
+    writer.Save("scenes", write);
     ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(10)));
     EXPECT_FALSE(writer.WaitLanded(std::chrono::milliseconds(0)));
     {

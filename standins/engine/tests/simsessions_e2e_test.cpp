@@ -73,7 +73,7 @@ class SimSessionsE2E : public ZCSimConsoleTest
 protected:
     // A change of the user keys, which the console writes to its user-key state file: a user key
     // given the talk function.
-    int AssignTalkToUserKey()
+    int AssignTalkToUserKey(const char* name = "TALK")
     {
         ZSSurfaceUserKeyCommand key;
         key.m_Command = 37;
@@ -81,7 +81,7 @@ protected:
         key.m_Param2 = 5;
         key.m_Value = 0;
         key.m_KeyFunction = 24;
-        std::strcpy(key.m_Names[1], "TALK");
+        std::strcpy(key.m_Names[1], name);
         return m_pRx->SendInterMapSurfaceCommand(&key);
     }
     // Has the console write the state files it can read back: the scenes (a scene stored), the user
@@ -834,7 +834,9 @@ TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothin
              "/scenes.yaml: Is a directory. The console keeps them as they are and saves them as soon as it can, at "
              "the latest when the program ends."},
         {"a key change", stateFolder + "/userkeys.yaml", [&] { EXPECT_EQ(AssignTalkToUserKey(), 0); },
-         "The user keys were not saved: cannot write " + stateFolder + "/userkeys.yaml: Is a directory."},
+         "The user keys could not be saved yet: cannot write " + stateFolder +
+             "/userkeys.yaml: Is a directory. The console keeps them as they are and saves them as soon as it can, "
+             "at the latest when the program ends."},
     };
     for (const auto& save : saves)
     {
@@ -865,7 +867,9 @@ TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothin
 TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
 {
     const std::string state = Sessions() + "/CurrentKQ4.dat";
-    const std::string told = "The current state was not saved: cannot write " + state + ": Is a directory.";
+    const std::string told = "The current state could not be saved yet: cannot write " + state +
+                             ": Is a directory. The console keeps it as it is and saves it as soon as it can, at the "
+                             "latest when the program ends.";
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     m_Client.Clear();
     std::remove(state.c_str());
@@ -885,6 +889,93 @@ TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
     ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}, false), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     EXPECT_EQ(m_Client.Questions(), (std::vector<std::string>{told, told}));
+}
+
+// A state file the console writes at a change keeps the change when it cannot be written: the
+// user is told once over failures that say different things (the file a folder, then its folder a
+// file), and the last change lands at the stop when the folder is back, with no change after it.
+TEST_F(SimSessionsE2E, AChangeWhoseStateFileCannotBeWrittenIsToldOnceAndWrittenAtTheStop)
+{
+    const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
+    ASSERT_NO_FATAL_FAILURE(WriteTheStateFiles());
+    const auto fileHolds = [](const std::string& path, const std::string& text) {
+        return ReadSessionFile(path).find(text) != std::string::npos;
+    };
+    const struct
+    {
+        const char* m_What;  // as the notice names it
+        std::string m_Path;
+        std::function<void(int)> m_Change;  // the n-th change, each unlike the one before
+        std::function<bool()> m_Holds;      // whether the file, read after a restart, holds the third
+    } files[] = {
+        {"console lock", stateFolder + "/lock.yaml",
+         [&](int n) {
+             tqMixerNS::ZSMixerParamLockOptions options;
+             options.m_LockPlugins = 1;
+             options.m_LockRouting = n >= 2 ? 1 : 0;
+             options.m_LockSurface = n >= 3 ? 1 : 0;
+             EXPECT_EQ(m_pRx->SetMixerParam(&options), 0);
+         },
+         [&] { return fileHolds(stateFolder + "/lock.yaml", "options: [1, 1, 1, 0, 0, 0, 0]"); }},
+        {"user-interface settings", stateFolder + "/setup.yaml",
+         [&](int n) {
+             // One of a set of four chosen, the others cleared.
+             ZSSurfaceEvent event;
+             event.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 2);
+             event.m_ControlID.m_Path[0] = 3;
+             event.m_ControlID.m_Path[4] = static_cast<uint16_t>(32 + n);
+             event.m_Value = 1.0;
+             m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&event);
+             EXPECT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+         },
+         [&] {
+             return fileHolds(stateFolder + "/setup.yaml", "35: 1") && fileHolds(stateFolder + "/setup.yaml", "34: 0");
+         }},
+        {"user keys", stateFolder + "/userkeys.yaml",
+         [&](int n) { EXPECT_EQ(AssignTalkToUserKey(("TALK" + std::to_string(n)).c_str()), 0); },
+         [&] { return fileHolds(stateFolder + "/userkeys.yaml", "TALK3"); }},
+        {"current state", Sessions() + "/CurrentKQ4.dat",
+         [&](int n) { EXPECT_EQ(WriteRouting({RoutedInput(10 + n, 10 + n)}), 0); },
+         [&] {
+             for (const ZSDeviceChannelAssignmentPair& route : ReadRouting())
+                 if (route.source.channel == 13 && route.destination.track.m_Index == 13)
+                     return true;
+             return false;
+         }},
+    };
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.m_What);
+        const std::string folder = SimFile_FolderOf(file.m_Path);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        m_Client.Clear();
+        // The file a folder: the first change cannot be written.
+        std::remove(file.m_Path.c_str());
+        ASSERT_EQ(::mkdir(file.m_Path.c_str(), 0700), 0);
+        file.m_Change(1);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        // Its folder a file: nor can the next two, which fail with another reason.
+        ASSERT_EQ(std::rename(folder.c_str(), (folder + ".aside").c_str()), 0);
+        std::ofstream(folder) << "not a folder";
+        file.m_Change(2);
+        file.m_Change(3);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        const std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0].rfind(std::string("The ") + file.m_What + " could not be saved yet: cannot write " +
+                                    file.m_Path + ": Is a directory.",
+                                0),
+                  0u)
+            << told[0];
+        EXPECT_NE(told[0].find("at the latest when the program ends."), std::string::npos) << told[0];
+        // The folder back, and no change after it: the stop writes the third.
+        ASSERT_EQ(std::remove(folder.c_str()), 0);
+        ASSERT_EQ(std::rename((folder + ".aside").c_str(), folder.c_str()), 0);
+        ASSERT_EQ(::rmdir(file.m_Path.c_str()), 0);
+        Restart();
+        EXPECT_TRUE(file.m_Holds()) << ReadSessionFile(file.m_Path);
+        EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    }
 }
 
 // Each state file is read up to its bound and kept aside past it: a file of exactly its bound is
