@@ -1121,9 +1121,7 @@ protected:
     }
     int NewScene(int position, const std::string& name)
     {
-        ZSMixerCommand c = MakeSceneCommand(eMixerCommandType_SceneNew, position, 0);
-        c.m_Size = ZSMixerCommandSceneNamed::kSize;
-        std::snprintf(c.m_Text, sizeof c.m_Text, "%s", name.c_str());
+        ZSMixerCommandSceneNamed c = MakeNewSceneCommand(position, name.c_str());
         return m_pRx->SendMixerCommand(&c);
     }
     // Whether each of the first `count` large controls (every step-th, and the last) holds its value
