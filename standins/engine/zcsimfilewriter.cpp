@@ -115,6 +115,15 @@ void ZCSimFileWriter::Finish(std::unique_lock<std::mutex>& lock, const std::stri
     // Ended only once told, so a caller that waited finds the notice given.
     m_Writing.erase(m_Writing.find(key));
     m_Idle.notify_all();
+    m_Wake.notify_one();  // a queued write of this file may start now
+}
+
+std::map<std::string, ZCSimFileWriter::ZTWrite>::iterator ZCSimFileWriter::NextQueued()
+{
+    auto next = m_Queued.begin();
+    while (next != m_Queued.end() && m_Writing.count(next->first) != 0)
+        ++next;
+    return next;
 }
 
 void ZCSimFileWriter::Run()
@@ -123,14 +132,14 @@ void ZCSimFileWriter::Run()
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
-        if (m_Queued.empty() && !m_bStop)
+        const auto ready = [this] { return NextQueued() != m_Queued.end(); };
+        if (!ready() && !m_bStop)
         {
             if (m_Failed.empty())
-                m_Wake.wait(lock, [this] { return !m_Queued.empty() || !m_Failed.empty() || m_bStop; });
+                m_Wake.wait(lock, [&] { return ready() || !m_Failed.empty() || m_bStop; });
             else
-                m_Wake.wait_until(lock, m_RetryAt, [this] {
-                    return !m_Queued.empty() || m_bStop || m_Failed.empty() || Clock::now() >= m_RetryAt;
-                });
+                m_Wake.wait_until(lock, m_RetryAt,
+                                  [&] { return ready() || m_bStop || m_Failed.empty() || Clock::now() >= m_RetryAt; });
         }
         // The failed writes are tried again once their time came, and at the stop; a later change of
         // a file has taken the place of its failed write already.
@@ -140,16 +149,23 @@ void ZCSimFileWriter::Run()
                 m_Queued.emplace(failed.first, std::move(failed.second));
             m_Failed.clear();
         }
-        if (m_Queued.empty())
+        const auto next = NextQueued();
+        if (next == m_Queued.end())
         {
-            if (m_bStop)
-                return;
-            continue;  // woken for a failure just kept, or for a retry moved later: its time has not come
+            if (m_Queued.empty())
+            {
+                if (m_bStop)
+                    return;
+                continue;  // woken for a failure just kept, or for a retry moved later: its time has not come
+            }
+            // Each queued file is being written at once by a caller: two writes of one file never
+            // run side by side, so the queued one waits for that write's end.
+            m_Wake.wait(lock, [&] { return ready() || m_Queued.empty(); });
+            continue;
         }
-        auto first = m_Queued.begin();
-        const std::string key = first->first;
-        const ZTWrite write = std::move(first->second);
-        m_Queued.erase(first);
+        const std::string key = next->first;
+        const ZTWrite write = std::move(next->second);
+        m_Queued.erase(next);
         m_Writing.insert(key);
         lock.unlock();
         std::string error;

@@ -93,6 +93,8 @@ private:
     void Run();
     // Starts the thread when none runs and no stop is joining it; under m_Mutex.
     void StartThread();
+    // The first queued write whose file no write is under way for; m_Queued's end when none.
+    std::map<std::string, ZTWrite>::iterator NextQueued();
     // After a write of `key` ended: a failure is kept for the next try unless a newer write is
     // queued or the stop made its last try, and told once. Under `lock`, which it lets go to tell.
     void Finish(std::unique_lock<std::mutex>& lock, const std::string& key, const ZTWrite& write, int saved,

@@ -2,7 +2,9 @@
 // each file, a stop writes what is queued before it returns, the thread exists only between the
 // first save and the stop, and a failed write is told once and tried again. The ordered lock of the session files
 // lets every caller queued behind its holder in, in the order they asked.
+#include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,8 +35,11 @@ protected:
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         m_bWriting = true;
+        ++m_Entered;
+        m_MostAtOnce = std::max(m_MostAtOnce, ++m_UnderWay[path]);
         m_Cond.notify_all();
         m_Cond.wait(lock, [this] { return !m_bHeld; });
+        --m_UnderWay[path];
         m_Writes.emplace_back(path, n);
         if (n >= 0)
             return 0;
@@ -46,6 +51,18 @@ protected:
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         return m_Cond.wait_for(lock, kWait, [this] { return m_bWriting; });
+    }
+    // Waits (bounded) until `count` writes have begun.
+    bool WaitEntered(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, kWait, [this, count] { return m_Entered >= count; });
+    }
+    // The most writes of one file that were under way at once.
+    int MostAtOnce()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_MostAtOnce;
     }
     void Release()
     {
@@ -63,6 +80,9 @@ protected:
     std::condition_variable m_Cond;
     bool m_bHeld = true;
     bool m_bWriting = false;
+    int m_Entered = 0;
+    std::map<std::string, int> m_UnderWay;  // writes of each file begun and not ended
+    int m_MostAtOnce = 0;
     std::vector<ZTWrite> m_Writes;
     ZCSimFileWriter m_Writer;
 };
@@ -181,6 +201,31 @@ TEST_F(ZCFileWriterTest, AWriteMadeAtOnceReplacesTheFilesFailedOneAndIsKeptWhenI
               (std::vector<ZTWrite>{{"a.yaml", -1}, {"a.yaml", 2}, {"b.yaml", -3}, {"b.yaml", -4}, {"b.yaml", -4}}));
     std::lock_guard<std::mutex> lock(toldMutex);
     EXPECT_EQ(told, (std::vector<std::string>{"a.yaml", "b.yaml"}));
+}
+
+// A file written at once by a caller (the lock set) while the writer's thread has a queued state of
+// it: the two writes never run side by side. Held in the middle of the caller's write, the thread
+// takes another file's write first, and the queued one only once the caller's has ended.
+TEST_F(ZCFileWriterTest, AFileWrittenAtOnceIsNeverWrittenByTheThreadAtTheSameTime)
+{
+    std::string error;
+    std::thread caller([&] { EXPECT_EQ(m_Writer.WriteNow("a.yaml", Numbered("a.yaml", 1), error), 0); });
+    ASSERT_TRUE(WaitEntered(1));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 2));
+    m_Writer.Save("b.yaml", Numbered("b.yaml", 10));
+    // The thread has begun a second write while the caller's is held: b's, not a's.
+    ASSERT_TRUE(WaitEntered(2));
+    EXPECT_EQ(MostAtOnce(), 1);
+    Release();
+    caller.join();
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    EXPECT_EQ(MostAtOnce(), 1);
+    const std::vector<ZTWrite> writes = Writes();
+    const auto at = [&](const ZTWrite& write) {
+        return std::find(writes.begin(), writes.end(), write) - writes.begin();
+    };
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_LT(at({"a.yaml", 1}), at({"a.yaml", 2})) << "the older state landed last";
 }
 
 }  // namespace
