@@ -44,6 +44,17 @@ inline QByteArray Utf8Within(const QString& text, std::size_t limit)
     return bytes;
 }
 
+// The text's first units UTF-16 units at most, never ending inside a surrogate pair.
+inline QString LeftWholeCharacters(const QString& text, int units)
+{
+    if (text.size() <= units)
+        return text;
+    int end = qMax(units, 0);
+    if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+        --end;
+    return text.left(end);
+}
+
 // Why a text cannot go into a field that keeps at most maxBytes bytes of UTF-8, told so the user can
 // check it: the field counts bytes, not the characters the user sees, and says how much of this
 // text would fit. Empty when it fits. `what` starts the sentence ("A scene's name").

@@ -686,7 +686,7 @@ QString ZCDeviceControl::GetDeviceName()
 void ZCDeviceControl::SetDeviceName(QString name)
 {
     if (name.size() > kMaxNameLength)
-        name = name.left(kMaxNameLength - 1);
+        name = LeftWholeCharacters(name, kMaxNameLength - 1);
     if (m_pDeviceName && m_pDeviceName->GetFullText() != name)
         m_pDeviceName->SetFullText(name);
 }
