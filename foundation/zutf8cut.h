@@ -1,10 +1,12 @@
 // Byte limits on UTF-8 text: names, notes and keys sent to the console or written into records
-// have a fixed room, and a text cut to fit must still be well-formed UTF-8. Also the encoding of
-// one character, for the readers that take text in UTF-16 or UTF-32 and keep it as UTF-8.
+// have a fixed room, and a text cut to fit must still be well-formed UTF-8. Reading and writing
+// characters is zutfcodec.h's, which the cutters' callers mostly need too.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "zutfcodec.h"
 
 // The length of the longest prefix of text (size bytes of UTF-8) that holds at most maxBytes bytes
 // and ends on a character boundary: a cut that would split a character steps back to its start.
@@ -22,29 +24,4 @@ inline std::size_t Utf8CutLength(const char* text, std::size_t size, std::size_t
 inline std::string Utf8Cut(const std::string& text, std::size_t maxBytes)
 {
     return text.substr(0, Utf8CutLength(text.data(), text.size(), maxBytes));
-}
-
-// Appends the UTF-8 bytes of a character (at most U+10FFFF; the caller refuses surrogates).
-inline void Utf8Append(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }

@@ -14,6 +14,7 @@
 #include <yaml-cpp/eventhandler.h>
 
 #include "zutf8cut.h"
+#include "zutfcodec.h"
 
 namespace {
 
@@ -477,23 +478,25 @@ std::string YamlBound_Utf8(const std::string& text)
             value |= static_cast<uint32_t>(byte(at + i)) << (8 * (bigEndian ? unit - 1 - i : i));
         return value;
     };
+    // YAML text is Unicode: a lone surrogate or a value past U+10FFFF is refused, not replaced.
     std::string out;
     out.reserve(text.size());
+    if (unit == 2)
+    {
+        std::u16string units;
+        units.reserve(text.size() / 2);
+        for (std::size_t at = unit; at < text.size(); at += unit)
+            units += static_cast<char16_t>(unitAt(at));
+        if (!Utf16ToUtf8(units.data(), units.size(), ZEBadText::eRefuse, out))
+            throw broken("with a character Unicode does not have");
+        return out;
+    }
     for (std::size_t at = unit; at < text.size(); at += unit)
     {
-        uint32_t c = unitAt(at);
-        if (unit == 2 && c >= 0xD800 && c <= 0xDBFF && at + unit < text.size())
-        {
-            const uint32_t low = unitAt(at + unit);
-            if (low >= 0xDC00 && low <= 0xDFFF)
-            {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                at += unit;
-            }
-        }
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        const auto c = static_cast<char32_t>(unitAt(at));
+        if (!IsUnicodeScalar(c))
             throw broken("with a character Unicode does not have");
-        Utf8Append(out, static_cast<char32_t>(c));
+        Utf8Append(out, c);
     }
     return out;
 }

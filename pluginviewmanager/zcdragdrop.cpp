@@ -10,6 +10,7 @@
 #include "zcpluginviewwin.h"
 #include "zterr.h"
 #include "zutf8cut.h"
+#include "zutfcodec.h"
 
 #include <cstring>
 #include <new>
@@ -51,87 +52,31 @@ tqNative::FormatEtc TextFormat()
     return tqNative::FormatEtc{kClipFormatText, nullptr, kAspectContent, -1, kTymedHGlobal};
 }
 
-// UTF-16 text of at most 'units' code units (stopping at a NUL) as UTF-8.
+// UTF-16 text of at most 'units' code units (stopping at a NUL) as UTF-8. A dropped path is taken
+// as well as it can be read: a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(const char16_t* text, std::size_t units)
 {
+    std::size_t length = 0;
+    while (length < units && text[length] != 0)
+        ++length;
     std::string out;
-    for (std::size_t i = 0; i < units && text[i] != 0; ++i)
-    {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-        {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (c >= 0xD800 && c < 0xE000)
-        {
-            c = 0xFFFD;
-        }
-        Utf8Append(out, c);
-    }
+    ::Utf16ToUtf8(text, length, ZEBadText::eReplace, out);
     return out;
 }
 
-// The program's narrow text is UTF-8 here.
+// The program's narrow text is UTF-8 here; a malformed part of it becomes U+FFFD. At most maxUnits
+// units, whole characters only.
 std::u16string Utf8ToUtf16(const char* text, std::size_t maxUnits)
 {
     std::u16string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p && out.size() < maxUnits)
-    {
-        char32_t c = *p;
-        int extra = 0;
-        if (c >= 0xF0)
-        {
-            c &= 0x07;
-            extra = 3;
-        }
-        else if (c >= 0xE0)
-        {
-            c &= 0x0F;
-            extra = 2;
-        }
-        else if (c >= 0xC0)
-        {
-            c &= 0x1F;
-            extra = 1;
-        }
-        else if (c >= 0x80)
-        {
-            c = 0xFFFD;
-        }
-        ++p;
-        for (int i = 0; i < extra; ++i)
-        {
-            if ((*p & 0xC0) != 0x80)
-            {
-                c = 0xFFFD;
-                break;
-            }
-            c = (c << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (c >= 0x10000)
-        {
-            if (out.size() + 2 > maxUnits)
-                break;
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-        else
-        {
-            out += static_cast<char16_t>(c);
-        }
-    }
+    ::Utf8ToUtf16(text, std::strlen(text), ZEBadText::eReplace, out, maxUnits);
     return out;
 }
 
-std::string Cut(std::string text)
+// A path within the room of the drop's record, never ending inside a character.
+std::string Cut(const std::string& text)
 {
-    if (text.size() > kPathCapacity)
-        text.resize(kPathCapacity);
-    return text;
+    return Utf8Cut(text, kPathCapacity);
 }
 
 // The first path of a file list, read within the block's bounds.

@@ -15,6 +15,7 @@
 #include "zcfwupdatedlg.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zimainwndoperations.h"
@@ -492,7 +493,7 @@ int ZCMainWndInventory::SetLanPort(const QString& interfaceText)
     ZSMixerParamNetworkInterfaces chosen;
     chosen.m_Selected = 0;
     chosen.m_Reserved = 1;
-    const QByteArray name = selected.toUtf8().left(ZSMixerParamNetworkInterfaces::kNameSize - 1);
+    const QByteArray name = Utf8Within(selected, ZSMixerParamNetworkInterfaces::kNameSize - 1);
     std::memcpy(chosen.m_Interfaces[0], name.constData(), static_cast<std::size_t>(name.size()));
     result = m_Wnd.SetMixerParam(&chosen);
     if (ISystemInventoryTab* page = InventoryPage())

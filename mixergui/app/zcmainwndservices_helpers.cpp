@@ -22,6 +22,7 @@
 #include "zcnotificationroad.h"
 #include "zcshowtab.h"
 #include "zcuserkeyhandler.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zimainwndoperations.h"
@@ -243,7 +244,7 @@ int ZCMainWndServices::ConvertSessionBeforeLoad(const QString& path, const std::
     Sessions().BeginConversionWait(path, loadOptions);
     tqMixerNS::ZSMixerCommand convert(tqMixerNS::eMixerCommandType_ConvertSession);
     convert.m_Arg1Tag = 0;
-    convert.SetText(path.toUtf8().left(255).constData());
+    convert.SetText(Utf8Within(path, 255).constData());
     const int result = SendMixerCommand(&convert);
     if (result != 0)
     {

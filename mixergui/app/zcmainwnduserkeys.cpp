@@ -25,6 +25,7 @@
 #include "zssurfaceevent.h"
 #include "zsuserkeydata.h"
 #include "zsuserkeysurfacecontrolinfo.h"
+#include "zutf8cut.h"
 
 using namespace tqMixerNS;
 
@@ -253,9 +254,13 @@ void ZCMainWndUserKeys::OnKeyInformation(const ZSSurfaceControlInfo& info)
         ZSUserKeyData data;
         static_assert(sizeof data == sizeof keyInfo->m_KeyRecord, "the information carries a whole key record");
         std::memcpy(&data, keyInfo->m_KeyRecord, sizeof data);
-        // Texts end within their fields, whatever the sender left there.
-        data.m_LongText[ZSUserKeyData::kTextSize - 1] = '\0';
-        data.m_ShortText[ZSUserKeyData::kTextSize - 1] = '\0';
+        // Texts end within their fields, whatever the sender left there, and on a whole character.
+        for (char* text : {data.m_LongText, data.m_ShortText})
+        {
+            const std::size_t kept =
+                Utf8CutLength(text, strnlen(text, ZSUserKeyData::kTextSize), ZSUserKeyData::kTextSize - 1);
+            std::memset(text + kept, 0, ZSUserKeyData::kTextSize - kept);
+        }
         emit m_Window.GetEvents().userKeyDataNotified(static_cast<int>(info.m_Value), keyInfo->m_KeyRow, data);
         return;
     }

@@ -30,6 +30,7 @@
 #include "zctopbar_common.h"
 #include "zctopbarbtnpanel.h"
 #include "zcuserkeyselection.h"
+#include "zcutf8text.h"
 
 #include <algorithm>
 #include <set>
@@ -37,7 +38,7 @@
 const QString ZCTopBar_KQ::kEmptySceneListText = QStringLiteral("No Scenes");
 
 namespace {
-constexpr int kChannelNameLength = 24;
+constexpr int kChannelNameLength = 24;  // UTF-16 units, as the console counts a channel name
 constexpr int kChannelNamePixels = 20;
 constexpr int kLabelPixels = 13;
 constexpr int kMeterRange = 100;
@@ -101,7 +102,8 @@ ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, 
     m_Form.TempoValue->SetRange(5, 500, 1, 0);
     m_Form.PeakCPUUsage->setStyleSheet(UIConst::kStyleHSliderAmber);
     m_Form.ErrorMsgTextCtrl->setText(QStringLiteral("Messages"));
-    m_Form.ChnDisplayTextCtrl->setMaxLength(kChannelNameLength);
+    // Whole characters: an emoji that would cross the limit is left out, not halved.
+    LimitToWholeCharacters(m_Form.ChnDisplayTextCtrl, kChannelNameLength, kRenameMaxBytes);
 
     // 5. Meters and the audio-drop hold.
     m_Form.CPUUsage->setRange(0, kMeterRange);

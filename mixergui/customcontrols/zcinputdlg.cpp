@@ -10,6 +10,7 @@
 #include "commonutils_msgbox.h"
 #include "uiconstants.h"
 #include "zcinputdlginterface.h"
+#include "zcutf8text.h"
 
 namespace {
 
@@ -94,8 +95,9 @@ void ZCInputDlg::BuildForm()
 
 bool ZCInputDlg::GetText(QString& result, const QString& prompt, int maxLength)
 {
+    // Whole characters: the line edit's own limit would keep half of an emoji that crosses it.
     if (maxLength != 0)
-        m_pPasswordLineEdit->setMaxLength(maxLength);
+        LimitToWholeCharacters(m_pPasswordLineEdit, maxLength);
     m_bLimitPasswordBytes = false;
     return Run(result, prompt);
 }

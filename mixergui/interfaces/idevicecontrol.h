@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 class QFont;
 class QObject;
 class QWidget;
@@ -17,6 +19,10 @@ struct ZSMixerParamVNTemperature;
 class IDeviceControl
 {
 public:
+    // The most bytes of UTF-8 a device's name keeps (the console's short-name field); the tile's
+    // name field holds the user to it.
+    static constexpr std::size_t kMaxNameBytes = 31;
+
     virtual ~IDeviceControl() = default;
 
     virtual bool GetReservedFlag() = 0;

@@ -221,6 +221,13 @@ static_assert(offsetof(ZSMatrixHeaderActionData, matrixLine) == 8, "");
 static_assert(offsetof(ZSMatrixHeaderActionData, iLevel) == 16, "");
 static_assert(offsetof(ZSMatrixHeaderActionData, iNodeIndex) == 20, "");
 static_assert(offsetof(ZSMatrixHeaderActionData, szText) == 24, "");
+// The most bytes of UTF-8 the control takes in an entered text. One less than the record's field
+// less its NUL: a channel's new name goes on to the console in a rename that carries 126 bytes
+// (kRenameMaxBytes, which the program checks is the same), and a name the editor took must not be
+// refused after, when the user's typing is gone.
+constexpr int kMatrixEnteredTextMaxBytes = 126;
+static_assert(kMatrixEnteredTextMaxBytes < static_cast<int>(sizeof(ZSMatrixHeaderActionData::szText)),
+              "an entered text and its NUL fit the record");
 
 // One connection of the grid; iState 1 connected (or to connect), 0 disconnected (or to disconnect).
 struct ZSMatrixConnection

@@ -282,7 +282,10 @@ void ZCMatrixManager::HandleMixerChannelNameChangeEvent_RowHeaders(const ZSMatri
     }
     const QString text = Utf8Field(event.szText, sizeof event.szText);
     // A name longer than a rename carries is refused whole with a notice, as the scene name is: the
-    // console would keep it cut without a word.
+    // console would keep it cut without a word. The grid's editor holds the user to the same limit
+    // and keeps the text while it is too long, so this catches only a text that came another way.
+    static_assert(static_cast<std::size_t>(kMatrixEnteredTextMaxBytes) == kRenameMaxBytes,
+                  "the grid's editor takes what a rename carries");
     const QString refusal = Utf8TooLongText(QStringLiteral("A channel's name"), text, kRenameMaxBytes);
     if (!refusal.isEmpty())
     {

@@ -22,6 +22,7 @@
 #include "zcmainwndinterface.h"
 #include "zcmixermenuutils.h"
 #include "zcqfiledlg.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
@@ -70,6 +71,11 @@ ZCChannelPresetMenu_KQ::ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWid
     };
     m_Runner.m_AskName = [](ZCChannelPresetMenu_KQ& owner, QWidget* parent, QString& name) {
         ZCInputDlg dialog(&owner, parent);
+        // The lists keep a name of at most kNameBytes bytes: a longer one is refused with the
+        // dialog still open on it, not cut behind the user's back.
+        dialog.SetTextCheck([](const QString& text) {
+            return Utf8TooLongText(QStringLiteral("A preset's name"), text, static_cast<std::size_t>(kNameBytes));
+        });
         return dialog.GetText(name, QStringLiteral("Preset name:"), kMaxNameCharacters);
     };
     connect(&m_Common, &ZCChannelPresetMenuCommon::presetLoaded, this, &ZCChannelPresetMenu_KQ::presetLoaded);

@@ -23,6 +23,7 @@
 #include "zcmeterwithpeak.h"
 #include "zcqcustompushbutton.h"
 #include "zcstylesheet.h"
+#include "zcutf8text.h"
 #include "zsmixerparamvnmonitoring.h"
 
 namespace {
@@ -149,7 +150,8 @@ void ZCDeviceControl::FinishConstruction()
     m_pDeviceSyncStatusText->show();
     // The sync message in the status words' alert red.
     m_pDeviceSyncStatusText->setStyleSheet(tqMixerAppUtils::kStyleStatusRed);
-    m_pDeviceName->setMaxLength(kMaxNameLength);
+    // Whole characters, within what the console keeps of a device's name.
+    LimitToWholeCharacters(m_pDeviceName, kMaxNameLength, kMaxNameBytes);
     m_pDeviceName->SetShorteningEnabled(true);
     m_pDeviceName->setContextMenuPolicy(Qt::NoContextMenu);
     m_pOverlayedBtns->hide();
@@ -684,7 +686,7 @@ QString ZCDeviceControl::GetDeviceName()
 void ZCDeviceControl::SetDeviceName(QString name)
 {
     if (name.size() > kMaxNameLength)
-        name = name.left(kMaxNameLength - 1);
+        name = LeftWholeCharacters(name, kMaxNameLength - 1);
     if (m_pDeviceName && m_pDeviceName->GetFullText() != name)
         m_pDeviceName->SetFullText(name);
 }

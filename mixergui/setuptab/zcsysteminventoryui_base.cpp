@@ -13,6 +13,7 @@
 #include "zcdevicestatus.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
+#include "zcutf8text.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparamconfig.h"
@@ -387,17 +388,16 @@ void ZCSystemInventoryUI_Base::WriteDeviceName(IDeviceControl* tile, int kind, c
     tqMixerNS::ZSMixerParamVNDeviceName name;
     name.m_DeviceID.assign(tile->GetMacAddress().left(31).toLatin1().constData());
     name.m_DeviceKind = kind;
-    name.m_DeviceName.assign(tile->GetDeviceKey().toUtf8().left(127).constData());
-    // The new name, cut on a character boundary so that no UTF-8 sequence is split.
-    QString text = tile->GetDeviceName();
-    while (text.toUtf8().size() > 31)
-        text.chop(1);
-    name.m_ShortName.assign(text.toUtf8().constData());
+    name.m_DeviceName.assign(Utf8Within(tile->GetDeviceKey(), 127).constData());
+    // The new name, cut on a character boundary so that no UTF-8 sequence is split (the name field
+    // already holds the user to what fits).
+    const QByteArray text = Utf8Within(tile->GetDeviceName(), IDeviceControl::kMaxNameBytes);
+    name.m_ShortName.assign(text.constData());
     if (m_pMainWndInterface->SetMixerParam(&name) != 0 || F::IsOffline(record))
         return;
     tqMixerNS::ZSMixerParamHBFriendlyName friendly;
-    friendly.m_DeviceID.assign(tile->GetDeviceKey().toUtf8().left(1023).constData());
-    friendly.m_FriendlyName.assign(text.toUtf8().constData());
+    friendly.m_DeviceID.assign(Utf8Within(tile->GetDeviceKey(), 1023).constData());
+    friendly.m_FriendlyName.assign(text.constData());
     m_pMainWndInterface->SetMixerParam(&friendly);
 }
 

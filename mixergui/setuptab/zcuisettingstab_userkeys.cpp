@@ -15,6 +15,7 @@
 #include "zcuserkeyhandler.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
+#include "zutf8cut.h"
 
 namespace {
 
@@ -34,9 +35,11 @@ const char* const kFunctionBoxStyle =
 const int kButtonY[] = {19, 68, 117, 168, 220, 270, 321, 370};
 const int kBoxY[] = {27, 75, 126, 175, 226, 277, 328, 377};
 
+// The text within the event's field, ending on a whole character.
 void CopyName(char* field, const char* text)
 {
-    const std::size_t length = strnlen(text, ZSSurfaceEvent_App_UserKeyData::kNameSize - 1);
+    constexpr std::size_t kRoom = ZSSurfaceEvent_App_UserKeyData::kNameSize - 1;
+    const std::size_t length = Utf8CutLength(text, strnlen(text, kRoom + 1), kRoom);
     std::memset(field, 0, ZSSurfaceEvent_App_UserKeyData::kNameSize);
     std::memcpy(field, text, length);
 }

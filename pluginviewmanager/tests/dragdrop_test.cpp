@@ -101,8 +101,12 @@ public:
         m_Wide = header.m_Wide;
         const char16_t* path = reinterpret_cast<const char16_t*>(bytes + header.m_ListOffset);
         m_Path.clear();
+        m_Units.clear();
         for (; *path; ++path)
+        {
             m_Path += static_cast<char>(*path);
+            m_Units += *path;
+        }
         GlobalUnlock(medium.global);
         ReleaseStgMedium(&medium);
         *effect = kDropEffectCopy;
@@ -113,7 +117,8 @@ public:
     std::uint32_t m_Refs = 1;
     int m_Enters = 0, m_Leaves = 0, m_Drops = 0;
     int m_Wide = 0;
-    std::string m_Path;
+    std::string m_Path;      // each unit's low byte, for plain paths
+    std::u16string m_Units;  // the path's UTF-16 units as dropped
 };
 
 // Another application's window at (1000, 600) on screen with a drop target registered; revoked and
@@ -260,6 +265,62 @@ TEST_F(DragDrop, ADragOutToAnotherApplicationCopiesTheFile)
     EXPECT_EQ(target.m_Drops, 1);
     EXPECT_EQ(target.m_Path, "/sessions/take 1.qrv");
     EXPECT_EQ(target.m_Wide, 1);
+}
+
+// A path dragged out goes as UTF-16 made by the strict reading of its UTF-8: what is not a
+// character (an overlong form, a lead byte past U+10FFFF, a surrogate written in UTF-8, a cut
+// sequence) goes as U+FFFD, never as another character or a lone surrogate, and a character that
+// would not fit the list's room is left out whole.
+TEST_F(DragDrop, ADraggedPathIsReadAsStrictUtf8)
+{
+    ForeignDropWindow other("other app");
+    ASSERT_EQ(other.m_Registered, kS_OK);
+    SetWindowForeignProcess(other.m_Window, CurrentProcessId() + 1);
+    const Point over{1100, 700};
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"accents and an emoji", "/t\xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB8.wav", u"/t\u00E9t\u00E9 \U0001F3B8.wav"},
+        {"an overlong slash",
+         "/a\xC0\xAF"
+         "b",
+         u"/a\uFFFD\uFFFDb"},
+        {"an overlong three-byte form", "/\xE0\x80\xAF", u"/\uFFFD\uFFFD\uFFFD"},
+        {"lead F5, past U+10FFFF", "/\xF5\x80\x80\x80", u"/\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"lead F7", "/\xF7\xBF\xBF\xBF", u"/\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"U+110000", "/\xF4\x90\x80\x80", u"/\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"a surrogate written in UTF-8", "/\xED\xA0\x80", u"/\uFFFD\uFFFD\uFFFD"},
+        {"a cut sequence at the end", "/a\xF0\x9F\x8E", u"/a\uFFFD"},
+        {"an emoji one unit past the room", std::string(1021, 'a') + "\xF0\x9F\x8E\xB8", std::u16string(1021, u'a')},
+    };
+    for (const Case& c : cases)
+    {
+        other.m_Target.m_Units.clear();
+        SetDragScript(
+            {DragStep{kMkLButton, false, Screen(5, 5)}, DragStep{kMkLButton, false, over}, DragStep{0, false, over}});
+        EXPECT_EQ(PVM::DragAsFileSource(c.path.c_str(), m_View), static_cast<int>(kDropEffectCopy)) << c.what;
+        EXPECT_TRUE(other.m_Target.m_Units == c.units) << c.what;
+    }
+}
+
+// A wide file name with a lone surrogate is read as well as it can be: the surrogate becomes U+FFFD.
+TEST_F(DragDrop, ALoneSurrogateInADroppedWideNameBecomesTheReplacementCharacter)
+{
+    const char16_t name[] = u"/a\xD83D.wav";
+    std::vector<std::uint8_t> bytes(20);
+    PVM::ZSFileListHeader header{20, 0, 0, 0, 1};
+    std::memcpy(bytes.data(), &header, 20);
+    bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(name),
+                 reinterpret_cast<const std::uint8_t*>(name) + sizeof name);
+    bytes.insert(bytes.end(), 2, 0);
+    Offer offer(kClipFormatFileList, GlobalWith(bytes.data(), bytes.size()));
+    ASSERT_EQ(SimulateDrop(ViewWindow(), offer.m_Data, Screen(1, 1), 0, nullptr), kS_OK);
+    ASSERT_NE(m_Events.Last(PVM::eEventFileDropped), nullptr);
+    EXPECT_EQ(m_Events.Last(PVM::eEventFileDropped)->customText, "/a\xEF\xBF\xBD.wav");
 }
 
 TEST_F(DragDrop, EscapeDuringADragCancelsIt)

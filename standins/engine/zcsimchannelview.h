@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct ZSSimStripState
 {
@@ -80,6 +81,10 @@ public:
         int m_X = 0, m_Y = 0;
     };
     static ZSPoint PointOf(ZEControl control, int width, int height, double value);
+
+    // The pixels (0x00RRGGBB) of a text drawn as the strip draws the channel's name, at this size in
+    // a frame of width by height on the page's colour, its baseline three quarters down.
+    static std::vector<uint32_t> NamePixels(const std::string& text, int pixels, int width, int height);
 
 private:
     void Run();

@@ -23,6 +23,7 @@
 
 #include "fm/zfmtemplock.h"
 #include "zutf8cut.h"
+#include "zutfcodec.h"
 
 namespace {
 
@@ -547,34 +548,5 @@ std::string SimFile_LeafOf(const std::string& path)
 
 bool SimFile_IsUtf8(const std::string& text)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    while (p < end)
-    {
-        const unsigned char lead = *p++;
-        if (lead < 0x80)
-            continue;
-        int more = 0;
-        uint32_t code = 0;
-        uint32_t least = 0;
-        if ((lead & 0xE0) == 0xC0)
-            more = 1, code = lead & 0x1F, least = 0x80;
-        else if ((lead & 0xF0) == 0xE0)
-            more = 2, code = lead & 0x0F, least = 0x800;
-        else if ((lead & 0xF8) == 0xF0)
-            more = 3, code = lead & 0x07, least = 0x10000;
-        else
-            return false;
-        if (end - p < more)
-            return false;
-        for (int i = 0; i < more; ++i, ++p)
-        {
-            if ((*p & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (*p & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-    }
-    return true;
+    return Utf8IsValid(text);
 }

@@ -121,10 +121,11 @@ public:
 
     // Gestures. Each builds its record now, by value, and posts the callback; answers 0 when a
     // callback was posted, -1 when the cell or line is unknown, -8 on a placeholder root, -9 when an
-    // entered text is longer than the record carries (it is never cut: the editor refuses it).
+    // entered text is longer than the program takes (it is never cut: the editor refuses it).
     static constexpr int32_t kTextTooLong = -9;
-    // The most bytes of UTF-8 an entered text may have: the record's text field less its NUL.
-    static constexpr int kMaxEnteredTextBytes = static_cast<int>(sizeof(ZSMatrixHeaderActionData::szText)) - 1;
+    // The most bytes of UTF-8 an entered text may have: what the program takes (the editor holds
+    // the user to the same limit, so what it takes is never refused later).
+    static constexpr int kMaxEnteredTextBytes = kMatrixEnteredTextMaxBytes;
     int32_t ToggleCell(const ZSMatrixLine& row, const ZSMatrixLine& col);
     int32_t RaiseHeaderAction(ZEMatrixAxis axis, int cellIndex, int32_t action, const QString& text = QString());
     int32_t RaiseZoom(bool zoomIn);

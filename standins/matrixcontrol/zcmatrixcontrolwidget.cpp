@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <set>
 
+#include "zutf8cut.h"
+
 namespace {
 
-// Why an entered text cannot go into a header action, or empty: the record holds a fixed number
+// Why an entered text cannot go into a header action, or empty: the program takes a fixed number
 // of UTF-8 bytes, which the user does not see, so the refusal counts both.
 QString EnteredTextRefusal(const QString& text)
 {
@@ -28,9 +30,8 @@ QString EnteredTextRefusal(const QString& text)
     const int room = ZCMatrixControlModel::kMaxEnteredTextBytes;
     if (bytes.size() <= room)
         return QString();
-    int fit = room;
-    while (fit > 0 && (static_cast<uint8_t>(bytes[fit]) & 0xC0) == 0x80)
-        --fit;
+    const auto fit = static_cast<int>(
+        Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()), static_cast<std::size_t>(room)));
     return QStringLiteral("Too long: a name here can hold at most %1 bytes (a plain letter takes one, an accented "
                           "letter two or three, other symbols up to four). This one has %2 characters in %3 "
                           "bytes; its first %4 characters fit.")

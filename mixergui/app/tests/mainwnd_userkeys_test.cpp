@@ -575,3 +575,35 @@ TEST_F(MainWndUserKeysTest, AKeyMenuOverAWidgetIsToldWithItOnlyWhenTheWidgetIsTh
     EXPECT_EQ(told.size(), 0);
     EXPECT_TRUE(log.Contains("user-key information without its key record"));
 }
+
+// A key record whose sender filled a text's field to its end is told with the text ending within
+// the field on a whole character: a letter across the field's last byte goes whole, never as its
+// first byte alone.
+TEST_F(MainWndUserKeysTest, AKeysTextsFilledToTheirFieldsEndOnAWholeCharacter)
+{
+    QSignalSpy told(&m_pWnd->GetEvents(), &ZCMainWndEvents::userKeyDataNotified);
+    ZSUserKeySurfaceControlInfo info;
+    info.m_ControlID.m_ViewID.m_View = 5;
+    info.m_ControlID.m_ViewID.m_SubView = 2;
+    info.m_ControlID.m_Path[0] = 1;
+    info.m_ControlID.m_Path[4] = 15;
+    ZSUserKeyData record(24, -1);
+    // 63 letters, then "\xC3\xA9" across the last byte: the field holds 64 bytes and a terminator.
+    std::memset(record.m_LongText, 'a', 63);
+    record.m_LongText[63] = '\xC3';
+    record.m_LongText[64] = '\xA9';
+    // Exactly 64 bytes ending in a whole two-byte letter, and the terminator's byte left unset.
+    std::memset(record.m_ShortText, 'b', 62);
+    record.m_ShortText[62] = '\xC3';
+    record.m_ShortText[63] = '\xA9';
+    record.m_ShortText[64] = 'x';
+    static_assert(sizeof record == sizeof info.m_KeyRecord, "a key record fills the information's");
+    std::memcpy(info.m_KeyRecord, &record, sizeof record);
+    ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+    m_pWnd->GetNotificationRoad().NotifySurface(&wrapper);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(told.size(), 1);
+    const ZSUserKeyData data = told[0][2].value<ZSUserKeyData>();
+    EXPECT_EQ(std::string(data.m_LongText), std::string(63, 'a'));
+    EXPECT_EQ(std::string(data.m_ShortText), std::string(62, 'b') + "\xC3\xA9");
+}

@@ -1,4 +1,4 @@
-// The input dialog: the length limit of names, OK and Cancel, the keyboard button, the password
+// The input dialog: the length limit of names (in whole characters), OK and Cancel, the keyboard button, the password
 // mode with its 16-byte limit refused with a message, and dragging with the left button only.
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include "zcinputdlg.h"
 #include "zcinputdlginterface.h"
 #include "zcscripteddialogs.h"
+#include "zcutf8text.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ TEST(ZCInputDlg, TextRespectsTheMaximumAndOkOrCancelAnswer)
         QString result;
     } cases[] = {
         {"scene name, 130 typed", 128, QString(130, 'x'), "m_pOkBtn", true, QString(128, 'x')},
+        {"an emoji that would cross the limit is left out whole", 4,
+         QStringLiteral("abc") + QString::fromUcs4(U"\U0001F3B8"), "m_pOkBtn", true, QStringLiteral("abc")},
+        {"an emoji that fits", 4, QStringLiteral("ab") + QString::fromUcs4(U"\U0001F3B8") + QStringLiteral("c"),
+         "m_pOkBtn", true, QStringLiteral("ab") + QString::fromUcs4(U"\U0001F3B8")},
         {"no limit given", 0, QString(300, 'y'), "m_pOkBtn", true, QString(300, 'y')},
         {"empty text", 128, QString(), "m_pOkBtn", true, QString()},
         {"cancelled", 128, QStringLiteral("Encore"), "m_pCancelBtn", false, QStringLiteral("untouched")},
@@ -56,7 +61,8 @@ TEST(ZCInputDlg, TextRespectsTheMaximumAndOkOrCancelAnswer)
         int limit = -1;
         driver.Then([&](ZCInputDlg& shown) {
             prompt = shown.findChild<QLabel*>(QStringLiteral("label"))->text();
-            limit = Edit(shown)->maxLength();
+            const ZCWholeCharacterLimit* whole = WholeCharacterLimitOf(Edit(shown));
+            limit = whole != nullptr ? whole->MaxUnits() : Edit(shown)->maxLength();
             TypeAndClick(shown, c.typed, c.button);
         });
         QString result = QStringLiteral("untouched");

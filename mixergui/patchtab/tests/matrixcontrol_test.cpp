@@ -21,6 +21,7 @@
 #include "zcimagecontrast.h"
 #include "zcmatrixcontrol.h"
 #include "zcmatrixmanager.h"
+#include "zcutf8text.h"
 #include "zterr.h"
 
 namespace {
@@ -225,8 +226,9 @@ TEST_F(MatrixControlTest, HeaderActionsCarryTheLineDepthAndIndexOfTheHitCell)
     EXPECT_EQ(delivered, Model().CallbacksPosted());
 }
 
-// An entered text goes into the record whole or not at all: a text longer than the record's 127
-// bytes is refused, never cut (a cut name would be kept by the console without a word).
+// An entered text goes into the record whole or not at all: a text longer than the 126 bytes the
+// program takes (what a rename carries) is refused, never cut (a cut name would be kept by the
+// console without a word).
 TEST_F(MatrixControlTest, TextIsEnteredOnlyInEditableCellsAndNeverCut)
 {
     const int name = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1);
@@ -239,8 +241,8 @@ TEST_F(MatrixControlTest, TextIsEnteredOnlyInEditableCellsAndNeverCut)
         QString text;
         bool taken;
     } cases[] = {
-        {"125 ASCII bytes and a two-byte letter: 127 bytes", QString(125, QChar('a')) + e, true},
-        {"126 ASCII bytes and a two-byte letter: 128 bytes", QString(126, QChar('a')) + e, false},
+        {"124 ASCII bytes and a two-byte letter: 126 bytes", QString(124, QChar('a')) + e, true},
+        {"125 ASCII bytes and a two-byte letter: 127 bytes", QString(125, QChar('a')) + e, false},
         {"70 two-byte letters: 140 bytes", e.repeated(70), false},
     };
     for (const auto& c : cases)
@@ -282,7 +284,7 @@ TEST_F(MatrixControlTest, TheCellEditorRefusesATextLongerThanTheRecordAndSaysWhy
     ASSERT_EQ(editor, viewport->findChild<QLineEdit*>("MatrixCellEditor"));
     EXPECT_FALSE(editor->isHidden());
     EXPECT_EQ(typed, editor->text());
-    EXPECT_EQ(QStringLiteral("Too long: a name here can hold at most 127 bytes (a plain letter takes one, an accented "
+    EXPECT_EQ(QStringLiteral("Too long: a name here can hold at most 126 bytes (a plain letter takes one, an accented "
                              "letter two or three, other symbols up to four). This one has 70 characters in 140 "
                              "bytes; its first 63 characters fit."),
               editor->toolTip());
@@ -293,6 +295,62 @@ TEST_F(MatrixControlTest, TheCellEditorRefusesATextLongerThanTheRecordAndSaysWhy
     ASSERT_TRUE(WaitForCallbacks(posted + 1));
     EXPECT_EQ(eMatrixAction_TextEntered, manager.actions.back().iAction);
     EXPECT_EQ(typed.left(63).toUtf8().toStdString(), std::string(manager.actions.back().szText));
+}
+
+// A channel's name typed into the cell editor has one limit, the rename's: a name the editor
+// takes goes to the program and on to the console, and one a byte longer stays in the editor as
+// typed, with the tip, while the user shortens it; then the same Return sends it.
+TEST_F(MatrixControlTest, TheCellEditorHoldsATypedNameToWhatARenameCarries)
+{
+    ZCMatrixControlWidget* widget = Widget();
+    ASSERT_NE(nullptr, widget);
+    QWidget* viewport = widget->viewport();
+    const int nameCell = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1);
+    const QPoint name = widget->HeaderCellRect(eMatrixAxis_Row, nameCell).center();
+    const QString guitar = QString::fromUcs4(U"\U0001F3B8");  // four bytes
+    const struct
+    {
+        const char* what;
+        int letters;  // typed first
+        bool emoji;   // then an emoji, typed by one key
+        bool taken;
+    } cases[] = {
+        {"126 letters", 126, false, true},
+        {"127 letters", 127, false, false},
+        {"122 letters and an emoji: 126 bytes", 122, true, true},
+        {"123 letters and an emoji: 127 bytes", 123, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
+        auto* editor = viewport->findChild<QLineEdit*>("MatrixCellEditor");
+        ASSERT_NE(nullptr, editor);
+        const int posted = Model().CallbacksPosted();
+        QTest::keyClicks(editor, QString(c.letters, QChar('n')));
+        if (c.emoji)
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, guitar, Qt::NoModifier);
+        const QString typed = QString(c.letters, QChar('n')) + (c.emoji ? guitar : QString());
+        ASSERT_EQ(typed, editor->text());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        if (!c.taken)
+        {
+            EXPECT_EQ(posted, Model().CallbacksPosted());
+            ASSERT_EQ(editor, viewport->findChild<QLineEdit*>("MatrixCellEditor"));
+            EXPECT_EQ(typed, editor->text());
+            EXPECT_TRUE(editor->toolTip().contains(QLatin1String("in 127 bytes"))) << editor->toolTip().toStdString();
+            // The user takes the last character back: the same editor sends the rest.
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        ASSERT_TRUE(WaitForCallbacks(posted + 1));
+        EXPECT_EQ(eMatrixAction_TextEntered, manager.actions.back().iAction);
+        const QString sent = c.taken ? typed : typed.left(typed.size() - (c.emoji ? 2 : 1));
+        EXPECT_EQ(sent.toUtf8().toStdString(), std::string(manager.actions.back().szText));
+        EXPECT_LE(std::strlen(manager.actions.back().szText), kRenameMaxBytes);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
+    }
 }
 
 TEST_F(MatrixControlTest, ACallbackThatRebuildsTheTreesLeavesTheControlOnTheNewOnes)

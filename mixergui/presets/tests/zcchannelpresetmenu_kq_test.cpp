@@ -6,12 +6,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
+#include "inputdlgdriver.h"
 #include "presetsfakewnd.h"
 #include "uiconstants.h"
 #include "zcchannelpresetmenu_kq.h"
@@ -184,6 +187,45 @@ TEST_F(ChannelPresetMenu, ANameInUseIsNumberedRoundByRound)
     m_Names.clear();  // the first prompt declined: nothing is saved
     Choose(menu, "Save");
     EXPECT_EQ(m_Wnd.m_Commands.size(), sent);
+}
+
+// The name dialog the menu opens itself holds a new preset's name to the 127 bytes the lists keep:
+// a longer name is refused with a message that counts it, and the dialog stays open on it as typed;
+// shortened there by a key, it is saved whole, never cut behind the user's back.
+TEST_F(ChannelPresetMenu, ThePresetNameDialogRefusesANameLongerThanTheListsKeep)
+{
+    ZCChannelPresetMenu_KQ own(&m_Wnd);  // its own dialogs, not the fixture's answers
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+    ZCInputDlgDriver driver;
+    const QString e(QChar(0xE9));
+    QString keptAfterRefusal;
+    bool openAfterRefusal = false;
+    driver.Then([&](ZCInputDlg& dialog) {
+        ZCInputDlgDriver::TypeAndClick(dialog, e.repeated(64), "m_pOkBtn");  // 128 bytes
+        keptAfterRefusal = ZCInputDlgDriver::Edit(dialog)->text();
+        openAfterRefusal = dialog.isVisible();
+        QTest::keyClick(ZCInputDlgDriver::Edit(dialog), Qt::Key_End);
+        QTest::keyClick(ZCInputDlgDriver::Edit(dialog), Qt::Key_Backspace);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
+    });
+    QMenu menu;
+    own.PrepareChannelPresetMenu(&menu, 0);
+    QAction* save = Find(menu, "Save");
+    ASSERT_NE(save, nullptr);
+    const std::size_t sent = m_Wnd.m_Commands.size();
+    own.PresetMenuItemSelected(save);
+    EXPECT_EQ(driver.Shown(), 1);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(keptAfterRefusal, e.repeated(64));
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(dialogs.MsgBoxes()[0].text.startsWith(QStringLiteral("A preset's name can hold at most 127 bytes")))
+        << dialogs.MsgBoxes()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains(QStringLiteral("64 characters in 128 bytes")))
+        << dialogs.MsgBoxes()[0].text.toStdString();
+    ASSERT_EQ(m_Wnd.m_Commands.size(), sent + 1);
+    EXPECT_EQ(At<int32_t>(Last(), 20), 3010);
+    EXPECT_EQ(TextAt(Last(), 1093, 1025), e.repeated(63).toUtf8().toStdString());
 }
 
 TEST_F(ChannelPresetMenu, TheUserPresetLimitIsTold)

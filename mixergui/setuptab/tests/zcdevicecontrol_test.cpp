@@ -186,6 +186,22 @@ TEST(DeviceControl, LongNamesAreCutToTwentyThree)
         tile->SetDeviceName(name);
         EXPECT_EQ(tile->GetDeviceName(), name.left(c.shown)) << c.length;
     }
+    // Cut in whole characters: an emoji across the 23rd unit goes whole.
+    const QString guitar = QString::fromUcs4(U"\U0001F3B8");
+    const struct
+    {
+        QString name;
+        QString shown;
+    } emoji[] = {
+        {QString(22, QLatin1Char('n')) + guitar + QStringLiteral("n"), QString(22, QLatin1Char('n'))},
+        {QString(21, QLatin1Char('n')) + guitar + QStringLiteral("nn"), QString(21, QLatin1Char('n')) + guitar},
+    };
+    for (const auto& c : emoji)
+    {
+        auto tile = Tile(ZCDeviceControl::eTileIODevice);
+        tile->SetDeviceName(c.name);
+        EXPECT_EQ(tile->GetDeviceName(), c.shown) << c.name.toStdString();
+    }
 }
 
 TEST(DeviceControl, TemperatureTexts)

@@ -22,6 +22,7 @@
 #include "zcdevicecontrol.h"
 #include "zcdeviceownershiptestsupport.h"
 #include "zcengineanswers.h"
+#include "zcinlinetextedit.h"
 #include "zclanport.h"
 #include "zcmainwndevents.h"
 #include "zcscopedsignalblock.h"
@@ -402,6 +403,57 @@ TEST_F(InventoryTabTest, FirmwareButtonsOpenTheDialogForTheirDeviceAfterTheBootS
         QTest::keyRelease(m_pPage.get(), Qt::Key_Shift, Qt::NoModifier);
     }
     EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+}
+
+// A device's name typed into its tile holds to what the console keeps of it (31 bytes, 24 units)
+// in whole characters: a letter or an emoji that would cross the limit is left out whole, and the
+// rest is written as typed, never ending in half a character.
+TEST_F(InventoryTabTest, ATypedDeviceNameIsWrittenInWholeCharactersWithinItsField)
+{
+    Add(m_pInventory->m_IODevices, Device(ZSVNDevice::eKindIODevice, "Stage A", 2, 0, 0));
+    Show();
+    const QString guitar = QString::fromUcs4(U"\U0001F3B8");  // four bytes, two units
+    const QString a(QChar(0xE4));                             // two bytes, one unit
+    const struct
+    {
+        const char* what;
+        QString typed;  // key by key
+        QString written;
+    } cases[] = {
+        {"two-byte letters and an emoji to 30 bytes, an emoji past 31 bytes, then a letter",
+         a.repeated(13) + guitar + guitar + QStringLiteral("b"), a.repeated(13) + guitar + QStringLiteral("b")},
+        {"two-byte letters to 28 bytes and an emoji that would take 32", a.repeated(14) + guitar + QStringLiteral("b"),
+         a.repeated(14) + QStringLiteral("b")},
+        {"23 letters and an emoji that would take 25 units", QString(23, QLatin1Char('n')) + guitar,
+         QString(23, QLatin1Char('n'))},
+        {"two-byte letters to 30 bytes and one more", a.repeated(16), a.repeated(15)},
+        {"25 letters: 24 units", QString(25, QLatin1Char('m')), QString(24, QLatin1Char('m'))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZCDeviceControl* tile = m_pPage->BankTile(0, 0);
+        auto* field = tile->findChild<ZCInLineTextEdit*>(QStringLiteral("m_pDevice_Name"));
+        ASSERT_NE(field, nullptr);
+        field->setReadOnly(false);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        for (const uint code : c.typed.toUcs4())
+        {
+            const QString character = QString::fromUcs4(&code, 1);
+            if (code < 0x80)
+                QTest::keyClicks(field, character);
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, character, Qt::NoModifier);
+        }
+        const size_t before = m_Wnd.m_Answers.Sets().size();
+        QTest::keyClick(field, Qt::Key_Return);
+        const auto sets = m_Wnd.m_Answers.Sets();
+        ASSERT_GT(sets.size(), before);
+        const auto& name = static_cast<const tqMixerNS::ZSMixerParamVNDeviceName&>(*sets[before]);
+        EXPECT_EQ(QString::fromUtf8(name.m_ShortName.c_str()), c.written);
+        EXPECT_EQ(tile->GetDeviceName(), c.written);
+    }
 }
 
 TEST_F(InventoryTabTest, RenamesWriteTheDeviceNameAndTheFriendlyNameUnlessOffline)

@@ -37,10 +37,19 @@ public:
         return dialog.findChild<QLineEdit*>(QStringLiteral("m_pPasswordLineEdit"));
     }
     // Types the text into the dialog's line edit as keys and clicks the button ("m_pOkBtn", ...).
+    // A character beyond ASCII goes as one key with its text (QTest's keys know only ASCII), both
+    // units of an emoji in one key, as a keyboard or an input method sends it.
     static void TypeAndClick(ZCInputDlg& dialog, const QString& text, const char* button)
     {
         Edit(dialog)->clear();
-        QTest::keyClicks(Edit(dialog), text);
+        for (const uint code : text.toUcs4())
+        {
+            const QString character = QString::fromUcs4(&code, 1);
+            if (code < 0x80)
+                QTest::keyClicks(Edit(dialog), character);
+            else
+                QTest::sendKeyEvent(QTest::Click, Edit(dialog), Qt::Key_unknown, character, Qt::NoModifier);
+        }
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
 

@@ -188,6 +188,47 @@ TEST_F(TopBarSimConsole, ANameWithAnAccentedLetterStaysAsTypedThroughEdits)
     EXPECT_EQ(ConsoleName(*m_pRx), "\303\251abc");
 }
 
+// The channel field holds 24 UTF-16 units, as the console counts a name, in whole characters: typed
+// past the limit, what would cross it is left out whole (an emoji is two units and is never halved
+// into a '?' the console would keep), and the rest still goes to the console on Return.
+TEST_F(TopBarSimConsole, TheChannelFieldTakesWholeCharactersUpToItsLimit)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pTopBar->GetCurrentChannelName() == QLatin1String("Ch 1"); }, 5000));
+    ZCInLineTextEdit* field = Form().ChnDisplayTextCtrl;
+    const QString guitar = QString::fromUcs4(U"\U0001F3B8");
+    const struct
+    {
+        const char* what;
+        int letters;       // typed by QTest::keyClicks
+        QString then;      // typed after them, one key a character
+        const char* kept;  // what the console keeps (UTF-8)
+    } cases[] = {
+        {"23 letters and an emoji: the emoji would cross the limit", 23, guitar, "wwwwwwwwwwwwwwwwwwwwwww"},
+        {"22 letters and an emoji: 24 units", 22, guitar, "wwwwwwwwwwwwwwwwwwwwww\xF0\x9F\x8E\xB8"},
+        {"24 letters and one more", 24, QStringLiteral("x"), "wwwwwwwwwwwwwwwwwwwwwwww"},
+        {"an emoji, letters, and an emoji past the limit", 0, guitar + QString(21, QChar('v')) + guitar,
+         "\xF0\x9F\x8E\xB8vvvvvvvvvvvvvvvvvvvvv"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        field->setReadOnly(false);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, QString(c.letters, QChar('w')));
+        for (const uint code : c.then.toUcs4())
+        {
+            const QString text = QString::fromUcs4(&code, 1);
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
+        }
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ConsoleName(*m_pRx) == c.kept; }, 5000)) << ConsoleName(*m_pRx);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m_pTopBar->GetCurrentChannelName() == QString::fromUtf8(c.kept); }, 5000));
+    }
+}
+
 TEST_F(TopBarSimConsole, ATempoChangeReachesTheConsoleAndARefusedOneIsNotKept)
 {
     emit Form().TempoValue->SelectionChanged(98.0);

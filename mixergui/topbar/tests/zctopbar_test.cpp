@@ -16,6 +16,7 @@
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
+#include "zcutf8text.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -1302,7 +1303,10 @@ TEST_F(TopBarTest, TheFormPlacesEveryWidgetByNameAndGeometry)
     EXPECT_TRUE(Form().FullScreenBtn->isCheckable());
     EXPECT_TRUE(Form().ErrorMsgTextCtrl->isReadOnly());
     EXPECT_FALSE(Form().m_pVNSStatus->isEnabled());
-    EXPECT_EQ(Form().ChnDisplayTextCtrl->maxLength(), 24);
+    // 24 UTF-16 units, in whole characters (the line edit's own limit would halve an emoji).
+    const ZCWholeCharacterLimit* nameLimit = WholeCharacterLimitOf(Form().ChnDisplayTextCtrl);
+    ASSERT_NE(nameLimit, nullptr);
+    EXPECT_EQ(nameLimit->MaxUnits(), 24);
     EXPECT_EQ(Form().CPUUsage->maximum(), 100);
     // The tab strip is the toolbar's only laid-out child.
     EXPECT_EQ(Form().ButtonPanel->count(), 1);

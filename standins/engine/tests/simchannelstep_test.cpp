@@ -2,7 +2,10 @@
 // current channel through the configuration's strips in the track table's order (inputs, groups,
 // auxes, the mains, matrices, the cue, DCAs), stops at both ends, counts from outside the list when
 // the current channel is not one of its strips, and tells the program the new channel with its
-// preset name. The console starts with 32 inputs.
+// preset name. The console starts with 32 inputs. Also where a press lands on the channel strip
+// and how it draws a name.
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -306,4 +309,63 @@ TEST(SimChannelView, APressLandsOnTheGainOrTheFaderWithTheValueOfItsPlace)
                 EXPECT_EQ(View::HitTest(size.first, size.second, at.m_X, at.m_Y, value), control);
                 EXPECT_NEAR(value, v, 0.003) << size.first << "x" << size.second;
             }
+}
+
+namespace {
+
+// Whether any font fontconfig knows here has the character.
+bool SomeFontHas(char32_t c)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, c);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool has = fonts != nullptr && fonts->nfont > 0;
+    if (fonts != nullptr)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return has;
+}
+
+}  // namespace
+
+// A channel's name in a script or with a symbol the look's typeface lacks is drawn in a font that
+// has the character, as the program's own widgets draw it, not as the typeface's empty box: what
+// is drawn differs from what a character no font has (the last plane's private use) draws. Each
+// character counts where some font here has it; the emoji needs a colour font, drawn from its
+// bitmaps.
+TEST(SimChannelView, ANameIsDrawnInAFontThatHasEachOfItsCharacters)
+{
+    constexpr int kPixels = 22, kWidth = 64, kHeight = 40;
+    const std::vector<uint32_t> box = ZCSimChannelView::NamePixels("\xF4\x8F\xBF\xBD", kPixels, kWidth, kHeight);
+    const std::vector<uint32_t> blank = ZCSimChannelView::NamePixels("", kPixels, kWidth, kHeight);
+    if (box == blank)
+        GTEST_SKIP() << "no Liberation Sans here: the strip draws no text";
+    const struct
+    {
+        const char* what;
+        const char* text;
+        char32_t c;
+    } cases[] = {
+        {"a snowman (symbols)", "\xE2\x98\x83", 0x2603},
+        {"a CJK ideograph", "\xE6\xBC\xA2", 0x6F22},
+        {"a kana", "\xE3\x81\x82", 0x3042},
+        {"an emoji", "\xF0\x9F\x8E\xB8", 0x1F3B8},
+    };
+    int drawn = 0;
+    for (const auto& c : cases)
+    {
+        if (!SomeFontHas(c.c))
+            continue;
+        const std::vector<uint32_t> pixels = ZCSimChannelView::NamePixels(c.text, kPixels, kWidth, kHeight);
+        EXPECT_NE(pixels, box) << c.what << " is drawn as the missing-glyph box";
+        EXPECT_NE(pixels, blank) << c.what << " is not drawn";
+        ++drawn;
+    }
+    if (drawn == 0)
+        GTEST_SKIP() << "no font here has any of the characters";
 }
