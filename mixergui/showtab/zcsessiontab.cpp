@@ -476,7 +476,11 @@ void ZCSessionTab::ShowNoteOf(const QString& path)
         if (m_pMainWndInterface->GetMixerParam(&record) == 0)
             note = QString::fromUtf8(record.m_Note.c_str());
     }
-    m_Form->m_pNotes->setPlainText(note);
+    // The same note again (the list filled again as a save ends, just as the user starts typing)
+    // leaves the editor as it is: put in again, it would lose the cursor and the text the user has
+    // just selected to type over.
+    if (m_Form->m_pNotes->toPlainText() != note)
+        m_Form->m_pNotes->setPlainText(note);
     BindNote(path, note);
 }
 

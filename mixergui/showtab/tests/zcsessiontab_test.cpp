@@ -898,6 +898,30 @@ TEST_F(SessionTabTest, ANoteTypedWhileASaveAsMakesItsFileCurrentGoesIntoTheNewFi
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
 }
 
+// The list is filled again when a save ends, whenever that is: when it shows the same note, what
+// the user has selected in NOTES to type over stays selected, and the keys typed next replace it.
+TEST_F(SessionTabTest, ARefreshThatShowsTheSameNoteKeepsWhatIsSelectedInNotes)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    tqMixerNS::ZSMixerParamSessionNote record;
+    record.m_SessionPath = gala.toUtf8().constData();
+    record.m_Note = "doors 19:00";
+    ASSERT_EQ(m_pWnd->SetMixerParam(&record), 0);
+    SessionSignals window;
+    ZCCustomMultiLineTextEdit* notes = ShowWithGalaChosen(window);
+    ASSERT_EQ(notes->toPlainText(), "doors 19:00");
+    m_pPage->activateWindow();
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    notes->selectAll();
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_EQ(notes->textCursor().selectedText(), "doors 19:00");
+    QTest::keyClicks(notes, "doors 20:00");
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), "doors 20:00");
+    EXPECT_EQ(NoteOf(gala), "doors 20:00");
+}
+
 // The page lies on a dark background: the list, the file details and the note are drawn light.
 TEST_F(SessionTabTest, TheListDetailsAndNoteAreDrawnLightOnTheDarkPage)
 {
