@@ -285,17 +285,57 @@ void ZCSessionTab::RefreshSessionList()
     m_SessionList = GetRecentFileList();
     FillSessionGrid();
     m_Form->m_pList->setColumnWidth(0, 310);
+    // A save as makes its file the console's current session before the list holds the file (the
+    // road that saved it lists it once the save has ended): taken up in the middle, the session the
+    // user sees would be the old file's row, no longer current, and a note typed for it would go
+    // into the old file. The page goes on showing the session as it was until the save has ended.
+    if (IsSessionSaveRunning() && m_bCurrentKnown)
+    {
+        if (!m_bRefreshAfterSaves)
+        {
+            m_bRefreshAfterSaves = true;
+            WhenNoSaveRuns(this, [this] { RefreshAfterSaves(); });
+        }
+        HighlightSession(m_CurrentPath);
+        return;
+    }
+    if (TakeUpCurrentSession())
+        HighlightSession(m_CurrentPath);
+}
+
+void ZCSessionTab::RefreshAfterSaves()
+{
+    if (IsSessionSaveRunning())
+    {
+        WhenNoSaveRuns(this, [this] { RefreshAfterSaves(); });
+        return;
+    }
+    m_bRefreshAfterSaves = false;
+    // Hidden, the page fills its list when it shows; a note written meanwhile reads the session
+    // itself.
+    if (isVisible())
+        OnSessionListChanged(QString());
+}
+
+bool ZCSessionTab::TakeUpCurrentSession()
+{
     QString path;
     bool ownFile = false;
-    if (ReadCurrentSession(m_pMainWndInterface, path, ownFile) == 0)
-    {
-        path = AbsoluteSessionPath(path);
-        // A note being typed for the current session stays its note when a save as has given the
-        // session another file.
-        if (m_bNoteOfCurrent && IsNoteTyped())
-            m_NotePath = path;
-        HighlightSession(path);
-    }
+    if (ReadCurrentSession(m_pMainWndInterface, path, ownFile) != 0)
+        return false;
+    m_CurrentPath = AbsoluteSessionPath(path);
+    m_bCurrentKnown = true;
+    // The note of the current session stays its note when a save as has given it another file.
+    if (m_bNoteOfCurrent)
+        m_NotePath = m_CurrentPath;
+    return true;
+}
+
+const QString& ZCSessionTab::ShownCurrentSession()
+{
+    if (!m_bCurrentKnown)
+        TakeUpCurrentSession();
+    return m_CurrentPath;
 }
 
 void ZCSessionTab::FillSessionGrid()
@@ -390,7 +430,7 @@ void ZCSessionTab::OnMouseLeftBtnReleasedOnLeftTableView()
         // session.
         const std::vector<int> rows = SelectedRows();
         const bool listed = !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size();
-        BindNote(listed ? m_SessionList[rows[0]] : CurrentSessionPath(), QString());
+        BindNote(listed ? m_SessionList[rows[0]] : ShownCurrentSession(), QString());
     }
     m_Form->m_pNotes->setEnabled(m_Form->m_pList->selectionModel()->hasSelection());
     GetButton("LoadBtn")->setEnabled(m_SelectedRow >= 0);
@@ -436,14 +476,21 @@ void ZCSessionTab::ShowNoteOf(const QString& path)
         if (m_pMainWndInterface->GetMixerParam(&record) == 0)
             note = QString::fromUtf8(record.m_Note.c_str());
     }
-    m_Form->m_pNotes->setPlainText(note);
+    // The same note again (the list filled again as a save ends, just as the user starts typing)
+    // leaves the editor as it is: put in again, it would lose the cursor and the text the user has
+    // just selected to type over.
+    if (m_Form->m_pNotes->toPlainText() != note)
+        m_Form->m_pNotes->setPlainText(note);
     BindNote(path, note);
 }
 
 void ZCSessionTab::BindNote(const QString& path, const QString& shownNote)
 {
+    // Against the session the page shows as current, not the console's of this moment: while a save
+    // as is written the console may have made its new file current already, and the row the user
+    // sees marked as current is still the old file's.
+    m_bNoteOfCurrent = path == ShownCurrentSession();
     m_NotePath = path;
-    m_bNoteOfCurrent = path == CurrentSessionPath();
     m_ShownNote = shownNote;
 }
 
@@ -458,13 +505,6 @@ bool ZCSessionTab::IsNoteTyped() const
 {
     const ZSForm* form = m_Form.IfMade();
     return form != nullptr && form->m_pNotes->toPlainText() != m_ShownNote;
-}
-
-QString ZCSessionTab::CurrentSessionPath() const
-{
-    QString path;
-    bool ownFile = false;
-    return ReadCurrentSession(m_pMainWndInterface, path, ownFile) == 0 ? AbsoluteSessionPath(path) : QString();
 }
 
 void ZCSessionTab::OnSessionNoteChanged()
@@ -482,7 +522,8 @@ void ZCSessionTab::OnSessionNoteChanged()
             m_HeldNote = note;
             return;
         }
-        m_NotePath = CurrentSessionPath();
+        // The file the session has now: a save as that has ended may not have been heard of yet.
+        TakeUpCurrentSession();
     }
     WriteNote(m_NotePath, note);
 }
@@ -498,10 +539,9 @@ void ZCSessionTab::WriteHeldNote()
     }
     const QString note = *m_HeldNote;
     m_HeldNote.reset();
-    const QString path = CurrentSessionPath();
-    if (m_bNoteOfCurrent)
-        m_NotePath = path;
-    WriteNote(path, note);
+    // A held note is the current session's, written into the file the saves left it in.
+    TakeUpCurrentSession();
+    WriteNote(m_CurrentPath, note);
 }
 
 void ZCSessionTab::WriteNote(const QString& path, const QString& note)
@@ -714,7 +754,7 @@ void ZCSessionTab::OnClearBtnClicked()
     ClearRecentFileList();
     RefreshSessionList();
     m_Form->m_pNotes->clear();
-    BindNote(CurrentSessionPath(), QString());
+    BindNote(ShownCurrentSession(), QString());
     m_Form->m_pDetails->clear();
     UpdateLoadButton();
 }

@@ -106,7 +106,13 @@ private:
     // Whether the editor holds typing that is not written yet.
     bool NotesHaveTheKeyboard() const;
     bool IsNoteTyped() const;
-    QString CurrentSessionPath() const;
+    // Reads the console's current session and makes it the page's (m_CurrentPath): a note of the
+    // current session follows it to the file it has now. False when the console did not answer.
+    bool TakeUpCurrentSession();
+    // The current session as the page shows it, read once when the page has not read it yet.
+    const QString& ShownCurrentSession();
+    // Fills the list again once no save runs, from what the save left.
+    void RefreshAfterSaves();
     // Writes the note into the file of the session it belongs to and says so when it was not.
     void WriteNote(const QString& path, const QString& note);
     void WriteHeldNote();
@@ -121,9 +127,15 @@ private:
     QStringList m_SessionList;
     int m_SelectedRow = -1;
     bool m_bFilling = false;
+    // The current session's file as the page shows it (empty while untitled). A save as gives the
+    // console's session another file while the list does not hold it yet: the page takes the new
+    // file up only once no save runs, so that what the user sees and where a note goes never part.
+    QString m_CurrentPath;
+    bool m_bCurrentKnown = false;
+    bool m_bRefreshAfterSaves = false;
     // The session whose note the editor shows: its file (empty while untitled), whether that is the
-    // current session (its note then follows the session to the file a save as gives it), and the
-    // note as the file holds it.
+    // current session as the page shows it (its note then follows the session to the file a save as
+    // gives it), and the note as the file holds it.
     QString m_NotePath;
     bool m_bNoteOfCurrent = true;
     QString m_ShownNote;

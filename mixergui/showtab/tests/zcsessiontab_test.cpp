@@ -822,6 +822,106 @@ TEST_F(SessionTabTest, ANoteGoesToTheSessionItIsTypedForWheneverTheListIsFilledA
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
 }
 
+// A save as makes its file the console's current session as soon as the file is written, a moment
+// before the window hears that the save has ended and lists the file. Whatever reaches the page in
+// that moment (the console's word that the session changed, the page shown again, a click on the
+// row marked current), the session the user sees is the one being saved: a note typed then goes
+// into the new file, and the old file keeps its note.
+TEST_F(SessionTabTest, ANoteTypedWhileASaveAsMakesItsFileCurrentGoesIntoTheNewFile)
+{
+    QString previous = SaveAs("Gala", 0.3);
+    SessionSignals window;
+    ZCCustomMultiLineTextEdit* notes = ShowWithGalaChosen(window);
+    const struct
+    {
+        const char* name;
+        const char* moment;
+        std::function<void(const QString& saved)> reach;
+    } moments[] = {
+        {"Encore", "the console's word",
+         [&](const QString& saved) { emit window.currentSessionChanged(saved, false); }},
+        {"Finale", "the page shown again",
+         [&](const QString&) {
+             m_pPage->hide();
+             Show();
+             // Without a window manager nothing gives the window shown again the keyboard.
+             QApplication::setActiveWindow(m_pPage.get());
+         }},
+        {"Reprise", "a click on the row marked current",
+         [&](const QString&) { ClickRow(m_pPage->GetHighlightedRow()); }},
+    };
+    ZCHeldWrites holds[std::size(moments)];
+    for (std::size_t i = 0; i < std::size(moments); ++i)
+    {
+        const auto& m = moments[i];
+        SCOPED_TRACE(m.moment);
+        const QString saved = m_Sessions + "/" + m.name + ".qrv";
+        const QString typed = QString("doors at ") + m.name;
+        const QString before = NoteOf(previous);
+        ZCHeldWrites& held = holds[i];
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        m_pApi->SetFileCalls(&held);
+        bool ended = false;
+        QTimer::singleShot(0, m_pPage.get(), [&] {
+            // The save as's file is written, and the console makes it current; the window has not
+            // handled the save's end yet.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return held.Reached(); }, 10000));
+            held.Release();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QString current;
+                    bool own = false;
+                    ReadCurrentSession(m_pWnd.get(), current, own);
+                    return current == saved;
+                },
+                10000));
+            ASSERT_TRUE(IsSessionSaveRunning());
+            m.reach(saved);
+            TypeInNotes(typed);
+            QTest::keyClick(notes, Qt::Key_Return);
+            ended = true;
+        });
+        {
+            ZCScriptedDialogs dialogs;
+            dialogs.AnswerFileDlg(m_Sessions + "/" + m.name);
+            QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton);
+        }
+        m_pApi->SetFileCalls(nullptr);
+        held.Release();
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return NoteOf(saved) == typed; }, 10000)) << NoteOf(saved).toStdString();
+        EXPECT_EQ(NoteOf(previous), before);
+        EXPECT_EQ(notes->toPlainText(), typed);
+        EXPECT_EQ(m_pPage->GetSessionList().value(m_pPage->GetSelectedRow()), saved);
+        previous = saved;
+    }
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+}
+
+// The list is filled again when a save ends, whenever that is: when it shows the same note, what
+// the user has selected in NOTES to type over stays selected, and the keys typed next replace it.
+TEST_F(SessionTabTest, ARefreshThatShowsTheSameNoteKeepsWhatIsSelectedInNotes)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    tqMixerNS::ZSMixerParamSessionNote record;
+    record.m_SessionPath = gala.toUtf8().constData();
+    record.m_Note = "doors 19:00";
+    ASSERT_EQ(m_pWnd->SetMixerParam(&record), 0);
+    SessionSignals window;
+    ZCCustomMultiLineTextEdit* notes = ShowWithGalaChosen(window);
+    ASSERT_EQ(notes->toPlainText(), "doors 19:00");
+    m_pPage->activateWindow();
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    notes->selectAll();
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_EQ(notes->textCursor().selectedText(), "doors 19:00");
+    QTest::keyClicks(notes, "doors 20:00");
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), "doors 20:00");
+    EXPECT_EQ(NoteOf(gala), "doors 20:00");
+}
+
 // The page lies on a dark background: the list, the file details and the note are drawn light.
 TEST_F(SessionTabTest, TheListDetailsAndNoteAreDrawnLightOnTheDarkPage)
 {

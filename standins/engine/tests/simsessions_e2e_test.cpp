@@ -553,6 +553,52 @@ TEST_F(SimSessionsE2E, ALastStateStartRestoresOnlyTheChannelsTheConfigurationHol
     }
 }
 
+// The configuration may be made smaller while channels past its new end carry a preset, a change
+// or the selection. The current state written then names only channels the configuration holds:
+// what the next run could not show is not kept, and a held channel's preset still is.
+TEST_F(SimSessionsE2E, TheCurrentStateNamesNoChannelTheConfigurationNoLongerHolds)
+{
+    const auto factoryPreset = [&](const char* title, int64_t userData) {
+        auto command =
+            std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsLoadFactory);
+        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, title);
+        command->m_Extra = userData;
+        const int sent = m_pRx->SendMixerCommand(command.get());
+        return sent != 0 ? sent : command->m_Result;
+    };
+    ASSERT_EQ(m_pRx->LoadConfigByType(2), 0);  // the largest configuration
+    const ZSTrackID held(0, 1);
+    const ZSTrackID named(0, 40);    // a preset
+    const ZSTrackID changed(0, 41);  // no preset, changed since
+    ASSERT_GT(TracksOfType(0), changed.m_Index);
+    ASSERT_EQ(SelectChannel(held), 0);
+    ASSERT_EQ(factoryPreset("Kick", 200), 0);
+    ASSERT_EQ(SelectChannel(named), 0);
+    ASSERT_EQ(factoryPreset("Snare", 201), 0);
+    ASSERT_EQ(SetControlValue({0, changed.m_Index, 7, 0, -1, 0}, 0.6), 0);
+    ASSERT_EQ(CurrentChannel(), named);
+    const std::string statePath = Sessions() + "/CurrentKQ4.dat";
+    // Before the configuration is made smaller, the state names all three: the planted channels are
+    // in what the console keeps.
+    ASSERT_EQ(SetLoadOption(3), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    const std::string whole = ReadSessionFile(statePath);
+    ASSERT_NE(whole.find("Snare"), std::string::npos) << whole;
+    ASSERT_NE(whole.find("track: [0, 41]"), std::string::npos) << whole;
+    ASSERT_NE(whole.find("channel: [0, 40]"), std::string::npos) << whole;
+
+    ASSERT_EQ(m_pRx->LoadConfigByType(0), 0);
+    ASSERT_LE(TracksOfType(0), named.m_Index);
+    ASSERT_EQ(SetLoadOption(1), 0);  // the state is written again
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    const std::string written = ReadSessionFile(statePath);
+    EXPECT_NE(written.find("load_option: 1"), std::string::npos) << written;
+    EXPECT_NE(written.find("name: \"Kick\""), std::string::npos) << written;
+    EXPECT_EQ(written.find("Snare"), std::string::npos) << written;
+    EXPECT_EQ(written.find("[0, 40]"), std::string::npos) << written;
+    EXPECT_EQ(written.find("[0, 41]"), std::string::npos) << written;
+}
+
 TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAndTheUserIsToldOnce)
 {
     const std::string state = Sessions() + "/CurrentKQ4.dat";
