@@ -158,7 +158,10 @@ TEST_F(SimSceneFilesKeptE2E, ADamagedListIsKeptAsideWithItsSnapshotsWhichNoLater
     EXPECT_EQ(SnapshotTexts(keptSnapshots), stored) << "the kept list's snapshots did not go with it";
     const std::vector<std::string> told = m_Client.Questions();
     ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
-    EXPECT_NE(told[0].find("The file was kept as " + kept[0] + "."), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("The file was kept as " + kept[0] + ".\nIts snapshots were kept with it in " +
+                           keptSnapshots + "."),
+              std::string::npos)
+        << told[0];
 
     // A store writes the new list with its snapshot; the kept ones stay as they were.
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
