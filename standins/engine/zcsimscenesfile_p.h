@@ -19,10 +19,6 @@
 #include "zcsimstatefile.h"
 #include "zyamlbound.h"
 
-namespace YAML {
-class Node;
-}
-
 // The answers of the scene files' readers and writer.
 constexpr int kScenesFileNotFound = -1002;     // the file does not exist
 constexpr int kScenesWrongParameters = -1017;  // the file is damaged, or breaks a rule of its format
