@@ -629,5 +629,6 @@ std::string YamlBound_Error(const std::string& file, const std::exception& failu
 
 std::string YamlBound_GivenTwice(const std::string& what, const std::string& first, int firstLine)
 {
-    return what + " is given twice (first as " + first + " on line " + std::to_string(firstLine) + ")";
+    return what + " is given twice (first " + (first.empty() ? std::string() : "as " + first + " ") + "on line " +
+           std::to_string(firstLine) + ")";
 }

@@ -299,13 +299,14 @@ std::string YamlBound_Error(const std::string& file, const YAML::Mark& mark, con
 // two cases of one MAC), by two keys that set one thing, or as two entries of a list that name one
 // thing. A reader that took both would keep one and lose the other without a word. "<what> is given
 // twice (first as <first> on line <firstLine>)": first is the key path of the entry that comes
-// first in the file, firstLine counts from 1.
+// first in the file, firstLine counts from 1. A file of lines of the console's own names its entries
+// by line alone: with first empty, "<what> is given twice (first on line <firstLine>)".
 std::string YamlBound_GivenTwice(const std::string& what, const std::string& first, int firstLine);
 
 // Where an entry was first given, for the refusal of a second.
 struct ZSYamlFirstGiven
 {
-    std::string m_Path;  // its key path
+    std::string m_Path;  // its key path (none for an entry of a file of lines)
     int m_Line = 0;      // counted from 1
 };
 
@@ -320,6 +321,12 @@ public:
     const ZSYamlFirstGiven* Add(const Id& id, const std::string& path, const YAML::Mark& at)
     {
         const auto added = m_First.emplace(id, ZSYamlFirstGiven{path, at.line + 1});
+        return added.second ? nullptr : &added.first->second;
+    }
+    // The same for an entry of a file of lines, which has no key path: given on `line` (from 1).
+    const ZSYamlFirstGiven* AddLine(const Id& id, int line)
+    {
+        const auto added = m_First.emplace(id, ZSYamlFirstGiven{std::string(), line});
         return added.second ? nullptr : &added.first->second;
     }
 

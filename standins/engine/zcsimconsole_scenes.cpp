@@ -127,16 +127,22 @@ void ZCSimConsole::AdoptScenes(int read, ZSSimSceneState&& state, const std::vec
         why += " (and " + std::to_string(errors.size() - 1) + " more errors)";
     std::string asideError;
     const std::string aside = SimState_KeepAside(m_SceneStateFile, asideError);
-    // Its snapshots go with it, so that nothing the next write removes is one it names.
+    // Its snapshots go with it, so that nothing the next write removes is one it names; the user
+    // is told where, as a list put back needs its folder beside it.
     const std::string snapshots = ZCSimScenesFile::SnapshotFolder(m_SceneStateFile);
-    if (!aside.empty() && std::rename(snapshots.c_str(), ZCSimScenesFile::SnapshotFolder(aside).c_str()) != 0 &&
-        errno != ENOENT)
+    std::string keptSnapshots;
+    if (!aside.empty())
     {
-        ZLOG(6, "simulated console: the snapshots of a damaged scene state stay in " << snapshots.c_str() << ": "
-                                                                                     << std::strerror(errno));
-        m_bSceneCleanUp = false;  // the new scenes are written beside them, and none of them is removed
+        if (std::rename(snapshots.c_str(), ZCSimScenesFile::SnapshotFolder(aside).c_str()) == 0)
+            keptSnapshots = "\nIts snapshots were kept with it in " + ZCSimScenesFile::SnapshotFolder(aside) + ".";
+        else if (errno != ENOENT)
+        {
+            ZLOG(6, "simulated console: the snapshots of a damaged scene state stay in " << snapshots.c_str() << ": "
+                                                                                         << std::strerror(errno));
+            m_bSceneCleanUp = false;  // the new scenes are written beside them, and none of them is removed
+        }
     }
-    TellUser(SimState_DamagedNotice("scene state", m_SceneStateFile, why, aside, asideError) +
+    TellUser(SimState_DamagedNotice("scene state", m_SceneStateFile, why, aside, asideError) + keptSnapshots +
              "\nThe console starts with the scenes of its fixture.");
     if (aside.empty())
         m_SceneStateFile.clear();  // left where it is: this run keeps its scenes in memory only

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zcsimscenes.h"
+#include "zsmixercontrol.h"
 
 namespace YAML {
 class Node;
@@ -56,9 +57,11 @@ public:
     // its snapshots as well.
     static constexpr std::size_t kMaxStateBytes = 4 * 1024 * 1024;
     // A snapshot file of the most controls and routing entries a scene holds, every number at its
-    // widest and every text at the longest a control holds, each byte of it escaped.
+    // widest (an id "-2147483648 ", a value and its space 25 characters) and every text at the
+    // longest a control holds, each byte of it escaped.
     static constexpr unsigned long long kMaxSnapshotBytes =
-        64 + ZCSimScenes::kMaxSnapshotControls * (6 * 12 + 25 + 2 * 384 + 1) + ZCSimScenes::kMaxSnapshotRouting * 256;
+        64 + ZCSimScenes::kMaxSnapshotControls * (6 * 12 + 25 + 2 * tqMixerNS::ZSMixerControl::kTextSize + 1) +
+        ZCSimScenes::kMaxSnapshotRouting * 256;
 
     // 0; -1002 when the file does not exist; -1017 when it does not hold a valid state, repeats a
     // key, holds a name, note or text the console could not keep (SimText_WhyNotKept), is not a

@@ -251,6 +251,43 @@ TEST_F(SimSnapshotFile, ASnapshotComesBackFromItsFileAsItWasWritten)
     }
 }
 
+// The bound a snapshot's file is read within holds the most a scene holds at its widest: every
+// control with each id at its longest, the value of the longest text a double takes and the longest
+// text a control holds, each byte of it escaped, and every routing record. The file of any store the
+// console takes is one its next start reads. Worked out from what the writer makes of one and two
+// such controls (and records), each line as wide as the next, rather than from a file of 100 MB.
+TEST_F(SimSnapshotFile, TheMostASceneHoldsAtItsWidestFitsTheBoundItsFileIsReadWithin)
+{
+    const std::string text(tqMixerNS::ZSMixerControl::kTextSize - 1, '\\');
+    const auto widest = [&text](std::size_t controls, std::size_t records) {
+        ZSSimSnapshot snapshot;
+        for (std::size_t i = 0; i < controls; ++i)
+            snapshot.m_Controls[{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN,
+                                 INT32_MIN + static_cast<int32_t>(i)}] = {-2.2250738585072014e-308, text};
+        snapshot.m_bHoldsRouting = true;
+        for (std::size_t i = 0; i < records; ++i)
+            snapshot.m_Routing.push_back(RoutingRecord(static_cast<int>(i)));
+        return ZCSimScenesFile::RenderSnapshot(snapshot);
+    };
+    const std::string one = widest(1, 1);
+    // The text survives the write as it is, at its widest too.
+    ZSSimSnapshot read;
+    std::string why;
+    ASSERT_EQ(ZCSimScenesFile::ParseSnapshot("widest.snap", one, read, why), 0) << why;
+    ASSERT_EQ(read.m_Controls.size(), 1u);
+    EXPECT_EQ(read.m_Controls.begin()->second.m_Text, text);
+
+    const std::size_t control = widest(2, 1).size() - one.size();
+    const std::size_t record = widest(1, 2).size() - one.size();
+    EXPECT_GE(control, 6 * 12 + 2 * text.size());  // the widest line is no narrower than its parts
+    // The two counts are written with more digits than "1".
+    const std::size_t counts = std::to_string(ZCSimScenes::kMaxSnapshotControls).size() - 1 +
+                               std::to_string(ZCSimScenes::kMaxSnapshotRouting).size() - 1;
+    const unsigned long long largest = one.size() + counts + (ZCSimScenes::kMaxSnapshotControls - 1) * control +
+                                       (ZCSimScenes::kMaxSnapshotRouting - 1) * record;
+    EXPECT_LE(largest, ZCSimScenesFile::kMaxSnapshotBytes);
+}
+
 // A snapshot file that is not as the console writes it is refused with its file, line and column,
 // and the snapshot read into is left as it was.
 TEST_F(SimSnapshotFile, ADamagedSnapshotIsRefusedWithItsPlace)

@@ -1,0 +1,142 @@
+// A scene's snapshot, the file "<id>.snap" in the snapshots folder beside the state file, in a line
+// format of the console's own, read far faster than YAML:
+//
+//   kq4-snapshot 1
+//   controls 2                        the count of the lines that follow, one a control
+//   0 0 7 -1 -1 11 1
+//   0 2 8 -1 -1 -1 0 Snare            six ids, the value, one space, the text to the end of the line
+//   routing 1                         absent when the scene holds no routing
+//   <hex of one routing record>
+//   end
+//
+// with the controls in the store's order, each given once, and in a text "\\" for a backslash,
+// "\n" and "\r" for a line feed and a carriage return (a line whose text is empty ends in its space:
+// "0 0 7 -1 -1 11 1 ").
+#include "zcsimscenesfile.h"
+#include "zcsimscenesfile_p.h"
+
+std::string ZCSimScenesFile::RenderSnapshot(const ZSSimSnapshot& snapshot)
+{
+    std::string out;
+    out.reserve(64 + snapshot.m_Controls.size() * 48 + snapshot.m_Routing.size() * 2 * sizeof(snapshot.m_Routing[0]));
+    out += kSnapshotHead;
+    out += "\ncontrols " + std::to_string(snapshot.m_Controls.size()) + "\n";
+    char number[32];
+    for (const auto& [key, entry] : snapshot.m_Controls)
+    {
+        for (int32_t id : key)
+        {
+            out.append(number, std::to_chars(number, number + sizeof number, id).ptr);
+            out += ' ';
+        }
+        if (std::isnan(entry.m_Value) || std::isinf(entry.m_Value))
+            out += SimFile_Number(entry.m_Value);
+        else
+            out.append(number, std::to_chars(number, number + sizeof number, entry.m_Value).ptr);
+        out += ' ';
+        SimScenes_AppendLineText(out, entry.m_Text);
+    }
+    if (snapshot.m_bHoldsRouting)
+    {
+        out += "routing " + std::to_string(snapshot.m_Routing.size()) + "\n";
+        for (const auto& record : snapshot.m_Routing)
+            out += SimScenes_ToHex(&record, sizeof record) + "\n";
+    }
+    out += "end\n";
+    return out;
+}
+
+int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& text, ZSSimSnapshot& snapshot,
+                                   std::string& why)
+{
+    ZCSimSceneLines reader(path, text, why);
+    ZSSimSnapshot read;
+    std::size_t count = 0;
+    if (!reader.Expect(kSnapshotHead))
+        return kScenesWrongParameters;
+    if (!reader.Next())
+        return reader.FailAtEnd("expected \"controls <count>\""), kScenesWrongParameters;
+    if (!reader.Count("controls", ZCSimScenes::kMaxSnapshotControls, count))
+        return kScenesWrongParameters;
+    // The writer lists the controls in order, so a control given twice follows its first at once:
+    // only the last control's line is kept, not a record of every one.
+    ZSYamlFirstGiven last;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!reader.Next())
+            return reader.FailAtEnd("expected " + std::to_string(count) + " controls"), kScenesWrongParameters;
+        if (!reader.EndsLine())
+            return reader.FailCutShort(), kScenesWrongParameters;
+        ZCSimControlStore::ZTKey key{};
+        ZCSimControlStore::ZSEntry entry;
+        for (int32_t& id : key)
+            if (!reader.Int(id))
+                return kScenesWrongParameters;
+        if (!reader.Value(entry.m_Value) || !reader.Text(entry.m_Text))
+            return kScenesWrongParameters;
+        // One out of order, or given twice, is no file of the writer's.
+        if (!read.m_Controls.empty() && !(read.m_Controls.rbegin()->first < key))
+        {
+            if (read.m_Controls.rbegin()->first == key)
+                return reader.FailGivenTwice(SimFile_ControlText(key), last), kScenesWrongParameters;
+            return reader.Fail(SimFile_ControlText(key) +
+                                   " comes after a control it should precede: the controls are not in order",
+                               reader.LineStart()),
+                   kScenesWrongParameters;
+        }
+        last.m_Line = reader.Line();
+        read.m_Controls.emplace_hint(read.m_Controls.end(), key, std::move(entry));
+    }
+    if (!reader.Next())
+        return reader.FailAtEnd("expected \"routing <count>\" or \"end\""), kScenesWrongParameters;
+    if (!reader.Is("end"))
+    {
+        if (!reader.Count("routing", ZCSimScenes::kMaxSnapshotRouting, count))
+            return kScenesWrongParameters;
+        read.m_bHoldsRouting = true;
+        read.m_Routing.resize(count);
+        for (auto& record : read.m_Routing)
+        {
+            if (!reader.Next())
+                return reader.FailAtEnd("expected " + std::to_string(count) + " routing records"),
+                       kScenesWrongParameters;
+            if (!reader.EndsLine())
+                return reader.FailCutShort(), kScenesWrongParameters;
+            if (!reader.Hex(&record, sizeof record))
+                return kScenesWrongParameters;
+        }
+        if (!reader.Expect("end"))
+            return kScenesWrongParameters;
+    }
+    else if (!reader.EndsLine())
+        return reader.Fail("expected \"end\" on a line of its own"), kScenesWrongParameters;
+    if (!reader.AtEnd())
+        return reader.Next(), reader.Fail("text after the end of the snapshot"), kScenesWrongParameters;
+    snapshot = std::move(read);
+    return 0;
+}
+
+int ZCSimScenesFile::ReadSnapshot(const std::string& path, ZSSimSnapshot& snapshot, std::string& why)
+{
+    std::string text;
+    switch (SimFile_Read(path, kMaxSnapshotBytes, "scene snapshot", text, why))
+    {
+    case ZESimFileRead::eRead:
+        break;
+    case ZESimFileRead::eMissing:
+        why = path + ": the file is missing";
+        return kScenesFileNotFound;
+    default:
+        return kScenesWrongParameters;
+    }
+    try
+    {
+        return ParseSnapshot(path, text, snapshot, why);
+    }
+    catch (const std::exception& e)
+    {
+        // Memory included: a refusal of the file, never the end of the program.
+        why = path + ": " + e.what();
+        return kScenesWrongParameters;
+    }
+}
