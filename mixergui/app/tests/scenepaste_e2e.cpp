@@ -8,8 +8,9 @@
 // With twenty scenes the list shows its own scroll bar (18 px, a black handle, no arrow buttons),
 // in the main window and in SHOW's own window once its tab button is dragged off the top bar. There,
 // RECALL of the first scene, NEW, a shift-click on the third row and DELETE ask for the new scene and
-// the third row only: the shift-click grew the selection from the row NEW selected. The screen is
-// grabbed along the way. Every wait is bounded; the program exits 0 when all held.
+// the third row only: the shift-click grew the selection from the row NEW selected. A scene dragged
+// onto another row is the selection where it lands, and DELETE asks for it. The screen is grabbed
+// along the way. Every wait is bounded; the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" scenepaste_e2e <folder>
 #include "zccustommsgbox.h"
 #include "zce2edriver.h"
@@ -85,6 +86,29 @@ bool ShiftClickRow(int row)
         return false;
     const bool clicked = ClickRow(row);
     return e2e::Xdotool({QStringLiteral("keyup"), QStringLiteral("shift")}) && clicked;
+}
+
+// A row pressed and dragged onto another with the left button held, let go there, as a hand does it.
+bool DragRow(int from, int to)
+{
+    ZCSceneTableView* table = Table();
+    if (!table || from >= table->model()->rowCount() || to >= table->model()->rowCount())
+        return false;
+    const auto centre = [table](int row) {
+        return table->viewport()->mapToGlobal(table->visualRect(table->model()->index(row, 2)).center());
+    };
+    const QPoint start = centre(from);
+    const QPoint end = centre(to);
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(start.x()),
+                     QString::number(start.y()),  QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 6; ++step)
+    {
+        const QPoint at = start + (end - start) * step / 6;
+        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
+             << QString::number(at.y());
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    return e2e::Xdotool(args);
 }
 
 bool ClickBelowTheRows()
@@ -345,6 +369,23 @@ void StartDriver()
         {QStringLiteral("X and the More after it are gone, the first scene kept"),
          [] {
              return !Question() && ConsoleNames() == MoreThen(12, {S, kNine, O, E, O, S, O});
+         },
+         QString(), [] { return DragRow(12, 15); }},
+        // The dragged scene is the selection where it lands, not the scene selected before the drag.
+        {QStringLiteral("the dragged Soundcheck went in before Encore and is selected there"),
+         [] {
+             return Shows(MoreThen(12, {kNine, O, S, E, O, S, O}), 14, 0);
+         },
+         QStringLiteral("dragged_row.png"), [] { return Press(&ZCScenesTab::GetDeleteSceneButton); }},
+        {QStringLiteral("DELETE asks for the dragged scene"),
+         [] {
+             return Question() && Question()->GetText() == QStringLiteral("Do you want to delete scene 15 \"Soundcheck\"?");
+         },
+         QStringLiteral("delete_dragged_row.png"),
+         [] { return Click(e2e::FindButton(Question(), QStringLiteral("Yes"))); }},
+        {QStringLiteral("the dragged Soundcheck is gone, the rest kept"),
+         [] {
+             return !Question() && ConsoleNames() == MoreThen(12, {kNine, O, E, O, S, O});
          },
          QString(), [] { return true; }},
     };
