@@ -379,7 +379,8 @@ void StartDriver()
          QStringLiteral("dragged_row.png"), [] { return Press(&ZCScenesTab::GetDeleteSceneButton); }},
         {QStringLiteral("DELETE asks for the dragged scene"),
          [] {
-             return Question() && Question()->GetText() == QStringLiteral("Do you want to delete scene 15 \"Soundcheck\"?");
+             return Question() &&
+                    Question()->GetText() == QStringLiteral("Do you want to delete scene 15 \"Soundcheck\"?");
          },
          QStringLiteral("delete_dragged_row.png"),
          [] { return Click(e2e::FindButton(Question(), QStringLiteral("Yes"))); }},
