@@ -27,7 +27,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDragMoveEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -88,27 +90,51 @@ bool ShiftClickRow(int row)
     return e2e::Xdotool({QStringLiteral("keyup"), QStringLiteral("shift")}) && clicked;
 }
 
-// A row pressed and dragged onto another with the left button held, let go there, as a hand does it.
-bool DragRow(int from, int to)
+// What the list heard of a drag: the moves of the held left button (the X server passes on only the
+// last of a quick run of moves, and a drag begins at the second the list takes), and the row a drag
+// was last over (-1: none yet), where the drop goes when the button is let go.
+int g_HeldMoves = 0;
+int g_DragOverRow = -1;
+
+class ZCDragWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        ZCSceneTableView* table = Table();
+        if (!table || watched != table->viewport())
+            return false;
+        if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+            ++g_HeldMoves;
+        else if (event->type() == QEvent::DragMove)
+            g_DragOverRow = table->rowAt(static_cast<QDragMoveEvent*>(event)->pos().y());
+        return false;
+    }
+};
+
+QPoint RowOnScreen(int row)
 {
     ZCSceneTableView* table = Table();
-    if (!table || from >= table->model()->rowCount() || to >= table->model()->rowCount())
+    return table->viewport()->mapToGlobal(table->visualRect(table->model()->index(row, 2)).center());
+}
+
+bool MoveTo(QPoint at)
+{
+    return e2e::Xdotool(
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// The left button pressed on a row and held, the list watched for the drag that follows.
+bool PressOnRow(int row)
+{
+    ZCSceneTableView* table = Table();
+    if (!table || row >= table->model()->rowCount())
         return false;
-    const auto centre = [table](int row) {
-        return table->viewport()->mapToGlobal(table->visualRect(table->model()->index(row, 2)).center());
-    };
-    const QPoint start = centre(from);
-    const QPoint end = centre(to);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(start.x()),
-                     QString::number(start.y()),  QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= 6; ++step)
-    {
-        const QPoint at = start + (end - start) * step / 6;
-        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
-             << QString::number(at.y());
-    }
-    args << QStringLiteral("mouseup") << QStringLiteral("1");
-    return e2e::Xdotool(args);
+    g_HeldMoves = 0;
+    g_DragOverRow = -1;
+    table->viewport()->installEventFilter(new ZCDragWatch(table));
+    return MoveTo(RowOnScreen(row)) && e2e::Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
 }
 
 bool ClickBelowTheRows()
@@ -370,11 +396,23 @@ void StartDriver()
          [] {
              return !Question() && ConsoleNames() == MoreThen(12, {S, kNine, O, E, O, S, O});
          },
-         QString(), [] { return DragRow(12, 15); }},
-        // The dragged scene is the selection where it lands, not the scene selected before the drag.
+         QString(), [] { return PressOnRow(12); }},
+        // Soundcheck dragged onto Encore's row with the button held, one move after the other.
+        {QStringLiteral("the press selected Soundcheck"),
+         [] { return Table() && ZCSceneTableView::GetSelectedRowSet(Table()) == std::set<int>{12}; }, QString(),
+         [] { return MoveTo(RowOnScreen(12) + QPoint(0, 20)); }},
+        {QStringLiteral("the list took the held button's move"), [] { return g_HeldMoves > 0; }, QString(),
+         [] { return MoveTo(RowOnScreen(15)); }, false},
+        {QStringLiteral("Soundcheck is dragged over Encore's row"), [] { return g_DragOverRow == 15; }, QString(),
+         [] {
+             return e2e::Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+         },
+         false},
+        // The dragged scene is the selection where it lands, not the scene selected before the drag (the
+        // recalled X went with DELETE: no scene is recalled).
         {QStringLiteral("the dragged Soundcheck went in before Encore and is selected there"),
          [] {
-             return Shows(MoreThen(12, {kNine, O, S, E, O, S, O}), 14, 0);
+             return Shows(MoreThen(12, {kNine, O, S, E, O, S, O}), 14, -1);
          },
          QStringLiteral("dragged_row.png"), [] { return Press(&ZCScenesTab::GetDeleteSceneButton); }},
         {QStringLiteral("DELETE asks for the dragged scene"),
