@@ -11,13 +11,14 @@
 namespace showtab {
 
 // The editor's style sheet rules (object name "NotesArea"). With no scene to write to, the editor
-// is disabled and looks it: flat on the page's own background behind a dimmer line, its text in the
-// look's disabled grey, so it never reads as a field waiting for typing.
+// is disabled and looks it: no panel, only a dashed outline in the look's disabled grey on the
+// page's own background, so it never reads as a field waiting for typing and still shows where the
+// notes are.
 inline QString NotesPanelStyle()
 {
     return QStringLiteral("#NotesArea\n{\n\tbackground: rgb(36,39,42);\n\tborder: 1px solid rgb(60,64,69);"
                           "\n\tborder-radius: 3px;\n\tcolor: rgb(232,232,232)\n}\n"
-                          "#NotesArea:disabled\n{\n\tbackground: rgb(27,29,31);\n\tborder: 1px solid rgb(47,50,54);"
+                          "#NotesArea:disabled\n{\n\tbackground: rgb(27,29,31);\n\tborder: 1px dashed rgb(98,103,109);"
                           "\n\tcolor: rgb(98,103,109)\n}\n");
 }
 
