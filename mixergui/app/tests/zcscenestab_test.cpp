@@ -11,13 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -1684,8 +1684,8 @@ TEST_F(ScenesPage, AtTheConsolesLimitPasteAndNewSayWhyAndSendNothing)
 // A drag that moves scenes leaves them the selection where they land, the current row and the
 // anchor of a shift-click, as a paste leaves its copies: DELETE then takes what was dragged, not the
 // scene that was selected before the drag (the recalled one, which the console reports again).
-// The drag is the view's own, from a press and a move of the left button; the drop at its end comes
-// as the window system brings it.
+// The drag is the view's own, from a press and moves of the left button; the drop at its end comes
+// as the window system brings it (the test's display runs no drag of its own).
 TEST_F(ScenesPage, TheDraggedRowsAreTheSelectionWhereTheyLand)
 {
     StartHearingTheConsole(Scenes(1, -1));
@@ -1702,13 +1702,16 @@ TEST_F(ScenesPage, TheDraggedRowsAreTheSelectionWhereTheyLand)
     ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "N1", "N2", "N3", "N4"}));
     ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{4});
 
-    // The second row pressed and dragged onto the fifth.
-    QTest::mousePress(Rows(), Qt::LeftButton, Qt::NoModifier, RowCentre(1));
-    for (const QPoint at : {RowCentre(2), RowCentre(4)})
-    {
-        QMouseEvent move(QEvent::MouseMove, at, Rows()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Rows(), &move);
-    }
+    // The second row pressed and dragged onto the fifth, through the window as the window system
+    // brings the pointer: the button stays held over the moves.
+    QWindow* window = m_pPage->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto inWindow = [this](int row) { return Rows()->mapTo(m_pPage->window(), RowCentre(row)); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(1));
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{1});
+    QTest::mouseMove(window, inWindow(2));
+    QTest::mouseMove(window, inWindow(4));
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{1}) << "the moves swept rows, no drag";
     ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
     std::unique_ptr<QMimeData> dragged(model->mimeData(Table()->selectionModel()->selectedIndexes()));
     QDragEnterEvent enter(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
@@ -1717,7 +1720,7 @@ TEST_F(ScenesPage, TheDraggedRowsAreTheSelectionWhereTheyLand)
     QApplication::sendEvent(Rows(), &over);
     QDropEvent drop(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Rows(), &drop);
-    QTest::mouseRelease(Rows(), Qt::LeftButton, Qt::NoModifier, RowCentre(4));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(4));
     Deliver();
 
     ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "N2", "N3", "N1", "N4"}));
