@@ -214,6 +214,12 @@ int ZCMainWndScenes::RequestStoreScene(bool fromUserKey)
 
 int ZCMainWndScenes::NewScene(int position, const QString& name)
 {
+    // The console keeps no scene past its limit: nothing is sent that it would refuse.
+    if (GetSceneCount() >= kMaxScenes)
+    {
+        ZLOG(6, "no new scene: the console holds its most scenes, " << kMaxScenes);
+        return kTooManyScenes;
+    }
     ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, Utf8Within(name, 1024).constData());
     return m_Wnd.SendMixerCommand(&command);
 }
@@ -243,6 +249,12 @@ void ZCMainWndScenes::CopyScenes(const std::vector<int>& scenes)
 
 int ZCMainWndScenes::PasteScenes(int insertRow)
 {
+    if (!m_Copied.empty() && GetSceneCount() + static_cast<int>(m_Copied.size()) > kMaxScenes)
+    {
+        ZLOG(6,
+             "no paste: " << m_Copied.size() << " copies would take the console past its most scenes, " << kMaxScenes);
+        return kTooManyScenes;
+    }
     return SendSceneList(eMixerCommandType_PasteScenes, m_Copied, insertRow);
 }
 

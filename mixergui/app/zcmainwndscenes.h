@@ -62,10 +62,12 @@ public:
     // Stores to the recalled or the selected scene, asking which when both are set and differ;
     // with no scene at all asks the SHOW page for a new one (storeNewScene()).
     int RequestStoreScene(bool fromUserKey);
+    // -19 without sending when the console already holds its most scenes.
     int NewScene(int position, const QString& name);
     int UndoScene();
     int MoveScenes(const std::vector<int>& rows, int targetRow, int pressedRow);
-    // Copy remembers the scenes; paste inserts copies of them at the row (-1 appends).
+    // Copy remembers the scenes; paste inserts copies of them at the row (-1 appends), or answers -19
+    // without sending when they would take the console past its most scenes.
     void CopyScenes(const std::vector<int>& scenes);
     bool HasCopiedScenes() const { return !m_Copied.empty(); }
     int PasteScenes(int insertRow);

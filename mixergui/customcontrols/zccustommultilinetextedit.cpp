@@ -2,7 +2,10 @@
 #include "zccustommultilinetextedit.h"
 
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+
+#include "zutf8cut.h"
 
 ZCCustomMultiLineTextEdit::ZCCustomMultiLineTextEdit(QWidget* parent) : QTextEdit(parent)
 {
@@ -48,15 +51,40 @@ void ZCCustomMultiLineTextEdit::CommitEdit()
     emit returnPressed();
 }
 
+int ZCCustomMultiLineTextEdit::WholeCharactersWithin(const QString& text, int units)
+{
+    if (units >= text.size())
+        return text.size();
+    if (units <= 0)
+        return 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(units);
+    if (characters.isAtBoundary())
+        return units;
+    const int before = characters.toPreviousBoundary();
+    return before < 0 ? 0 : before;
+}
+
 void ZCCustomMultiLineTextEdit::OnTextChanged()
 {
-    if (m_nMaxLength <= 0)
-        return;
     const QString text = toPlainText();
-    if (text.length() <= m_nMaxLength)
-        return;
+    int keep = text.size();
     // Cut to one below the limit, so the next character typed does not cut again at once.
-    setPlainText(text.left(m_nMaxLength - 1));
+    if (m_nMaxLength > 0 && text.size() > m_nMaxLength)
+        keep = m_nMaxLength - 1;
+    if (m_nMaxUtf8Bytes > 0)
+    {
+        const QByteArray bytes = text.left(keep).toUtf8();
+        const auto fit = Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                                       static_cast<std::size_t>(m_nMaxUtf8Bytes));
+        if (fit < static_cast<std::size_t>(bytes.size()))
+            keep = QString::fromUtf8(bytes.constData(), static_cast<int>(fit)).size();
+    }
+    if (keep >= text.size())
+        return;
+    // Never inside a character: not between the halves of a letter beyond the first plane (an
+    // emoji), nor between a letter and the marks or joined parts that make one character of it.
+    setPlainText(text.left(WholeCharactersWithin(text, keep)));
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);

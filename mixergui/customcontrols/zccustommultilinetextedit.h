@@ -18,9 +18,16 @@ public:
     // 0 or below: no limit.
     void SetMaxLength(int maxLength) { m_nMaxLength = maxLength; }
     int GetMaxLength() const { return m_nMaxLength; }
+    // A limit on the text's UTF-8 bytes as well, for a text the console keeps in a field of that
+    // room; 0 or below: none. A text beyond it is cut to the whole characters that fit.
+    void SetMaxUtf8Bytes(int maxBytes) { m_nMaxUtf8Bytes = maxBytes; }
+    int GetMaxUtf8Bytes() const { return m_nMaxUtf8Bytes; }
     // On: Return or Enter ends the edit (reported once, no line break) and Shift with it breaks
     // the line. Off (at first): Return is reported and still breaks the line.
     void SetReturnCommits(bool commits) { m_bReturnCommits = commits; }
+    // The length, in UTF-16 units, of the longest start of the text that holds at most `units` of
+    // them and ends between two whole characters as the user sees them.
+    static int WholeCharactersWithin(const QString& text, int units);
     // Ends an edit the user has typed and not ended yet (reported as Return reports it); nothing
     // when there is none.
     void CommitEdit();
@@ -38,5 +45,6 @@ protected:
 private:
     bool m_bEdited = false;
     int m_nMaxLength = -1;
+    int m_nMaxUtf8Bytes = -1;
     bool m_bReturnCommits = false;
 };

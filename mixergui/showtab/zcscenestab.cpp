@@ -20,7 +20,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
 
 #include "commonutils_msgbox.h"
 #include "uiconstants.h"
@@ -153,6 +157,22 @@ QString SceneNameRefusal(const QString& name, int maxBytes)
     return Utf8TooLongText(QStringLiteral("A scene's name"), name, static_cast<std::size_t>(maxBytes));
 }
 
+// The console keeps at most this many scenes: a new scene or a paste past it adds nothing.
+constexpr int kMaxScenes = static_cast<int>(ZSMixerParamScenesList::kMaxScenes);
+
+// Why `adding` more scenes cannot join the `held` ones, or empty when they can. `what` says what is
+// refused ("a new scene cannot be added").
+QString SceneLimitRefusal(int held, int adding, const QString& what)
+{
+    if (held + adding <= kMaxScenes)
+        return QString();
+    return QStringLiteral("The console holds at most %1 scenes and holds %2 now, so %3. Delete scenes you no longer "
+                          "need to make room.")
+        .arg(kMaxScenes)
+        .arg(held)
+        .arg(what);
+}
+
 void Log(const QString& text)
 {
     ZLOG(4, (QLatin1String(kArea) + text).toUtf8().constData());
@@ -178,6 +198,28 @@ int RecalledAfterDelete(int recalled, const std::vector<int>& gone)
         return -1;
     return recalled -
            static_cast<int>(std::count_if(gone.begin(), gone.end(), [recalled](int row) { return row < recalled; }));
+}
+
+// Where the first of the moved rows stands once they went, in their order, before the target row
+// (a target past the last row appends them): after every row that stays and stood above the target.
+int MovedRowsStart(const std::set<int>& moved, int target, int count)
+{
+    const int end = std::min(std::max(target, 0), count);
+    return end - static_cast<int>(std::count_if(moved.begin(), moved.end(), [end](int row) { return row < end; }));
+}
+
+// Where the recalled scene stands once those rows moved to `first` on.
+int RecalledAfterMove(int recalled, const std::set<int>& moved, int first)
+{
+    if (recalled < 0)
+        return recalled;
+    const auto it = moved.find(recalled);
+    if (it != moved.end())
+        return first + static_cast<int>(std::distance(moved.begin(), it));
+    // Among the rows that stay, in their order, with the moved block put in at `first`.
+    const int stayingAbove = recalled - static_cast<int>(std::count_if(moved.begin(), moved.end(),
+                                                                       [recalled](int row) { return row < recalled; }));
+    return stayingAbove < first ? stayingAbove : stayingAbove + static_cast<int>(moved.size());
 }
 
 // Whether two reads of the list show the same scenes in the same rows, as far as the page can tell.
@@ -315,13 +357,19 @@ void ZCScenesTabBase::RefreshSceneList()
     SetColumnWidths();
     m_CurrentRow = m_pMainWndInterface->GetSceneRecalledIndex();
     m_pModel->SetCurrentRow(m_CurrentRow);
+    int selectedRows = 1;
+    if (m_MovedSelection)
+    {
+        std::tie(m_SelectedScene, selectedRows) = *m_MovedSelection;
+        m_MovedSelection.reset();
+    }
     if (m_SelectedScene < 0 && m_CurrentRow >= 0)
         m_SelectedScene = m_CurrentRow;
     if (!m_SceneList.empty() && static_cast<unsigned>(m_SelectedScene) >= static_cast<unsigned>(SceneCount()))
         m_SelectedScene = SceneCount() - 1;
     emit selectedSceneChanged(m_SelectedScene);
     if (m_SelectedScene >= 0 && m_SelectedScene < m_pModel->rowCount())
-        table->SelectRows(m_SelectedScene, 1);
+        table->SelectRows(m_SelectedScene, selectedRows);
     UpdateSceneButtons();
     ZSMixerParam undo(eMixerParamType_SceneOpUndoNum);
     undo.m_Value = -1;
@@ -574,7 +622,7 @@ void ZCScenesTabBase::OnSceneNoteChanged()
     // The note goes to the scene whose note the editor shows, whatever row is highlighted now.
     if (text == m_LastNote || m_NoteScene < 0)
         return;
-    // Cut on a character boundary, never inside one.
+    // The editor holds no more than the note keeps; cut on a character boundary all the same.
     const QByteArray bytes = Utf8Within(text, static_cast<std::size_t>(kMaxNoteBytes));
     ZSMixerParamStr note(eMixerParamType_SceneNote);
     note.m_Value = m_NoteScene;
@@ -687,6 +735,17 @@ void ZCScenesTabBase::CreateNewSceneIn(QWidget* dialogParent)
     if (g_bNewSceneDialogOpen)
         return;
     g_bNewSceneDialogOpen = true;
+    // A full console is told before a name is asked that could not be kept: the same word for NEW,
+    // the top bar's Store New, a key and a store with no scene at all, which all come here.
+    const QString full =
+        SceneLimitRefusal(m_pMainWndInterface->GetSceneCount(), 1, QStringLiteral("a new scene cannot be added"));
+    if (!full.isEmpty())
+    {
+        ZLOG(6, (QLatin1String(kArea) + QStringLiteral("new scene refused: ") + full).toUtf8().constData());
+        tqMixerAppUtils::ShowErrorMessage(dialogParent, full);
+        g_bNewSceneDialogOpen = false;
+        return;
+    }
     // The console puts the new scene after the scene at the position it is sent (first for -1),
     // where the page's selection then follows it: right after the recalled scene, else after the
     // selected row. The new scene's position, which the log names, is the recalled scene + 1, or
@@ -718,8 +777,16 @@ void ZCScenesTabBase::CreateNewSceneIn(QWidget* dialogParent)
     {
         DropCopiesForListChange();
         ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, name.toUtf8().constData());
+        const int selectedBefore = m_SelectedScene;
         m_SelectedScene = position + 1;
-        m_pMainWndInterface->SendMixerCommand(&command);
+        // A console that filled up meanwhile refuses the scene and says why itself; the selection
+        // stays on the scene it was on, as the list does.
+        const int sent = m_pMainWndInterface->SendMixerCommand(&command);
+        if (sent != 0)
+        {
+            m_SelectedScene = selectedBefore;
+            ZLOG(6, "the console did not add the new scene (error " << sent << ")");
+        }
         m_pForm->GetNotesEditor()->show();
         Log(QStringLiteral("new %1 %2").arg(loggedPosition).arg(name));
     }
@@ -800,6 +867,23 @@ void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
         m_pModel->RefreshAllCells();
         return;
     }
+    // The console adds no copy past its limit: told here, where the count is known, before asking.
+    const int copies = static_cast<int>(copied.size());
+    const int held = m_pMainWndInterface->GetSceneCount();
+    const int room = std::max(kMaxScenes - held, 0);
+    const QString full = SceneLimitRefusal(
+        held, copies,
+        copies == 1 ? QStringLiteral("the copied scene cannot be pasted")
+        : room == 0
+            ? QStringLiteral("the %1 copied scenes cannot be pasted").arg(copies)
+            : QStringLiteral("the %1 copied scenes cannot be pasted: there is room for %2 more").arg(copies).arg(room));
+    if (!full.isEmpty())
+    {
+        m_pModel->RefreshAllCells();
+        ZLOG(6, (QLatin1String(kArea) + QStringLiteral("paste refused: ") + full).toUtf8().constData());
+        tqMixerAppUtils::ShowErrorMessage(this, full);
+        return;
+    }
     auto paste = MakeScenesOperation(eMixerCommandType_PasteScenes);
     for (int scene : copied)
         if (paste->AddEntry(scene, "") != 0)
@@ -876,7 +960,19 @@ void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)
     DropCopiesForListChange();
     auto move = MakeSceneMoveCommand(target, m_PressedRow, list.data(), static_cast<int32_t>(list.size()));
     if (m_pMainWndInterface->SendMixerCommand(move.get()) != 0)
+    {
         ZLOG(6, "Scene move operation failed");
+        return;
+    }
+    if (list.empty())
+        return;
+    // The moved scenes stay the selection where they land, as a paste's copies do: what the user
+    // dragged is what DELETE or STORE then acts on, not the scene the console reports recalled.
+    // Held for the console's new list, whatever the table shows until then: the press that began
+    // the drag selected the row it was on, and a release may still tell that row.
+    const int first = MovedRowsStart(rows, target, SceneCount());
+    m_MovedSelection = std::make_pair(first, static_cast<int>(list.size()));
+    m_AwaitedRecalledReport = RecalledAfterMove(m_CurrentRow, rows, first);
 }
 
 void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
@@ -980,9 +1076,13 @@ void ZCScenesTab::MakeForm()
 bool ZCScenesTab::eventFilter(QObject* watched, QEvent* event)
 {
     const ZSForm* form = m_Form.IfMade();
-    if (form && watched == form->m_pNotes && form->m_pNotesCaption &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        form->m_pNotesCaption->setVisible(event->type() == QEvent::ShowToParent);
+    if (form && watched == form->m_pNotes && form->m_pNotesCaption)
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            form->m_pNotesCaption->setVisible(event->type() == QEvent::ShowToParent);
+        else if (event->type() == QEvent::EnabledChange)
+            form->m_pNotesCaption->setEnabled(form->m_pNotes->isEnabled());
+    }
     return ZCScenesTabBase::eventFilter(watched, event);
 }
 
@@ -1006,6 +1106,9 @@ void ZCScenesTab::BuildUI()
     m_Form->m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
     m_Form->m_pNotes->show();
     m_Form->m_pNotes->SetMaxLength(kNotesMaxLength);
+    // A note keeps 1,023 bytes of UTF-8: the editor takes no more, so a longer note of accented
+    // letters or symbols is never cut short silently when it is written.
+    m_Form->m_pNotes->SetMaxUtf8Bytes(kMaxNoteBytes);
     // Return commits the note; a line break of a longer note is Shift+Return.
     m_Form->m_pNotes->SetReturnCommits(true);
 

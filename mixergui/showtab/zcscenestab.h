@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ichildtabpage.h"
@@ -173,6 +174,9 @@ protected:
     std::vector<SceneListEntry> m_SceneList;
     int m_CurrentRow = -1;
     int m_SelectedScene = -1;
+    // The rows of the page's own move where they land (the first and how many): the selection of
+    // the list the console reports next. Empty when no move waits for its list.
+    std::optional<std::pair<int, int>> m_MovedSelection;
     int m_PressedRow = -1;
     ZCSceneTableModel* m_pModel = nullptr;
     SceneTableGrid m_Grid;

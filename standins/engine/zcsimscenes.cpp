@@ -208,7 +208,14 @@ int ZCSimScenes::Store(int scene, const ZCSimControlStore& controls, const ZCSim
 int ZCSimScenes::New(int position, const std::string& name, const ZCSimControlStore& controls,
                      const ZCSimAssignments& routing, ZSSimSceneEffects& effects)
 {
-    if (Count() >= kMaxScenes || position < -1 || position >= Count() + 1)
+    if (Count() >= kMaxScenes)
+    {
+        // Whoever asked (a window, a surface, a key) hears why nothing was added.
+        effects.m_Refusal = "The new scene was not added: the console holds at most " + std::to_string(kMaxScenes) +
+                            " scenes and holds " + std::to_string(Count()) + ". Delete scenes to make room.";
+        return kOutOfRange;
+    }
+    if (position < -1 || position >= Count() + 1)
         return kOutOfRange;
     const int at = position < 0 ? 0 : std::min(position + 1, Count());
     std::vector<int> order;
@@ -360,7 +367,15 @@ void ZCSimScenes::Reorder(const std::vector<int>& order, const std::vector<bool>
 
 int ZCSimScenes::Paste(const std::vector<int>& scenes, int position, ZSSimSceneEffects& effects)
 {
-    if (scenes.empty() || Count() + static_cast<int>(scenes.size()) > kMaxScenes || position < -1 || position > Count())
+    if (!scenes.empty() && Count() + static_cast<int>(scenes.size()) > kMaxScenes)
+    {
+        const std::string what = scenes.size() == 1 ? std::string("The copied scene was")
+                                                    : "The " + std::to_string(scenes.size()) + " copied scenes were";
+        effects.m_Refusal = what + " not pasted: the console holds at most " + std::to_string(kMaxScenes) +
+                            " scenes and holds " + std::to_string(Count()) + ". Delete scenes to make room.";
+        return kOutOfRange;
+    }
+    if (scenes.empty() || position < -1 || position > Count())
         return kOutOfRange;
     for (int s : scenes)
         if (!IsValid(s))

@@ -247,6 +247,28 @@ TEST_F(MainWndScenes, TheFirstStoreAsksForANewScene)
     EXPECT_EQ(Names(), QStringList{QString::fromUtf8("Ouverture \xc3\xa9t\xc3\xa9")});
 }
 
+// The window sends no new scene or paste that would take the console past its 1,000 scenes: it
+// answers -19 and sends nothing. Up to the limit both go.
+TEST_F(MainWndScenes, NewAndPastePastTheConsolesLimitAreNotSent)
+{
+    std::string fixture = "fixture: 1\nscenes:\n  recalled: 0\n  list:\n";
+    for (int i = 1; i <= 998; ++i)
+        fixture += "    - {name: S" + std::to_string(i) + "}\n";
+    Start(fixture.c_str());
+    m_pScenes->CopyScenes({0, 1, 2});
+    EXPECT_EQ(m_pScenes->PasteScenes(-1), -19);
+    EXPECT_TRUE(m_pWnd->m_Sent.empty());
+    m_pScenes->CopyScenes({0});
+    ASSERT_EQ(m_pScenes->PasteScenes(-1), 0);
+    ASSERT_EQ(m_pScenes->NewScene(-1, QStringLiteral("Last")), 0);
+    ASSERT_EQ(m_pScenes->GetSceneCount(), 1000);
+    m_pWnd->m_Sent.clear();
+    EXPECT_EQ(m_pScenes->NewScene(-1, QStringLiteral("One more")), -19);
+    EXPECT_EQ(m_pScenes->PasteScenes(-1), -19);
+    EXPECT_TRUE(m_pWnd->m_Sent.empty());
+    EXPECT_EQ(m_pScenes->GetSceneCount(), 1000);
+}
+
 TEST_F(MainWndScenes, NamesNotesHotSlotsAndRemoteIds)
 {
     Start();

@@ -8,8 +8,9 @@
 // With twenty scenes the list shows its own scroll bar (18 px, a black handle, no arrow buttons),
 // in the main window and in SHOW's own window once its tab button is dragged off the top bar. There,
 // RECALL of the first scene, NEW, a shift-click on the third row and DELETE ask for the new scene and
-// the third row only: the shift-click grew the selection from the row NEW selected. The screen is
-// grabbed along the way. Every wait is bounded; the program exits 0 when all held.
+// the third row only: the shift-click grew the selection from the row NEW selected. A scene dragged
+// onto another row is the selection where it lands, and DELETE asks for it. The screen is grabbed
+// along the way. Every wait is bounded; the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" scenepaste_e2e <folder>
 #include "zccustommsgbox.h"
 #include "zce2edriver.h"
@@ -26,7 +27,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDragMoveEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -85,6 +88,53 @@ bool ShiftClickRow(int row)
         return false;
     const bool clicked = ClickRow(row);
     return e2e::Xdotool({QStringLiteral("keyup"), QStringLiteral("shift")}) && clicked;
+}
+
+// What the list heard of a drag: the moves of the held left button (the X server passes on only the
+// last of a quick run of moves, and a drag begins at the second the list takes), and the row a drag
+// was last over (-1: none yet), where the drop goes when the button is let go.
+int g_HeldMoves = 0;
+int g_DragOverRow = -1;
+
+class ZCDragWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        ZCSceneTableView* table = Table();
+        if (!table || watched != table->viewport())
+            return false;
+        if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+            ++g_HeldMoves;
+        else if (event->type() == QEvent::DragMove)
+            g_DragOverRow = table->rowAt(static_cast<QDragMoveEvent*>(event)->pos().y());
+        return false;
+    }
+};
+
+QPoint RowOnScreen(int row)
+{
+    ZCSceneTableView* table = Table();
+    return table->viewport()->mapToGlobal(table->visualRect(table->model()->index(row, 2)).center());
+}
+
+bool MoveTo(QPoint at)
+{
+    return e2e::Xdotool(
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// The left button pressed on a row and held, the list watched for the drag that follows.
+bool PressOnRow(int row)
+{
+    ZCSceneTableView* table = Table();
+    if (!table || row >= table->model()->rowCount())
+        return false;
+    g_HeldMoves = 0;
+    g_DragOverRow = -1;
+    table->viewport()->installEventFilter(new ZCDragWatch(table));
+    return MoveTo(RowOnScreen(row)) && e2e::Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
 }
 
 bool ClickBelowTheRows()
@@ -345,6 +395,36 @@ void StartDriver()
         {QStringLiteral("X and the More after it are gone, the first scene kept"),
          [] {
              return !Question() && ConsoleNames() == MoreThen(12, {S, kNine, O, E, O, S, O});
+         },
+         QString(), [] { return PressOnRow(12); }},
+        // Soundcheck dragged onto Encore's row with the button held, one move after the other.
+        {QStringLiteral("the press selected Soundcheck"),
+         [] { return Table() && ZCSceneTableView::GetSelectedRowSet(Table()) == std::set<int>{12}; }, QString(),
+         [] { return MoveTo(RowOnScreen(12) + QPoint(0, 20)); }},
+        {QStringLiteral("the list took the held button's move"), [] { return g_HeldMoves > 0; }, QString(),
+         [] { return MoveTo(RowOnScreen(15)); }, false},
+        {QStringLiteral("Soundcheck is dragged over Encore's row"), [] { return g_DragOverRow == 15; }, QString(),
+         [] {
+             return e2e::Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+         },
+         false},
+        // The dragged scene is the selection where it lands, not the scene selected before the drag (the
+        // recalled X went with DELETE: no scene is recalled).
+        {QStringLiteral("the dragged Soundcheck went in before Encore and is selected there"),
+         [] {
+             return Shows(MoreThen(12, {kNine, O, S, E, O, S, O}), 14, -1);
+         },
+         QStringLiteral("dragged_row.png"), [] { return Press(&ZCScenesTab::GetDeleteSceneButton); }},
+        {QStringLiteral("DELETE asks for the dragged scene"),
+         [] {
+             return Question() &&
+                    Question()->GetText() == QStringLiteral("Do you want to delete scene 15 \"Soundcheck\"?");
+         },
+         QStringLiteral("delete_dragged_row.png"),
+         [] { return Click(e2e::FindButton(Question(), QStringLiteral("Yes"))); }},
+        {QStringLiteral("the dragged Soundcheck is gone, the rest kept"),
+         [] {
+             return !Question() && ConsoleNames() == MoreThen(12, {kNine, O, E, O, S, O});
          },
          QString(), [] { return true; }},
     };

@@ -4,15 +4,20 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -1623,5 +1628,170 @@ TEST_F(ScenesPage, TheNameEditorLiesWithinTheList)
         QTest::keyClick(editor, Qt::Key_Escape);
         TearDown();
         ZCSimConsoleTest::SetUp();
+    }
+}
+
+// The console keeps at most 1,000 scenes. A paste that would go past that, and NEW once it is
+// reached (and the top bar's Store New, which comes to the same place), say so with the limit and
+// send nothing: NEW says it before asking for a name that could not be kept. Up to the limit both
+// still add.
+TEST_F(ScenesPage, AtTheConsolesLimitPasteAndNewSayWhyAndSendNothing)
+{
+    Start(Scenes(999, 0));
+    ZCInputDlgDriver driver;
+    Click(0);
+    Click(1, Qt::ControlModifier);
+    Press(m_pPage->GetCopySceneButton());
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        Press(m_pPage->GetPasteSceneButton());
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+                  "The console holds at most 1000 scenes and holds 999 now, so the 2 copied scenes cannot be pasted: "
+                  "there is room for 1 more. Delete scenes you no longer need to make room.");
+    }
+    EXPECT_EQ(PastesSent(), 0);
+    EXPECT_EQ(Names().size(), 999u);
+
+    // One copy fits: the console is full after it.
+    Click(1);
+    Press(m_pPage->GetCopySceneButton());
+    Press(m_pPage->GetPasteSceneButton());
+    ASSERT_EQ(Names().size(), 1000u);
+    m_pWnd->m_Commands.clear();
+
+    const QString full = QStringLiteral("The console holds at most 1000 scenes and holds 1000 now, so a new scene "
+                                        "cannot be added. Delete scenes you no longer need to make room.");
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"NEW", [this] { Press(m_pPage->GetNewSceneButton()); }},
+        {"Store New", [this] { m_pPage->OnStoreNewSceneRequested(); }},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.first);
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        road.second();
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, full);
+        EXPECT_EQ(driver.Shown(), 0) << "a name was asked that could not be kept";
+        EXPECT_TRUE(m_pWnd->m_Commands.empty());
+    }
+    EXPECT_EQ(Names().size(), 1000u);
+}
+
+// A drag that moves scenes leaves them the selection where they land, the current row and the
+// anchor of a shift-click, as a paste leaves its copies: DELETE then takes what was dragged, not the
+// scene that was selected before the drag (the recalled one, which the console reports again).
+// The drag is the view's own, from a press and moves of the left button; the drop at its end comes
+// as the window system brings it (the test's display runs no drag of its own).
+TEST_F(ScenesPage, TheDraggedRowsAreTheSelectionWhereTheyLand)
+{
+    StartHearingTheConsole(Scenes(1, -1));
+    Click(0);
+    Press(m_pPage->GetRecallSceneButton());
+    Deliver();
+    for (const char* name : {"N1", "N2", "N3", "N4"})
+    {
+        ZCInputDlgDriver driver;
+        driver.Type(QString::fromLatin1(name));
+        Press(m_pPage->GetNewSceneButton());
+        Deliver();
+    }
+    ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "N1", "N2", "N3", "N4"}));
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{4});
+
+    // The second row pressed and dragged onto the fifth, through the window as the window system
+    // brings the pointer: the button stays held over the moves.
+    QWindow* window = m_pPage->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto inWindow = [this](int row) { return Rows()->mapTo(m_pPage->window(), RowCentre(row)); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(1));
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{1});
+    QTest::mouseMove(window, inWindow(2));
+    QTest::mouseMove(window, inWindow(4));
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{1}) << "the moves swept rows, no drag";
+    ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
+    std::unique_ptr<QMimeData> dragged(model->mimeData(Table()->selectionModel()->selectedIndexes()));
+    QDragEnterEvent enter(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Rows(), &enter);
+    QDragMoveEvent over(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Rows(), &over);
+    QDropEvent drop(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Rows(), &drop);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(4));
+    Deliver();
+
+    ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "N2", "N3", "N1", "N4"}));
+    EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{3});
+    EXPECT_EQ(Table()->currentIndex().row(), 3);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 3);
+    EXPECT_EQ(m_pPage->GetCurrentRow(), 4);  // the recalled scene stays marked where it went
+
+    // A shift-click grows the selection from the moved row; DELETE takes those rows.
+    Click(2, Qt::ShiftModifier);
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), (std::set<int>{2, 3}));
+    Press(m_pPage->GetDeleteSceneButton());
+    Deliver();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "N2", "N4"}));
+}
+
+// With no scene selected the notes take no typing, and they look it: not the framed panel they are
+// for a selected scene but flat on the page, their text and their caption in the disabled grey.
+TEST_F(ScenesPage, TheNotesLookDisabledWhileNoSceneIsSelected)
+{
+    Start(Scenes(3, 0));
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    QLabel* caption = m_pPage->GetNotesCaption();
+    ASSERT_TRUE(notes->isEnabled());
+    const QImage enabled = notes->grab().toImage();
+    const QPoint inside(enabled.width() / 2, enabled.height() / 2);
+
+    Click(0, Qt::ControlModifier);  // the one selected row let go
+    ASSERT_TRUE(ZCSceneTableView::GetSelectedRowSet(Table()).empty());
+    ASSERT_FALSE(notes->isEnabled());
+    const QImage disabled = notes->grab().toImage();
+    EXPECT_EQ(disabled.pixelColor(inside).name(), QStringLiteral("#1b1d1f"));  // the page's own background
+    EXPECT_NE(disabled.pixelColor(inside), enabled.pixelColor(inside));
+    EXPECT_EQ(notes->palette().color(QPalette::Disabled, QPalette::Text).name(), QStringLiteral("#62676d"));
+    EXPECT_FALSE(caption->isEnabled());
+    EXPECT_EQ(caption->palette().color(QPalette::Disabled, caption->foregroundRole()).name(),
+              QStringLiteral("#62676d"));
+
+    Click(1);
+    ASSERT_TRUE(notes->isEnabled());
+    EXPECT_TRUE(caption->isEnabled());
+    EXPECT_EQ(notes->grab().toImage().pixelColor(inside), enabled.pixelColor(inside));
+}
+
+// The notes take no more than the scene's note keeps (1,023 bytes of UTF-8), in whole characters:
+// what the editor shows after a long paste is what the console keeps, never a note cut shorter
+// without a word when it is written, never half of a character.
+TEST_F(ScenesPage, TheNotesTakeWholeCharactersUpToWhatTheNoteKeeps)
+{
+    const struct
+    {
+        const char* name;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"two-byte letters", QString(600, QChar(0xE9)), QString(511, QChar(0xE9))},
+        {"an emoji across the end", QString(1020, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x8E\xB5"),
+         QString(1020, QLatin1Char('a'))},
+        {"three-byte symbols", QString(400, QChar(0x20AC)), QString(341, QChar(0x20AC))},
+        {"a note that fits", QStringLiteral("cue the horns"), QStringLiteral("cue the horns")},
+    };
+    Start(Scenes(3, 0));
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        notes->setFocus();
+        notes->selectAll();
+        notes->insertPlainText(c.pasted);  // as a paste puts it in
+        EXPECT_EQ(notes->toPlainText(), c.kept);
+        QTest::keyClick(notes, Qt::Key_Return);
+        EXPECT_EQ(m_pWnd->GetSceneNote(0), c.kept);
     }
 }

@@ -503,6 +503,49 @@ TEST_F(TextWidgetTest, NotesKeepTheLimitAndTheCharacterBeyondItCutsToOneLess)
     EXPECT_EQ(notes->toPlainText().length(), 5000);
 }
 
+// A cut, for either limit, keeps whole characters as the user sees them: never one half of a letter
+// beyond the first plane (an emoji, two UTF-16 units, four bytes of UTF-8), never a letter without
+// the accent that was typed on it, never part of a letter's UTF-8.
+TEST_F(TextWidgetTest, NotesCutNeverSplitsACharacter)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xB5");
+    const QString accented = QStringLiteral("e") + QChar(0x0301);
+    const struct
+    {
+        const char* name;
+        int maxLength;
+        int maxBytes;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"an emoji across the cut of 24 units", 24, 0, QString(22, QLatin1Char('a')) + emoji + QStringLiteral("x"),
+         QString(22, QLatin1Char('a'))},
+        {"an emoji right before the cut", 24, 0, QString(21, QLatin1Char('a')) + emoji + QStringLiteral("xy"),
+         QString(21, QLatin1Char('a')) + emoji},
+        {"a letter and its accent across the cut", 24, 0,
+         QString(22, QLatin1Char('a')) + accented + QStringLiteral("x"), QString(22, QLatin1Char('a'))},
+        {"an emoji across a byte limit", 0, 10, QStringLiteral("abcdefg") + emoji, QStringLiteral("abcdefg")},
+        {"two-byte letters past a byte limit", 0, 10, QString(7, QChar(0xE9)), QString(5, QChar(0xE9))},
+        {"three-byte symbols past a byte limit", 0, 10, QString(4, QChar(0x20AC)), QString(3, QChar(0x20AC))},
+        {"a byte limit inside the unit limit", 24, 10, QString(20, QChar(0xE9)), QString(5, QChar(0xE9))},
+        {"within both limits", 24, 10, QStringLiteral("abc") + emoji, QStringLiteral("abc") + emoji},
+    };
+    auto* notes = new ZCCustomMultiLineTextEdit(m_holder.get());
+    Show();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        notes->SetMaxLength(0);
+        notes->SetMaxUtf8Bytes(0);
+        notes->clear();
+        notes->SetMaxLength(c.maxLength);
+        notes->SetMaxUtf8Bytes(c.maxBytes);
+        notes->insertPlainText(c.pasted);
+        EXPECT_EQ(notes->toPlainText(), c.kept);
+        EXPECT_EQ(notes->textCursor().position(), c.kept.size());
+    }
+}
+
 TEST_F(TextWidgetTest, NotesReportReturnAndLeavingAfterTyping)
 {
     auto* notes = new ZCCustomMultiLineTextEdit(m_holder.get());

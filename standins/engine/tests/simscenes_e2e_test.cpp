@@ -447,6 +447,51 @@ TEST_F(SimScenesE2E, UndoTakesBackTheLast32CommandsOfMoreAndRefusesTheNext)
     EXPECT_EQ(Plain(eMixerParamType_SceneOpUndoNum), 0);
 }
 
+// The console keeps at most 1,000 scenes: a new scene or a paste that would go past that changes
+// nothing and is refused, and whoever sent it (a window, a surface, a key) has the user told why,
+// with the limit. Up to the limit both are taken.
+TEST_F(SimScenesE2E, ANewSceneOrAPastePastTheLimitIsRefusedAndTold)
+{
+    std::string fixture = "fixture: 1\nscenes:\n  recalled: 0\n  list:\n";
+    for (int i = 1; i <= 998; ++i)
+        fixture += "    - {name: S" + std::to_string(i) + "}\n";
+    m_pApi->UseFixtureText(fixture);
+    ASSERT_EQ(StartEngine(), 0);
+    // The console tells the user once it has started.
+    m_pRx->PerformStartup(false, "");
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    const std::size_t toldBefore = m_Client.Questions().size();
+    const auto paste = [this](std::initializer_list<int> scenes) {
+        auto command = MakeScenesOperation(eMixerCommandType_PasteScenes);
+        for (int scene : scenes)
+            command->AddEntry(scene, "");
+        return m_pRx->SendMixerCommand(command.get());
+    };
+    const auto addNew = [this](const char* name) {
+        ZSMixerCommandSceneNamed command = MakeNewSceneCommand(-1, name);
+        return m_pRx->SendMixerCommand(&command);
+    };
+    EXPECT_EQ(paste({0, 1, 2}), ZCSimScenes::kOutOfRange);
+    EXPECT_EQ(paste({0}), 0);
+    EXPECT_EQ(addNew("Last"), 0);
+    ASSERT_EQ(Plain(eMixerParamType_SceneCount), 1000);
+    EXPECT_EQ(addNew("One more"), ZCSimScenes::kOutOfRange);
+    EXPECT_EQ(paste({5}), ZCSimScenes::kOutOfRange);
+    EXPECT_EQ(Plain(eMixerParamType_SceneCount), 1000);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    const std::vector<std::string> told = m_Client.Questions();
+    EXPECT_EQ(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(std::min(toldBefore, told.size())),
+                                       told.end()),
+              (std::vector<std::string>{
+                  "The 3 copied scenes were not pasted: the console holds at most 1000 scenes and holds 998. Delete "
+                  "scenes to make room.",
+                  "The new scene was not added: the console holds at most 1000 scenes and holds 1000. Delete scenes "
+                  "to make room.",
+                  "The copied scene was not pasted: the console holds at most 1000 scenes and holds 1000. Delete "
+                  "scenes to make room.",
+              }));
+}
+
 // A recall puts the stored routing back, unless the routing is recall safe or the scene's scope
 // leaves it alone: then the routing made since the store stays as it is.
 TEST_F(SimScenesE2E, ARecallPutsTheRoutingBackUnlessItIsRecallSafeOrOutOfTheScenesScope)
