@@ -20,6 +20,7 @@
 #include "commonutils_sessions.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
 
 #include <QApplication>
@@ -294,6 +295,69 @@ TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
     emit m_pWnd->GetEvents().KnKOwnershipChanged(0);
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     EXPECT_TRUE(UserCloses());
+}
+
+// A scene the console could not save (its folder a file, as a full disk refuses it) is what the
+// close asks about, naming it and why: going back keeps the program running with it, trying again
+// while nothing changed asks again, and trying again once there is room saves it and ends.
+TEST_F(MainWndSessions, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUntilItIsSavedOrLetGo)
+{
+    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
+    std::rename(folder.c_str(), (folder + ".aside").c_str());
+    std::ofstream(folder) << "not a folder";
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);  // the console's notice that it could not save them yet
+    tqMixerNS::ZSMixerCommandSceneNamed made = tqMixerNS::MakeNewSceneCommand(-1, "Full4");
+    ASSERT_EQ(m_pWnd->Services().SendMixerCommand(&made), 0);
+    Settle();
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(dialogs.MsgBoxes()[0].text.startsWith("The scenes could not be saved yet"))
+        << dialogs.MsgBoxes()[0].text.toStdString();
+    m_pWnd->Services().ClearSessionDirty();  // the session's own question is not this test's
+    Settle();
+
+    dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
+    EXPECT_FALSE(UserCloses());
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    const ZSShownMsgBox& asked = dialogs.MsgBoxes()[1];
+    EXPECT_TRUE(asked.text.startsWith("The console could not save:\nthe scenes: cannot write " +
+                                      QString::fromStdString(folder) + "/"))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("Not a directory")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("If the program ends now, these changes are lost.")) << asked.text.toStdString();
+    EXPECT_EQ(asked.captions, (QStringList{"Cancel", "No", "Yes"}));
+    EXPECT_EQ(asked.defaultIndex, 2);
+    EXPECT_EQ(asked.escapeIndex, 0);
+    EXPECT_FALSE(m_pWnd->Sessions().IsClosing());
+
+    // Tried again with nothing freed: asked again; then freed, and tried again: saved, and the end.
+    dialogs.AnswerMsgBox(eMsgBoxBtnYes);
+    dialogs.AnswerMsgBoxWith([&](ZCBaseCustomMsgBox&) {
+        std::remove(folder.c_str());
+        return static_cast<int>(eMsgBoxBtnYes);
+    });
+    EXPECT_TRUE(UserCloses());
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 4u);
+    EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
+    EXPECT_NE(ReadAll(QString::fromStdString(folder + "/scenes.yaml")).find("Full4"), std::string::npos);
+}
+
+TEST_F(MainWndSessions, AStateTheConsoleCannotSaveIsLetGoOnlyByTheUsersNo)
+{
+    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
+    std::rename(folder.c_str(), (folder + ".aside").c_str());
+    std::ofstream(folder) << "not a folder";
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    tqMixerNS::ZSMixerCommandSceneNamed made = tqMixerNS::MakeNewSceneCommand(-1, "Full4");
+    ASSERT_EQ(m_pWnd->Services().SendMixerCommand(&made), 0);
+    Settle();
+    m_pWnd->Services().ClearSessionDirty();
+    Settle();
+    dialogs.AnswerMsgBox(eMsgBoxBtnNo);
+    EXPECT_TRUE(UserCloses());
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 2u);
+    EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
 }
 
 TEST_F(MainWndSessions, LoadRequestRestoresASavedSessionAndIgnoresASecondRequestMeanwhile)
