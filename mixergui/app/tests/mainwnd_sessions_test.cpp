@@ -297,24 +297,43 @@ TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
     EXPECT_TRUE(UserCloses());
 }
 
-// A scene the console could not save (its folder a file, as a full disk refuses it) is what the
-// close asks about, naming it and why: going back keeps the program running with it, trying again
-// while nothing changed asks again, and trying again once there is room saves it and ends.
-TEST_F(MainWndSessions, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUntilItIsSavedOrLetGo)
+// The console started up as the program's start does, with its state files (and its notices
+// open), and a scene made that it cannot save: its folder a file, as a full disk refuses it.
+class MainWndUnsavedState : public MainWndSessions
 {
-    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
-    std::rename(folder.c_str(), (folder + ".aside").c_str());
-    std::ofstream(folder) << "not a folder";
+protected:
+    void BeforeTheWindow() override
+    {
+        MainWndSessions::BeforeTheWindow();
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    }
+    void MakeAnUnsavedScene(ZCScriptedDialogs& dialogs)
+    {
+        std::rename(Folder().c_str(), (Folder() + ".aside").c_str());
+        std::ofstream(Folder()) << "not a folder";
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);  // the console's notice that it could not save them yet
+        tqMixerNS::ZSMixerCommandSceneNamed made = tqMixerNS::MakeNewSceneCommand(-1, "Full4");
+        ASSERT_EQ(m_pWnd->Services().SendMixerCommand(&made), 0);
+        Settle();
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_TRUE(dialogs.MsgBoxes()[0].text.startsWith("The scenes could not be saved yet"))
+            << dialogs.MsgBoxes()[0].text.toStdString();
+        m_pWnd->Services().ClearSessionDirty();  // the session's own question is not these tests'
+        Settle();
+    }
+
+    std::string Folder() const { return m_Home + "/data/Tarno Audio/SimConsole"; }
+};
+
+// The scene is what the close asks about, naming it and why: going back keeps the program running
+// with it, trying again while nothing changed asks again, and trying again once there is room saves
+// it and ends.
+TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUntilItIsSaved)
+{
+    const std::string folder = Folder();
     ZCScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(eMsgBoxBtnOk);  // the console's notice that it could not save them yet
-    tqMixerNS::ZSMixerCommandSceneNamed made = tqMixerNS::MakeNewSceneCommand(-1, "Full4");
-    ASSERT_EQ(m_pWnd->Services().SendMixerCommand(&made), 0);
-    Settle();
-    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_TRUE(dialogs.MsgBoxes()[0].text.startsWith("The scenes could not be saved yet"))
-        << dialogs.MsgBoxes()[0].text.toStdString();
-    m_pWnd->Services().ClearSessionDirty();  // the session's own question is not this test's
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(MakeAnUnsavedScene(dialogs));
 
     dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
     EXPECT_FALSE(UserCloses());
@@ -342,22 +361,20 @@ TEST_F(MainWndSessions, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUntilItI
     EXPECT_NE(ReadAll(QString::fromStdString(folder + "/scenes.yaml")).find("Full4"), std::string::npos);
 }
 
-TEST_F(MainWndSessions, AStateTheConsoleCannotSaveIsLetGoOnlyByTheUsersNo)
+// "No" ends without it: the close goes on, and the console does not tell it again at its next start.
+TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsLetGoOnlyByTheUsersNo)
 {
-    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
-    std::rename(folder.c_str(), (folder + ".aside").c_str());
-    std::ofstream(folder) << "not a folder";
     ZCScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
-    tqMixerNS::ZSMixerCommandSceneNamed made = tqMixerNS::MakeNewSceneCommand(-1, "Full4");
-    ASSERT_EQ(m_pWnd->Services().SendMixerCommand(&made), 0);
-    Settle();
-    m_pWnd->Services().ClearSessionDirty();
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(MakeAnUnsavedScene(dialogs));
     dialogs.AnswerMsgBox(eMsgBoxBtnNo);
     EXPECT_TRUE(UserCloses());
     EXPECT_EQ(dialogs.MsgBoxes().size(), 2u);
     EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
+    // The program's end: the console stops, its last try fails, and it keeps no note of it.
+    Settle();
+    StopEngine();
+    for (const std::string& folder : {m_Home + "/data/Tarno Audio/Logs", m_Home + "/config/Tarno Audio"})
+        EXPECT_NE(access((folder + "/KQ4Mixer unsaved console state.txt").c_str(), F_OK), 0) << folder;
 }
 
 TEST_F(MainWndSessions, LoadRequestRestoresASavedSessionAndIgnoresASecondRequestMeanwhile)
