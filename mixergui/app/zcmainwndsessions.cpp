@@ -201,7 +201,11 @@ bool ZCMainWndSessions::MayEndWithUnsavedState()
         // Nothing left unsaved, or a console that cannot tell (it tells at its next start itself).
         if (sent != 0 || write->m_Result <= 0)
             return true;
-        const QString unsaved = QString::fromUtf8(write->m_Text).trimmed();
+        // The console names each file on a line of its own ("the scenes: why").
+        QString unsaved;
+        for (const QString& line : QString::fromUtf8(write->m_Text).split('\n', Qt::SkipEmptyParts))
+            unsaved += QStringLiteral("- ") + line + '\n';
+        unsaved = unsaved.trimmed();
         ZLOG(4, "the console could not save at the end: " << unsaved.toUtf8().constData());
         const QString text =
             QStringLiteral("The console could not save:\n") + unsaved +

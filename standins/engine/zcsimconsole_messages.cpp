@@ -162,8 +162,8 @@ void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost)
     if (lines.empty())
         return;
     const std::string text = (earlier.empty() ? std::string() : earlier + "\n\n") +
-                             "When the program last ended, the console could not save these, which it had kept "
-                             "to save at the latest then; their changes of that run are lost:\n" +
+                             "When the program last ended, the console could not save the following, and "
+                             "their changes of that run are lost:\n" +
                              lines + "The console started from what was saved of them before.";
     const std::vector<std::string> folders = UnsavedNoteFolders();
     std::string failures;

@@ -339,7 +339,7 @@ TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUnti
     EXPECT_FALSE(UserCloses());
     ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
     const ZSShownMsgBox& asked = dialogs.MsgBoxes()[1];
-    EXPECT_TRUE(asked.text.startsWith("The console could not save:\nthe scenes: cannot write " +
+    EXPECT_TRUE(asked.text.startsWith("The console could not save:\n- the scenes: cannot write " +
                                       QString::fromStdString(folder) + "/"))
         << asked.text.toStdString();
     EXPECT_TRUE(asked.text.contains("Not a directory")) << asked.text.toStdString();

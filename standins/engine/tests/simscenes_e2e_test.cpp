@@ -1292,7 +1292,8 @@ TEST_F(SimSceneFilesE2E, AStoreNotSavedByTheEndIsNamedToTheEndAndToldAtTheNextSt
         if (end == ZEEnd::eSignal)
         {
             ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
-            EXPECT_EQ(told[0].rfind("When the program last ended, the console could not save these", 0), 0u) << told[0];
+            EXPECT_EQ(told[0].rfind("When the program last ended, the console could not save the following", 0), 0u)
+                << told[0];
             EXPECT_NE(told[0].find("- the scenes: cannot write " + blocker + "/"), std::string::npos) << told[0];
             EXPECT_NE(access(note.c_str(), F_OK), 0) << "the note outlived its telling";
         }
