@@ -323,12 +323,15 @@ TEST_F(ZCFileWriterTest, AWriteMadeAtOnceDuringTheRetryOfItsFileLandsLastWhichev
     Hold();
     m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
     ASSERT_TRUE(WaitEntered(3));
+    m_Writer.SetRetryInterval(std::chrono::hours(1));  // what fails now waits, and nothing spins
     std::string error;
     std::thread caller([&] { EXPECT_EQ(m_Writer.WriteNow("a.yaml", Numbered("a.yaml", 2), error), 0); });
-    ASSERT_TRUE(m_Writer.WaitForCallers(1, kWait)) << "the caller's write did not wait for the retry under way";
+    // Expected, not asserted: the caller's thread is let go and joined whatever happened.
+    EXPECT_TRUE(m_Writer.WaitForCallers(1, kWait)) << "the caller's write did not wait for the retry under way";
     Release();
     caller.join();
     RoomAgain();  // a retry of the failed older state would land now
+    m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
     ASSERT_TRUE(m_Writer.WaitLanded(kWait));
     EXPECT_EQ(Holds("a.yaml"), 2) << "after the retry";
     EXPECT_EQ(Holds("b.yaml"), 10);
@@ -344,10 +347,10 @@ TEST_F(ZCFileWriterTest, AWriteMadeAtOnceDuringTheRetryOfItsFileLandsLastWhichev
     const int begun = Entered();
     Hold();
     std::thread later([&] { EXPECT_EQ(m_Writer.WriteNow("a.yaml", Numbered("a.yaml", 4), error), 0); });
-    ASSERT_TRUE(WaitEntered(begun + 1));
+    EXPECT_TRUE(WaitEntered(begun + 1));
     RoomAgain();
     m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
-    ASSERT_TRUE(WaitEntered(begun + 2)) << "b's retry did not begin";
+    EXPECT_TRUE(WaitEntered(begun + 2)) << "b's retry did not begin";
     Release();
     later.join();
     ASSERT_TRUE(m_Writer.WaitLanded(kWait));
