@@ -5,13 +5,19 @@
 #include <QProgressDialog>
 #include <QWidget>
 
+#include <memory>
+
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "uiconstants.h"
+#include "utils/zlog.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndservices.h"
+#include "zcterminationsignals.h"
+#include "zemixercommandtype.h"
 #include "zimainwndoperations.h"
+#include "zsmixercommand.h"
 
 namespace {
 constexpr int kProgressConvertingSession = 4;
@@ -167,11 +173,61 @@ bool ZCMainWndSessions::MayClose()
     const QString remoteQuestion = QStringLiteral("Helmstack is now remote controlled. If you quit the application, "
                                                   "your changes will not be saved. Are you sure?");
     // The remote question lets the changes go only on "Ok": a dismissed box keeps them.
-    const bool mayClose = m_Services.Inventory().IsRackOwnedRemotely()
-                              ? AskMsgBox(m_Window.DialogParent(), remoteQuestion,
-                                          {QStringLiteral("Cancel"), QStringLiteral("Ok")}, 1, 0, 1) == eMsgBoxBtnOk
-                              : m_Services.AskToSaveSessionBeforeExit();
+    bool mayClose = m_Services.Inventory().IsRackOwnedRemotely()
+                        ? AskMsgBox(m_Window.DialogParent(), remoteQuestion,
+                                    {QStringLiteral("Cancel"), QStringLiteral("Ok")}, 1, 0, 1) == eMsgBoxBtnOk
+                        : m_Services.AskToSaveSessionBeforeExit();
+    // The end of the run is the console's last chance to save what it kept to save: what it still
+    // cannot is not let go without the user's word. A termination signal ends without a question:
+    // the console tells what it could not save at the next start.
+    mayClose = mayClose && (ZCTerminationSignals::IsTerminationRequested() || MayEndWithUnsavedState());
     m_bAskingToClose = false;
     m_bClosing = mayClose;
     return mayClose;
+}
+
+bool ZCMainWndSessions::MayEndWithUnsavedState()
+{
+    using namespace tqMixerAppUtils;
+    QWidget* parent = m_Window.DialogParent();
+    for (;;)
+    {
+        // Written by the console off the GUI thread: a large scene takes a while on a slow disk.
+        auto write = std::make_shared<tqMixerNS::ZSMixerCommand>(tqMixerNS::eMixerCommandType_WriteUnsavedState);
+        write->m_Result = 0;  // an engine that does not know the command keeps nothing unsaved
+        ZCMainWndServices* services = &m_Services;
+        const int sent = RunSessionWork(parent, QStringLiteral("Saving the console's state..."),
+                                        [services, write] { return services->SendMixerCommand(write.get()); });
+        // Nothing left unsaved, or a console that cannot tell (it tells at its next start itself).
+        if (sent != 0 || write->m_Result <= 0)
+            return true;
+        // The console names each file on a line of its own ("the scenes: why").
+        QString unsaved;
+        for (const QString& line : QString::fromUtf8(write->m_Text).split('\n', Qt::SkipEmptyParts))
+            unsaved += QStringLiteral("- ") + line + '\n';
+        unsaved = unsaved.trimmed();
+        ZLOG(4, "the console could not save at the end: " << unsaved.toUtf8().constData());
+        const QString text =
+            QStringLiteral("The console could not save:\n") + unsaved +
+            QStringLiteral("\n\nIf the program ends now, these changes are lost. Free space on the disk or make the "
+                           "folder writable first, then:\nYes: try to save them again.\nNo: end the program without "
+                           "them.\nCancel: go back to the program.");
+        const int answer =
+            AskMsgBox(parent, text, {QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Yes")}, 2, 0, 1);
+        if (answer == eMsgBoxBtnYes)
+        {
+            ZLOG(4, "the user tries to save the console's state again");
+            continue;
+        }
+        if (answer != eMsgBoxBtnNo)
+        {
+            ZLOG(4, "the user went back to the program: the console's state is not saved yet");
+            return false;
+        }
+        ZLOG(4, "the user ends without what the console could not save");
+        tqMixerNS::ZSMixerCommand letGo(tqMixerNS::eMixerCommandType_WriteUnsavedState);
+        letGo.m_Arg1 = 1;
+        m_Services.SendMixerCommand(&letGo);
+        return true;
+    }
 }

@@ -60,8 +60,9 @@ public:
     bool IsAskingToClose() const { return m_bAskingToClose; }
     void SetAskingToClose(bool asking) { m_bAskingToClose = asking; }
     // Whether the application may close now, asked once at a time: while the rack is owned by a
-    // remote console whether to quit without saving, else whether to save the session. A yes is
-    // kept (IsClosing()).
+    // remote console whether to quit without saving, else whether to save the session; then, when
+    // the console still cannot save state it kept to save at the end, whether to end without it. A
+    // yes is kept (IsClosing()).
     bool MayClose();
 
 signals:
@@ -70,6 +71,10 @@ signals:
 
 private:
     void EndWait();
+    // The console writes at once what it could not save yet; while something still is not written,
+    // the user chooses: try again (after freeing space), end without it, or go back to the program.
+    // True when the program may end.
+    bool MayEndWithUnsavedState();
 
     ZCMainWndServices& m_Services;
     ZIMainWndOperations& m_Window;

@@ -111,8 +111,13 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Fixture = fixture;
     // What the last run saved is on disk, and nothing writes the state files while what killed
     // writes left beside them is removed.
-    m_SceneWriter.Stop();
-    m_StateWriter.Stop();
+    KeepUnsavedNote(m_SceneWriter.Stop());
+    KeepUnsavedNote(m_StateWriter.Stop());
+    {
+        std::lock_guard<std::mutex> lock(m_NoticeMutex);
+        m_LetGo.clear();
+    }
+    ReadUnsavedNote();
     m_StateWriter.SetFailed([this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
     // The state files share a folder as a rule: each folder is gone through once.
     std::set<std::string> stateFolders;
@@ -279,9 +284,12 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     m_Devices.Stop();
     m_Messages.Stop();
     m_Notifier.Stop();
-    // The state of the run is on disk when the console has stopped.
-    m_SceneWriter.Stop();
-    m_StateWriter.Stop();
+    // The state of the run is on disk when the console has stopped; what could not be written is
+    // said at the next start.
+    ZCSimFileWriter::ZTUnwritten lost = m_SceneWriter.Stop();
+    for (auto& unwritten : m_StateWriter.Stop())
+        lost.insert(std::move(unwritten));
+    KeepUnsavedNote(lost);
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)
         rx->Release();
@@ -639,6 +647,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handler = it->second;
             else if (type == tqMixerNS::eMixerCommandType_ApplyAssignmentActions)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
+            else if (type == tqMixerNS::eMixerCommandType_WriteUnsavedState)
+                handler = [this](ZSMixerCommand& c) { return WriteUnsavedState(c); };  // waits for the disk
             else if (WizardCommand(*command, result))
                 handled = true;  // the set-up wizard's answers and the reconfigure request
             else if (DevicePanelCommand(*command, result))

@@ -23,6 +23,7 @@
 #include "zcsimlock.h"
 #include "zcsimmessages.h"
 #include "zcsimnotifier.h"
+#include "zcsimorderedmutex.h"
 #include "zcsimoverview.h"
 #include "zcsimpatch.h"
 #include "zcsimplugins.h"
@@ -359,6 +360,17 @@ private:
     // Tells the user, once per run of failures, that the state file `what` ("scenes", "console
     // lock", ...) could not be written and is kept to be written again.
     void TellUnsaved(const std::string& what, const std::string& error);
+    // The program's end asks (eMixerCommandType_WriteUnsavedState): every state file that could not
+    // be written is tried again now, the current state with them, and the answer names what still
+    // is not written; or the user ends without them.
+    int WriteUnsavedState(tqMixerNS::ZSMixerCommand& command);
+    // What the writers' last try at the stop could not write, unless the user chose to end without
+    // it, is kept in a note (in the first of the note folders that takes it) for the next start,
+    // which tells it once its notices open and then removes it: nothing told as kept is lost
+    // without a word, also when the program ends by a signal.
+    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost);
+    void ReadUnsavedNote();
+    std::vector<std::string> UnsavedNoteFolders() const;
     // The write of a state file at each change: at once, and through the state writer, which keeps
     // a failed one and writes it again until it lands.
     ZTSimStateWrite StateWriteFor(const std::string& what);
@@ -429,6 +441,8 @@ private:
     bool m_bNoticesOpen = false;
     std::vector<std::string> m_PendingNotices;
     std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
+    std::set<std::string> m_LetGo;                      // the state files the user chose to end the run without
+    std::string m_UnsavedNote;                          // the last run's note of what it could not save, until told
     // After what its failures are told through: it is destroyed (and its last write done) first.
     ZCSimFileWriter m_SceneWriter;  // the scenes, apart: a large write does not hold back the others
     ZCSimFileWriter m_StateWriter;  // the current-state file, the lock, the user-interface settings, the user keys

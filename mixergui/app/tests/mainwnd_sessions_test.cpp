@@ -20,6 +20,7 @@
 #include "commonutils_sessions.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
 
 #include <QApplication>
@@ -294,6 +295,86 @@ TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
     emit m_pWnd->GetEvents().KnKOwnershipChanged(0);
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     EXPECT_TRUE(UserCloses());
+}
+
+// The console started up as the program's start does, with its state files (and its notices
+// open), and a scene made that it cannot save: its folder a file, as a full disk refuses it.
+class MainWndUnsavedState : public MainWndSessions
+{
+protected:
+    void BeforeTheWindow() override
+    {
+        MainWndSessions::BeforeTheWindow();
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    }
+    void MakeAnUnsavedScene(ZCScriptedDialogs& dialogs)
+    {
+        std::rename(Folder().c_str(), (Folder() + ".aside").c_str());
+        std::ofstream(Folder()) << "not a folder";
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);  // the console's notice that it could not save them yet
+        tqMixerNS::ZSMixerCommandSceneNamed made = tqMixerNS::MakeNewSceneCommand(-1, "Full4");
+        ASSERT_EQ(m_pWnd->Services().SendMixerCommand(&made), 0);
+        Settle();
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_TRUE(dialogs.MsgBoxes()[0].text.startsWith("The scenes could not be saved yet"))
+            << dialogs.MsgBoxes()[0].text.toStdString();
+        m_pWnd->Services().ClearSessionDirty();  // the session's own question is not these tests'
+        Settle();
+    }
+
+    std::string Folder() const { return m_Home + "/data/Tarno Audio/SimConsole"; }
+};
+
+// The scene is what the close asks about, naming it and why: going back keeps the program running
+// with it, trying again while nothing changed asks again, and trying again once there is room saves
+// it and ends.
+TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUntilItIsSaved)
+{
+    const std::string folder = Folder();
+    ZCScriptedDialogs dialogs;
+    ASSERT_NO_FATAL_FAILURE(MakeAnUnsavedScene(dialogs));
+
+    dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
+    EXPECT_FALSE(UserCloses());
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    const ZSShownMsgBox& asked = dialogs.MsgBoxes()[1];
+    EXPECT_TRUE(asked.text.startsWith("The console could not save:\n- the scenes: cannot write " +
+                                      QString::fromStdString(folder) + "/"))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("Not a directory")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("If the program ends now, these changes are lost.")) << asked.text.toStdString();
+    EXPECT_EQ(asked.captions, (QStringList{"Cancel", "No", "Yes"}));
+    EXPECT_EQ(asked.defaultIndex, 2);
+    EXPECT_EQ(asked.escapeIndex, 0);
+    EXPECT_FALSE(m_pWnd->Sessions().IsClosing());
+
+    // Tried again with nothing freed: asked again; then freed, and tried again: saved, and the end.
+    dialogs.AnswerMsgBox(eMsgBoxBtnYes);
+    dialogs.AnswerMsgBoxWith([&](ZCBaseCustomMsgBox&) {
+        std::remove(folder.c_str());
+        return static_cast<int>(eMsgBoxBtnYes);
+    });
+    EXPECT_TRUE(UserCloses());
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 4u);
+    EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
+    EXPECT_NE(ReadAll(QString::fromStdString(folder + "/scenes.yaml")).find("Full4"), std::string::npos);
+}
+
+// "No" ends without it: the close goes on, and the console does not tell it again at its next start.
+TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsLetGoOnlyByTheUsersNo)
+{
+    ZCScriptedDialogs dialogs;
+    ASSERT_NO_FATAL_FAILURE(MakeAnUnsavedScene(dialogs));
+    dialogs.AnswerMsgBox(eMsgBoxBtnNo);
+    EXPECT_TRUE(UserCloses());
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 2u);
+    EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
+    // The program's end: the console stops, its last try fails, and it keeps no note of it.
+    Settle();
+    StopEngine();
+    for (const std::string& folder : {m_Home + "/data/Tarno Audio/Logs", m_Home + "/config/Tarno Audio"})
+        EXPECT_NE(access((folder + "/KQ4Mixer unsaved console state.txt").c_str(), F_OK), 0) << folder;
 }
 
 TEST_F(MainWndSessions, LoadRequestRestoresASavedSessionAndIgnoresASecondRequestMeanwhile)

@@ -1,12 +1,16 @@
 // The state files' writer: writes handed over while a write runs are coalesced to the newest of
 // each file, a stop writes what is queued before it returns, the thread exists only between the
-// first save and the stop, and a failed write is told once and tried again. The ordered lock of the session files
-// lets every caller queued behind its holder in, in the order they asked.
+// first save and the stop, and a failed write is told once and tried again on its own time, never
+// landing over a newer state of its file, and handed back when the stop's last try fails too. The
+// ordered lock of the session files lets every caller queued behind its holder in, in the order
+// they asked.
 #include <algorithm>
 #include <condition_variable>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,6 +20,7 @@
 
 #include "simconsoletestsupport.h"
 #include "zcsimfilewriter.h"
+#include "zcsimorderedmutex.h"
 
 namespace {
 
@@ -30,7 +35,8 @@ protected:
     {
         return [this, path, n](std::string& error) { return Write(path, n, error); };
     }
-    // A state numbered below 0 fails as a full disk would.
+    // A state numbered below 0, or one of the failing states, fails as a full disk would; any other
+    // lands: the file then holds it.
     int Write(const std::string& path, int n, std::string& error)
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
@@ -41,10 +47,45 @@ protected:
         m_Cond.wait(lock, [this] { return !m_bHeld; });
         --m_UnderWay[path];
         m_Writes.emplace_back(path, n);
-        if (n >= 0)
+        if (n >= 0 && m_FailingStates.count(n) == 0)
+        {
+            m_Disk[path] = n;
             return 0;
+        }
         error = "cannot write " + path + ": No space left on device";
         return -1006;
+    }
+    // The writes of these states fail until there is room again.
+    void Fail(std::initializer_list<int> states)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_FailingStates.insert(states.begin(), states.end());
+    }
+    void RoomAgain()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_FailingStates.clear();
+    }
+    // The state the file holds; -1 when none landed.
+    int Holds(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        const auto held = m_Disk.find(path);
+        return held == m_Disk.end() ? -1 : held->second;
+    }
+    // How many writes of the file have begun.
+    int WritesOf(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return static_cast<int>(std::count_if(m_Writes.begin(), m_Writes.end(),
+                                              [&](const ZTWrite& write) { return write.first == path; })) +
+               m_UnderWay[path];
+    }
+    // Writes wait from here until Release().
+    void Hold()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bHeld = true;
     }
     // Waits (bounded) until a write has begun.
     bool WaitWriting()
@@ -57,6 +98,11 @@ protected:
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         return m_Cond.wait_for(lock, kWait, [this, count] { return m_Entered >= count; });
+    }
+    int Entered()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Entered;
     }
     // The most writes of one file that were under way at once.
     int MostAtOnce()
@@ -84,6 +130,8 @@ protected:
     std::map<std::string, int> m_UnderWay;  // writes of each file begun and not ended
     int m_MostAtOnce = 0;
     std::vector<ZTWrite> m_Writes;
+    std::set<int> m_FailingStates;
+    std::map<std::string, int> m_Disk;  // what each file holds
     ZCSimFileWriter m_Writer;
 };
 
@@ -226,6 +274,152 @@ TEST_F(ZCFileWriterTest, AFileWrittenAtOnceIsNeverWrittenByTheThreadAtTheSameTim
     };
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_LT(at({"a.yaml", 1}), at({"a.yaml", 2})) << "the older state landed last";
+}
+
+// A failed write of a file is replaced by the file's next state: what the file holds once the retry
+// has run, and once the stop has, is that newer state, never the older one landing over it.
+TEST_F(ZCFileWriterTest, AFailedStateNeverLandsOverTheNewerStateOfItsFileAtTheRetryOrAtTheStop)
+{
+    for (const bool atTheStop : {false, true})
+    {
+        SCOPED_TRACE(atTheStop ? "at the stop" : "at the retry");
+        const std::string file = atTheStop ? "b.yaml" : "a.yaml";
+        Release();
+        m_Writer.SetRetryInterval(std::chrono::hours(1));
+        Fail({1});
+        m_Writer.Save(file, Numbered(file, 1));
+        ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+        m_Writer.Save(file, Numbered(file, 2));
+        ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+        ASSERT_EQ(Holds(file), 2);
+        RoomAgain();  // an older state kept beside the newer one would land now
+        if (atTheStop)
+            m_Writer.Stop();
+        else
+        {
+            m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
+            ASSERT_TRUE(m_Writer.WaitLanded(kWait));
+        }
+        EXPECT_EQ(Holds(file), 2);
+        m_Writer.Stop();
+        EXPECT_EQ(Holds(file), 2);
+    }
+}
+
+// A caller's write made at once of a file (the lock set) and the thread's retry of the same file's
+// failed write, in both orders: the caller's newer state is what the file holds after the retry and
+// after the stop. Each order is forced by holding the first write until the second has come.
+TEST_F(ZCFileWriterTest, AWriteMadeAtOnceDuringTheRetryOfItsFileLandsLastWhicheverBegan)
+{
+    Release();
+    m_Writer.SetRetryInterval(std::chrono::hours(1));
+    Fail({1, 10});
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 1));
+    m_Writer.Save("b.yaml", Numbered("b.yaml", 10));  // another file's retry shows when the retry ran
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    ASSERT_EQ(WritesOf("a.yaml"), 1);
+
+    // The thread first: its retry of a, which fails again, is under way when the caller writes.
+    Hold();
+    m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
+    ASSERT_TRUE(WaitEntered(3));
+    m_Writer.SetRetryInterval(std::chrono::hours(1));  // what fails now waits, and nothing spins
+    std::string error;
+    std::thread caller([&] { EXPECT_EQ(m_Writer.WriteNow("a.yaml", Numbered("a.yaml", 2), error), 0); });
+    // Expected, not asserted: the caller's thread is let go and joined whatever happened.
+    EXPECT_TRUE(m_Writer.WaitForCallers(1, kWait)) << "the caller's write did not wait for the retry under way";
+    Release();
+    caller.join();
+    RoomAgain();  // a retry of the failed older state would land now
+    m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
+    ASSERT_TRUE(m_Writer.WaitLanded(kWait));
+    EXPECT_EQ(Holds("a.yaml"), 2) << "after the retry";
+    EXPECT_EQ(Holds("b.yaml"), 10);
+    m_Writer.Stop();
+    EXPECT_EQ(Holds("a.yaml"), 2) << "after the stop";
+
+    // The caller first: its write is under way when the failed write's time comes.
+    m_Writer.SetRetryInterval(std::chrono::hours(1));
+    Fail({3, 11});
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 3));
+    m_Writer.Save("b.yaml", Numbered("b.yaml", 11));
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    const int begun = Entered();
+    Hold();
+    std::thread later([&] { EXPECT_EQ(m_Writer.WriteNow("a.yaml", Numbered("a.yaml", 4), error), 0); });
+    EXPECT_TRUE(WaitEntered(begun + 1));
+    RoomAgain();
+    m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
+    EXPECT_TRUE(WaitEntered(begun + 2)) << "b's retry did not begin";
+    Release();
+    later.join();
+    ASSERT_TRUE(m_Writer.WaitLanded(kWait));
+    EXPECT_EQ(Holds("a.yaml"), 4) << "after the retry";
+    EXPECT_EQ(Holds("b.yaml"), 11);
+    m_Writer.Stop();
+    EXPECT_EQ(Holds("a.yaml"), 4) << "after the stop";
+    EXPECT_EQ(MostAtOnce(), 1);
+}
+
+// Each file's failed write is tried again a retry interval after its own failure: another file
+// that fails again and again meanwhile never holds it back.
+TEST_F(ZCFileWriterTest, AFileThatKeepsFailingNeverHoldsBackAnotherFilesRetry)
+{
+    Release();
+    m_Writer.SetRetryInterval(std::chrono::milliseconds(300));
+    Fail({1});
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 1));
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    // b fails far more often than a's interval, each failure a new one.
+    const auto bound = std::chrono::steady_clock::now() + kWait;
+    int n = -1;
+    while (WritesOf("a.yaml") < 2 && std::chrono::steady_clock::now() < bound)
+    {
+        m_Writer.Save("b.yaml", Numbered("b.yaml", n--));
+        ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    }
+    EXPECT_GE(WritesOf("a.yaml"), 2) << "a's retry waited for b to stop failing";
+}
+
+// The stop's last try of a failed write that fails again hands the file back with its reason, and
+// the next failure of it (the console's next run) is told again; one whose last try lands, or whose
+// newer state landed, is not handed back. Tried again at once (the program's end), each file is
+// written as far as it can be, and only what still fails is answered.
+TEST_F(ZCFileWriterTest, WhatTheStopCannotWriteIsHandedBackAndANewRunTellsItAgain)
+{
+    Release();
+    std::vector<std::string> told;
+    std::mutex toldMutex;
+    m_Writer.SetFailed([&](const std::string& key, const std::string&) {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        told.push_back(key);
+    });
+    m_Writer.SetRetryInterval(std::chrono::hours(1));
+    Fail({1, 2, 3});
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 1));
+    m_Writer.Save("b.yaml", Numbered("b.yaml", 2));
+    m_Writer.Save("c.yaml", Numbered("c.yaml", 3));
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    EXPECT_EQ(m_Writer.Unwritten().size(), 3u);
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_FailingStates.erase(1);  // room for a alone
+    }
+    const ZCSimFileWriter::ZTUnwritten after = m_Writer.TryAgainNow(kWait);
+    EXPECT_EQ(after, (ZCSimFileWriter::ZTUnwritten{{"b.yaml", "cannot write b.yaml: No space left on device"},
+                                                   {"c.yaml", "cannot write c.yaml: No space left on device"}}));
+    EXPECT_EQ(Holds("a.yaml"), 1);
+    m_Writer.Save("c.yaml", Numbered("c.yaml", 4));  // c's newer state lands
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    EXPECT_EQ(m_Writer.Stop(),
+              (ZCSimFileWriter::ZTUnwritten{{"b.yaml", "cannot write b.yaml: No space left on device"}}));
+    EXPECT_EQ(Holds("c.yaml"), 4);
+    EXPECT_TRUE(m_Writer.Stop().empty()) << "handed back twice";
+
+    m_Writer.Save("b.yaml", Numbered("b.yaml", 2));
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    std::lock_guard<std::mutex> lock(toldMutex);
+    EXPECT_EQ(told, (std::vector<std::string>{"a.yaml", "b.yaml", "c.yaml", "b.yaml"}));
 }
 
 }  // namespace

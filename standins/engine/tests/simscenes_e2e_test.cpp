@@ -1282,6 +1282,81 @@ TEST_F(SimSceneFilesE2E, AStoreThatCannotBeWrittenIsToldOnceAndWrittenOnceItCanB
     }
 }
 
+// A scene the console told as kept "at the latest when the program ends" is not lost without a
+// word: the program's end asks for what is still unsaved and gets it named with its reason; tried
+// again once there is room, it lands; let go by the user, it is not told again; and a run that
+// ends by a signal with it unsaved tells it at the next start, once.
+TEST_F(SimSceneFilesE2E, AStoreNotSavedByTheEndIsNamedToTheEndAndToldAtTheNextStartOnce)
+{
+    const std::string note = m_Home + "/config/Tarno Audio/KQ4Mixer unsaved console state.txt";
+    const auto askEnd = [this](int letGo, std::string& text) {
+        ZSMixerCommand ask(eMixerCommandType_WriteUnsavedState);
+        ask.m_Result = 0;
+        ask.m_Arg1 = letGo;
+        EXPECT_EQ(m_pRx->SendMixerCommand(&ask), 0);
+        text = ask.m_Text;
+        return ask.m_Result;
+    };
+    enum class ZEEnd
+    {
+        eSignal,
+        eLetGo,
+        eTriedAgain
+    };
+    for (const ZEEnd end : {ZEEnd::eSignal, ZEEnd::eLetGo, ZEEnd::eTriedAgain})
+    {
+        SCOPED_TRACE(static_cast<int>(end));
+        const std::string blocker = m_Home + "/full" + std::to_string(static_cast<int>(end));
+        std::ofstream(blocker) << "not a folder";  // no write below it can succeed, as on a full disk
+        const std::string state = blocker + "/scenes.yaml";
+        m_Client.Clear();
+        ASSERT_EQ(Start(state), 0);
+        ASSERT_EQ(NewScene(-1, "Full4"), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        ASSERT_EQ(m_Client.Questions().size(), 1u) << ::testing::PrintToString(m_Client.Questions());
+        EXPECT_NE(m_Client.Questions()[0].find("at the latest when the program ends"), std::string::npos);
+
+        std::string unsaved;
+        ASSERT_EQ(askEnd(0, unsaved), 1);
+        EXPECT_EQ(unsaved.rfind("the scenes: cannot write " + blocker + "/", 0), 0u) << unsaved;
+        EXPECT_NE(unsaved.find("Not a directory"), std::string::npos) << unsaved;
+        if (end == ZEEnd::eLetGo)
+            EXPECT_EQ(askEnd(1, unsaved), 1);
+        if (end == ZEEnd::eTriedAgain)
+        {
+            ASSERT_EQ(std::remove(blocker.c_str()), 0);
+            EXPECT_EQ(askEnd(0, unsaved), 0);
+            EXPECT_EQ(unsaved, "");
+        }
+        StopEngine();
+
+        m_Client.Clear();
+        ASSERT_EQ(Start(state), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        const std::vector<std::string> told = m_Client.Questions();
+        if (end == ZEEnd::eSignal)
+        {
+            ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+            EXPECT_EQ(told[0].rfind("When the program last ended, the console could not save the following", 0), 0u)
+                << told[0];
+            EXPECT_NE(told[0].find("- the scenes: cannot write " + blocker + "/"), std::string::npos) << told[0];
+            EXPECT_NE(access(note.c_str(), F_OK), 0) << "the note outlived its telling";
+        }
+        else
+            EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+        if (end == ZEEnd::eTriedAgain)
+            EXPECT_EQ(SceneNames()[0], "Full4");
+        StopEngine();
+
+        // Told once: the start after does not tell it again.
+        m_Client.Clear();
+        ASSERT_EQ(Start(state), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+        StopEngine();
+    }
+}
+
 // A kill between the write of a snapshot and of the list that names it leaves the list before the
 // store and a snapshot no one names, or a temporary file of a write cut short (planted here, as the
 // kill leaves them): the start reads the list as it was, and the next write removes the stray

@@ -1021,6 +1021,25 @@ TEST_F(SimSessionsE2E, AChangeWhoseStateFileCannotBeWrittenIsToldOnceAndWrittenA
         Restart();
         EXPECT_TRUE(file.m_Holds()) << ReadSessionFile(file.m_Path);
         EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+
+        // Unsaved again, by a new run (told again), and the run ends with it, as by a signal: the
+        // next start says what was lost, once, whatever the disk is like by then.
+        ASSERT_EQ(std::remove(file.m_Path.c_str()), 0);
+        ASSERT_EQ(::mkdir(file.m_Path.c_str(), 0700), 0);
+        file.m_Change(1);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        ASSERT_EQ(m_Client.Questions().size(), 1u) << ::testing::PrintToString(m_Client.Questions());
+        Restart(false, [&] { ASSERT_EQ(::rmdir(file.m_Path.c_str()), 0); });
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        const std::vector<std::string> atStart = m_Client.Questions();
+        ASSERT_EQ(atStart.size(), 1u) << ::testing::PrintToString(atStart);
+        EXPECT_NE(
+            atStart[0].find(std::string("- the ") + file.m_What + ": cannot write " + file.m_Path + ": Is a directory"),
+            std::string::npos)
+            << atStart[0];
+        Restart();
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
     }
 }
 
