@@ -9,6 +9,7 @@
 
 #include "simconsoletestsupport.h"
 #include "simfiletestsupport.h"
+#include "simlargesession.h"
 #include "zcsimscenes.h"
 #include "zcsimsessions.h"
 #include "zsmixercommandscenes.h"
@@ -24,30 +25,6 @@ constexpr ZTKey kInputMute{0, 0, 7, -1, -1, 11};
 ZTKey ExtraControl(std::size_t i)
 {
     return {0, 31, 7, -1, -1, 11 + static_cast<int32_t>(i)};
-}
-
-// The input strips' controls of a large console: control i on input i % 31, its number past every
-// control the fixture names, each value its own (eighths, which the session's six decimals give
-// exactly).
-ZTKey LargeControl(std::size_t i)
-{
-    return {0, static_cast<int32_t>(i % 31), 7, -1, -1, 1000 + static_cast<int32_t>(i / 31)};
-}
-double LargeValue(std::size_t i, int variant)
-{
-    return static_cast<double>(i % 997) * 0.125 + variant;
-}
-std::string LargeSession(std::size_t count, int variant)
-{
-    std::string text = "qrv: 2\nproduct: KQ4\nconfig: {inputs: 32}\ncontrols:\n";
-    text.reserve(count * 48);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const ZTKey key = LargeControl(i);
-        text += "- [" + std::to_string(key[0]) + ", " + std::to_string(key[1]) + ", 7, -1, -1, " +
-                std::to_string(key[5]) + ", " + std::to_string(LargeValue(i, variant)) + ", '']\n";
-    }
-    return text;
 }
 
 // The snapshot files of a folder by name, each with its text.
@@ -114,9 +91,10 @@ protected:
             looked.push_back(i);
         looked.push_back(count - 1);
         for (std::size_t i : looked)
-            if (ControlValue(LargeControl(i)) != LargeValue(i, variant))
-                return ::testing::AssertionFailure() << "control " << i << " holds " << ControlValue(LargeControl(i))
-                                                     << ", not " << LargeValue(i, variant);
+            if (ControlValue(SimLargeSession::Control(i)) != SimLargeSession::Value(i, variant))
+                return ::testing::AssertionFailure()
+                       << "control " << i << " holds " << ControlValue(SimLargeSession::Control(i)) << ", not "
+                       << SimLargeSession::Value(i, variant);
         return ::testing::AssertionSuccess();
     }
 };
@@ -194,7 +172,7 @@ TEST_F(SimSceneFilesKeptE2E, AStoreOfTheMostControlsASceneHoldsIsKeptAndOneMoreI
     ASSERT_GT(ZCSimScenes::kMaxSnapshotControls, session);
     const std::size_t extra = ZCSimScenes::kMaxSnapshotControls - session;
     ASSERT_EQ(Start(), 0);
-    ASSERT_EQ(LoadSession(LargeSession(session, 3)), 0);
+    ASSERT_EQ(LoadSession(SimLargeSession::Text(session, 3)), 0);
     for (std::size_t i = 0; i < extra; ++i)
         ASSERT_EQ(SetControlValue(ExtraControl(i), 0.5 + static_cast<double>(i)), 0);
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 1), 0);
@@ -210,7 +188,7 @@ TEST_F(SimSceneFilesKeptE2E, AStoreOfTheMostControlsASceneHoldsIsKeptAndOneMoreI
 
     // After a restart, other values everywhere; the recall brings back every one the store held.
     ASSERT_EQ(Start(), 0);
-    ASSERT_EQ(LoadSession(LargeSession(16, 7)), 0);
+    ASSERT_EQ(LoadSession(SimLargeSession::Text(16, 7)), 0);
     for (std::size_t i = 0; i < extra; ++i)
         ASSERT_EQ(SetControlValue(ExtraControl(i), -1.0), 0);
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);

@@ -19,6 +19,7 @@
 
 #include "simconsoletestsupport.h"
 #include "simfiletestsupport.h"
+#include "simlargesession.h"
 #include "zcsimscenesfile.h"
 #include "zcsimsessions.h"
 #include "zemixerparamtype.h"
@@ -1099,33 +1100,6 @@ TEST_F(SimScenesE2E, AStoreThatCannotBeWrittenIsToldWithItsReasonOnceUntilAWrite
 
 namespace {
 
-// The input strips' controls of a large console: control i on input i % 31 (input 32 is recall
-// safe), its number past every control the fixture names, each value its own.
-ZTKey LargeControl(std::size_t i)
-{
-    return {0, static_cast<int32_t>(i % 31), 7, -1, -1, 1000 + static_cast<int32_t>(i / 31)};
-}
-
-// Eighths, which the session's six decimals give exactly.
-double LargeValue(std::size_t i, int variant)
-{
-    return static_cast<double>(i % 997) * 0.125 + variant;
-}
-
-// A session file of `count` such controls, each at its value of the variant.
-std::string LargeSession(std::size_t count, int variant)
-{
-    std::string text = "qrv: 2\nproduct: KQ4\nconfig: {inputs: 32}\ncontrols:\n";
-    text.reserve(count * 48);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const ZTKey key = LargeControl(i);
-        text += "- [" + std::to_string(key[0]) + ", " + std::to_string(key[1]) + ", 7, -1, -1, " +
-                std::to_string(key[5]) + ", " + std::to_string(LargeValue(i, variant)) + ", '']\n";
-    }
-    return text;
-}
-
 // A scenes state of the first version: every snapshot inline.
 std::string FirstVersionState(std::size_t scenes, std::size_t controls)
 {
@@ -1138,9 +1112,9 @@ std::string FirstVersionState(std::size_t scenes, std::size_t controls)
                 "]}\n      snapshot:\n        controls:\n";
         for (std::size_t i = 0; i < controls; ++i)
         {
-            const ZTKey key = LargeControl(i);
+            const ZTKey key = SimLargeSession::Control(i);
             text += "          - [0, " + std::to_string(key[1]) + ", 7, -1, -1, " + std::to_string(key[5]) + ", " +
-                    std::to_string(LargeValue(i, static_cast<int>(s))) + ", \"\"]\n";
+                    std::to_string(SimLargeSession::Value(i, static_cast<int>(s))) + ", \"\"]\n";
         }
         text += "        routing: []\n";
     }
@@ -1178,9 +1152,10 @@ protected:
             looked.push_back(i);
         looked.push_back(count - 1);
         for (std::size_t i : looked)
-            if (ControlValue(LargeControl(i)) != LargeValue(i, variant))
-                return ::testing::AssertionFailure() << "control " << i << " holds " << ControlValue(LargeControl(i))
-                                                     << ", not " << LargeValue(i, variant);
+            if (ControlValue(SimLargeSession::Control(i)) != SimLargeSession::Value(i, variant))
+                return ::testing::AssertionFailure()
+                       << "control " << i << " holds " << ControlValue(SimLargeSession::Control(i)) << ", not "
+                       << SimLargeSession::Value(i, variant);
         return ::testing::AssertionSuccess();
     }
     std::vector<std::string> SnapshotFiles() { return FilesMatching(Snapshots(), "*.snap"); }
@@ -1196,7 +1171,7 @@ TEST_F(SimSceneFilesE2E, TenNewScenesOfA20000ControlConsoleAreAllKeptAcrossARest
     ASSERT_EQ(Start(State()), 0);
     for (int variant = 0; variant < 10; ++variant)
     {
-        ASSERT_EQ(LoadSession(LargeSession(kControls, variant)), 0);
+        ASSERT_EQ(LoadSession(SimLargeSession::Text(kControls, variant)), 0);
         ASSERT_EQ(NewScene(2 + variant, "Song " + std::to_string(variant)), 0);
     }
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(30)));
@@ -1222,14 +1197,14 @@ TEST_F(SimSceneFilesE2E, ASceneOfTheLargestSessionIsKept)
 {
     const std::size_t controls = ZCSimSessions::kMaxMixControls;
     ASSERT_EQ(Start(State()), 0);
-    ASSERT_EQ(LoadSession(LargeSession(controls, 3)), 0);
+    ASSERT_EQ(LoadSession(SimLargeSession::Text(controls, 3)), 0);
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 1), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(30)));
     EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
     StopEngine();
 
     ASSERT_EQ(Start(State()), 0);
-    ASSERT_EQ(LoadSession(LargeSession(16, 7)), 0);
+    ASSERT_EQ(LoadSession(SimLargeSession::Text(16, 7)), 0);
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
     EXPECT_TRUE(HoldsLarge(controls, 3, 61));
 }
@@ -1249,7 +1224,7 @@ TEST_F(SimSceneFilesE2E, AStoreThatCannotBeWrittenIsToldOnceAndWrittenOnceItCanB
         ASSERT_EQ(Start(state), 0);
         for (int i = 0; i < 4; ++i)
         {
-            ASSERT_EQ(LoadSession(LargeSession(100 + 300 * static_cast<std::size_t>(i), i)), 0);
+            ASSERT_EQ(LoadSession(SimLargeSession::Text(100 + 300 * static_cast<std::size_t>(i), i)), 0);
             ASSERT_EQ(NewScene(-1, "Blocked " + std::to_string(i)), 0);
             ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         }
@@ -1321,7 +1296,9 @@ TEST_F(SimSceneFilesE2E, AStoreNotSavedByTheEndIsNamedToTheEndAndToldAtTheNextSt
         EXPECT_EQ(unsaved.rfind("the scenes: cannot write " + blocker + "/", 0), 0u) << unsaved;
         EXPECT_NE(unsaved.find("Not a directory"), std::string::npos) << unsaved;
         if (end == ZEEnd::eLetGo)
+        {
             EXPECT_EQ(askEnd(1, unsaved), 1);
+        }
         if (end == ZEEnd::eTriedAgain)
         {
             ASSERT_EQ(std::remove(blocker.c_str()), 0);
@@ -1345,7 +1322,9 @@ TEST_F(SimSceneFilesE2E, AStoreNotSavedByTheEndIsNamedToTheEndAndToldAtTheNextSt
         else
             EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
         if (end == ZEEnd::eTriedAgain)
+        {
             EXPECT_EQ(SceneNames()[0], "Full4");
+        }
         StopEngine();
 
         // Told once: the start after does not tell it again.
@@ -1364,7 +1343,7 @@ TEST_F(SimSceneFilesE2E, AStoreNotSavedByTheEndIsNamedToTheEndAndToldAtTheNextSt
 TEST_F(SimSceneFilesE2E, AKillBetweenASnapshotAndTheListLeavesTheLastListWholeAndTheStrayFilesGoLater)
 {
     ASSERT_EQ(Start(State()), 0);
-    ASSERT_EQ(LoadSession(LargeSession(500, 1)), 0);
+    ASSERT_EQ(LoadSession(SimLargeSession::Text(500, 1)), 0);
     ASSERT_EQ(NewScene(2, "Kept"), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     StopEngine();
@@ -1383,7 +1362,7 @@ TEST_F(SimSceneFilesE2E, AKillBetweenASnapshotAndTheListLeavesTheLastListWholeAn
     ASSERT_EQ(Start(State()), 0);
     EXPECT_EQ(ReadKeptFile(State()), list);
     EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore", "Kept"}));
-    ASSERT_EQ(LoadSession(LargeSession(500, 2)), 0);
+    ASSERT_EQ(LoadSession(SimLargeSession::Text(500, 2)), 0);
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 3), 0);
     EXPECT_TRUE(HoldsLarge(500, 1));
 
@@ -1418,7 +1397,7 @@ TEST_F(SimSceneFilesE2E, ASceneWhoseSnapshotIsMissingOrDamagedIsToldOnceAndNever
         SCOPED_TRACE(c.m_Name);
         m_Client.Clear();
         ASSERT_EQ(Start(State()), 0);
-        ASSERT_EQ(LoadSession(LargeSession(64, 1)), 0);
+        ASSERT_EQ(LoadSession(SimLargeSession::Text(64, 1)), 0);
         ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         StopEngine();
@@ -1430,7 +1409,7 @@ TEST_F(SimSceneFilesE2E, ASceneWhoseSnapshotIsMissingOrDamagedIsToldOnceAndNever
             std::ofstream(files[0], std::ios::trunc) << c.m_Text;
 
         ASSERT_EQ(Start(State()), 0);
-        ASSERT_EQ(LoadSession(LargeSession(64, 2)), 0);
+        ASSERT_EQ(LoadSession(SimLargeSession::Text(64, 2)), 0);
         m_Client.Clear();
         EXPECT_EQ(Command(eMixerCommandType_RecallScene, 2), -1017);
         EXPECT_EQ(Command(eMixerCommandType_RecallScene, 2), -1017);
@@ -1506,7 +1485,7 @@ TEST_F(SimSceneFilesE2E, AStateOfTheFirstVersionIsReadWholeAndKeptWithTheScenesA
         }
         if (run == 0)
         {
-            ASSERT_EQ(LoadSession(LargeSession(kControls, 8)), 0);
+            ASSERT_EQ(LoadSession(SimLargeSession::Text(kControls, 8)), 0);
             ASSERT_EQ(NewScene(kScenes - 1, "Added"), 0);
             // The recalled scene as the file had it, for the next run to find.
             ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
