@@ -3,11 +3,15 @@
 // window's, the same requests the SHOW tab's SCENES page makes.
 #include "zctopbar_kq.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include "zccustomlabel.h"
 #include "zcmainwndinterface.h"
@@ -36,7 +40,8 @@ void ZCTopBar_KQ::ReplaceSceneMenu()
         m_pSceneMenu->deleteLater();
     m_pSceneMenu = new QMenu(this);
     m_pSceneMenu->setObjectName(QStringLiteral("SceneMenu"));
-    m_pSceneMenu->setStyleSheet(kMenuStyle);
+    // A show's scenes can make more pages than a screen holds: the menu then scrolls.
+    m_pSceneMenu->setStyleSheet(kMenuStyle + QStringLiteral("QMenu {menu-scrollable: 1;}"));
     connect(m_pSceneMenu, &QMenu::triggered, this, &ZCTopBar_KQ::OnSceneMenuItemClicked);
 }
 
@@ -97,13 +102,22 @@ void ZCTopBar_KQ::ShowSceneMenu()
 {
     if (!m_bSceneMenuEnabled || !m_pSceneMenu || m_pSceneMenu->isVisible() || m_pSceneMenu->isActiveWindow())
         return;
+    const QPoint place = MenuPositionUnder(m_Form.SceneLabel);
     if (!m_SceneList.empty() && !m_pSceneMenu->actions().isEmpty())
     {
         // As tall as its entries are, each at its own height (a separator is a thin line, not a
-        // row): no empty band below the last, and the last never cut.
-        m_pSceneMenu->setFixedSize(kSceneMenuWidth, m_pSceneMenu->sizeHint().height());
+        // row): no empty band below the last, and the last never cut. A show's hundreds of scenes
+        // make more pages than a screen holds: the menu is then as tall as the screen and scrolls
+        // (its style lets it), so that every page stays in reach.
+        int height = m_pSceneMenu->sizeHint().height();
+        const QScreen* screen = QGuiApplication::screenAt(place);
+        if (screen == nullptr)
+            screen = m_Form.SceneLabel->screen();  // the place lies off every screen: the bar's own
+        if (screen != nullptr)
+            height = std::min(height, screen->availableGeometry().height());
+        m_pSceneMenu->setFixedSize(kSceneMenuWidth, height);
     }
-    m_pSceneMenu->exec(MenuPositionUnder(m_Form.SceneLabel));
+    m_pSceneMenu->exec(place);
 }
 
 bool ZCTopBar_KQ::IsSceneMenuOpen()

@@ -7,8 +7,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <atomic>
 #include <condition_variable>
@@ -529,9 +532,9 @@ class MainWndScenesWired : public ZCSimConsoleTest
 {
 protected:
     // The KQ4 window on the console with three scenes, as its notification client.
-    void StartWindow()
+    void StartWindow(const char* fixture = kThreeScenes)
     {
-        m_pApi->UseFixtureText(kThreeScenes);
+        m_pApi->UseFixtureText(fixture);
         ASSERT_EQ(StartEngine(), 0);
         m_pMainWnd.reset(m_Builder.CreateMainWindow(ZSStartupOptions()));
         m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
@@ -681,6 +684,69 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
     EXPECT_TRUE(toggleReturnedClosed);
     EXPECT_EQ(emittedOffTheGUIThread, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+}
+
+// A show's 1,000 scenes make 40 pages, more than a screen holds: the top bar's scene menu is then
+// no taller than the screen and scrolls, so that the last page is reached with the wheel and the
+// scene on it recalled; a short list keeps the menu exactly as tall as its entries.
+TEST_F(MainWndScenesWired, TheSceneMenuOfAShowScrollsToItsLastPage)
+{
+    std::string fixture = "fixture: 1\nscenes:\n  list:\n";
+    for (int i = 0; i < static_cast<int>(ZSMixerParamScenesList::kMaxScenes); ++i)
+        fixture += "    - {name: Cue" + std::to_string(i + 1) + "}\n";
+    StartWindow(fixture.c_str());
+    ZCMixerAppMainWnd* wnd = m_pMainWnd.get();
+    wnd->SetEngineReady(true);
+    wnd->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar());
+    ASSERT_NE(topBar, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return wnd->Services().GetSceneCount() == ZSMixerParamScenesList::kMaxScenes; }, 10000));
+
+    int screenHeight = 0;
+    int menuHeight = 0;
+    bool lastInView = false;
+    bool lastInViewAfterScroll = false;
+    QString lastTitle;
+    QTimer inspect;
+    inspect.setInterval(10);
+    QObject::connect(&inspect, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || menu->objectName() != QStringLiteral("SceneMenu") || !menu->isVisible() ||
+            menu->actions().isEmpty())
+            return;
+        inspect.stop();
+        screenHeight = menu->screen()->availableGeometry().height();
+        menuHeight = menu->height();
+        QAction* last = menu->actions().last();
+        lastTitle = last->text();
+        lastInView = menu->rect().contains(menu->actionGeometry(last));
+        // The wheel over the menu, as a user turns it to the end of the list.
+        for (int turn = 0; turn < 60 && !menu->rect().contains(menu->actionGeometry(last)); ++turn)
+        {
+            const QPoint at = menu->rect().center();
+            QWheelEvent wheel(at, menu->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(menu, &wheel);
+        }
+        lastInViewAfterScroll = menu->rect().contains(menu->actionGeometry(last));
+        menu->close();
+    });
+    // A menu that never comes or never fills is closed, so the test fails rather than waits.
+    QTimer::singleShot(10000, wnd, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    inspect.start();
+    topBar->OnSceneMenuBtnClicked();  // builds the menu from the scene list and opens it
+    inspect.stop();
+
+    EXPECT_EQ(lastTitle, QStringLiteral("Scene 976-1000"));
+    ASSERT_GT(screenHeight, 0) << "the scene menu did not open";
+    EXPECT_LE(menuHeight, screenHeight) << "the menu runs past the screen";
+    EXPECT_FALSE(lastInView) << "a screen this small was expected to hold fewer pages than 40";
+    EXPECT_TRUE(lastInViewAfterScroll) << "the last page could not be scrolled into view";
 }
 
 TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWindows)
