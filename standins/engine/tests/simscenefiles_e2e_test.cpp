@@ -19,7 +19,7 @@ using namespace tqMixerNS;
 namespace {
 
 using ZTKey = std::array<int32_t, 6>;
-constexpr ZTKey kInputMute{0, 0, 7, -1, -1, 11};
+constexpr ZTKey kFileTestInputMute{0, 0, 7, -1, -1, 11};
 
 // Input 31's controls, which no large session below sets: the store's controls past the session's.
 ZTKey ExtraControl(std::size_t i)
@@ -109,7 +109,7 @@ TEST_F(SimSceneFilesKeptE2E, ADamagedListIsKeptAsideWithItsSnapshotsWhichNoLater
     ASSERT_EQ(Start(), 0);
     for (int scene : {0, 1})
     {
-        ASSERT_EQ(SetControlValue(kInputMute, 0.25 + scene), 0);
+        ASSERT_EQ(SetControlValue(kFileTestInputMute, 0.25 + scene), 0);
         ASSERT_EQ(Command(eMixerCommandType_StoreScene, scene), 0);
     }
     ASSERT_TRUE(m_pApi->Flush(kWait));
