@@ -4,6 +4,7 @@
 #include "zcdragdrop.h"
 
 #include <cstring>
+#include <string>
 
 using namespace pvmtest;
 using namespace tqNative;
@@ -202,19 +203,31 @@ TEST_F(DragDrop, TheFirstOfSeveralDroppedFilesReachesTheViewAsEvent18)
     }
 }
 
+// A dropped file list in wide names is read as UTF-8; a lone surrogate, read as well as it can be,
+// becomes U+FFFD.
 TEST_F(DragDrop, WideNamesBecomeUtf8)
 {
-    const char16_t name[] = u"/m\u00FCsic/\u00E9t\u00E9.wav";
-    std::vector<std::uint8_t> bytes(20);
-    PVM::ZSFileListHeader header{20, 0, 0, 0, 1};
-    std::memcpy(bytes.data(), &header, 20);
-    bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(name),
-                 reinterpret_cast<const std::uint8_t*>(name) + sizeof name);
-    bytes.insert(bytes.end(), 2, 0);
-    Offer offer(kClipFormatFileList, GlobalWith(bytes.data(), bytes.size()));
-    ASSERT_EQ(SimulateDrop(ViewWindow(), offer.m_Data, Screen(1, 1), 0, nullptr), kS_OK);
-    ASSERT_NE(m_Events.Last(PVM::eEventFileDropped), nullptr);
-    EXPECT_EQ(m_Events.Last(PVM::eEventFileDropped)->customText, "/m\xC3\xBCsic/\xC3\xA9t\xC3\xA9.wav");
+    const struct
+    {
+        std::u16string name;
+        std::string text;
+    } cases[] = {
+        {u"/m\u00FCsic/\u00E9t\u00E9.wav", "/m\xC3\xBCsic/\xC3\xA9t\xC3\xA9.wav"},
+        {u"/a\xD83D.wav", "/a\xEF\xBF\xBD.wav"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::uint8_t> bytes(20);
+        PVM::ZSFileListHeader header{20, 0, 0, 0, 1};
+        std::memcpy(bytes.data(), &header, 20);
+        const auto* name = reinterpret_cast<const std::uint8_t*>(c.name.c_str());
+        bytes.insert(bytes.end(), name, name + (c.name.size() + 1) * sizeof(char16_t));
+        bytes.insert(bytes.end(), 2, 0);
+        Offer offer(kClipFormatFileList, GlobalWith(bytes.data(), bytes.size()));
+        ASSERT_EQ(SimulateDrop(ViewWindow(), offer.m_Data, Screen(1, 1), 0, nullptr), kS_OK) << c.text;
+        ASSERT_NE(m_Events.Last(PVM::eEventFileDropped), nullptr) << c.text;
+        EXPECT_EQ(m_Events.Last(PVM::eEventFileDropped)->customText, c.text);
+    }
 }
 
 TEST_F(DragDrop, AnXmlFileDescriptionDeliversTheLastRegionsFileName)
@@ -305,22 +318,6 @@ TEST_F(DragDrop, ADraggedPathIsReadAsStrictUtf8)
         EXPECT_EQ(PVM::DragAsFileSource(c.path.c_str(), m_View), static_cast<int>(kDropEffectCopy)) << c.what;
         EXPECT_TRUE(other.m_Target.m_Units == c.units) << c.what;
     }
-}
-
-// A wide file name with a lone surrogate is read as well as it can be: the surrogate becomes U+FFFD.
-TEST_F(DragDrop, ALoneSurrogateInADroppedWideNameBecomesTheReplacementCharacter)
-{
-    const char16_t name[] = u"/a\xD83D.wav";
-    std::vector<std::uint8_t> bytes(20);
-    PVM::ZSFileListHeader header{20, 0, 0, 0, 1};
-    std::memcpy(bytes.data(), &header, 20);
-    bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(name),
-                 reinterpret_cast<const std::uint8_t*>(name) + sizeof name);
-    bytes.insert(bytes.end(), 2, 0);
-    Offer offer(kClipFormatFileList, GlobalWith(bytes.data(), bytes.size()));
-    ASSERT_EQ(SimulateDrop(ViewWindow(), offer.m_Data, Screen(1, 1), 0, nullptr), kS_OK);
-    ASSERT_NE(m_Events.Last(PVM::eEventFileDropped), nullptr);
-    EXPECT_EQ(m_Events.Last(PVM::eEventFileDropped)->customText, "/a\xEF\xBF\xBD.wav");
 }
 
 TEST_F(DragDrop, EscapeDuringADragCancelsIt)

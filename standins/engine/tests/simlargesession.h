@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace SimLargeSession {
 
@@ -35,6 +38,22 @@ inline std::string Text(std::size_t count, int variant)
                 std::to_string(key[5]) + ", " + std::to_string(Value(i, variant)) + ", '']\n";
     }
     return text;
+}
+
+// Whether each of the first `count` such controls (every step-th, and the last) holds its value of
+// the variant, as `valueOf` reads a control's value from the console.
+template <typename ZTValueOf>
+::testing::AssertionResult HoldsValues(std::size_t count, int variant, std::size_t step, ZTValueOf valueOf)
+{
+    std::vector<std::size_t> looked;
+    for (std::size_t i = 0; i < count; i += step)
+        looked.push_back(i);
+    looked.push_back(count - 1);
+    for (std::size_t i : looked)
+        if (valueOf(Control(i)) != Value(i, variant))
+            return ::testing::AssertionFailure()
+                   << "control " << i << " holds " << valueOf(Control(i)) << ", not " << Value(i, variant);
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace SimLargeSession

@@ -1147,16 +1147,8 @@ protected:
     // of the variant.
     ::testing::AssertionResult HoldsLarge(std::size_t count, int variant, std::size_t step = 1)
     {
-        std::vector<std::size_t> looked;
-        for (std::size_t i = 0; i < count; i += step)
-            looked.push_back(i);
-        looked.push_back(count - 1);
-        for (std::size_t i : looked)
-            if (ControlValue(SimLargeSession::Control(i)) != SimLargeSession::Value(i, variant))
-                return ::testing::AssertionFailure()
-                       << "control " << i << " holds " << ControlValue(SimLargeSession::Control(i)) << ", not "
-                       << SimLargeSession::Value(i, variant);
-        return ::testing::AssertionSuccess();
+        return SimLargeSession::HoldsValues(count, variant, step,
+                                            [this](const ZTKey& key) { return ControlValue(key); });
     }
     std::vector<std::string> SnapshotFiles() { return FilesMatching(Snapshots(), "*.snap"); }
 };
