@@ -71,6 +71,17 @@ std::string ReadSessionFile(const std::string& path)
 class SimSessionsE2E : public ZCSimConsoleTest
 {
 protected:
+    // Loads a factory preset onto the current channel, as its menu entry does: what the console
+    // answered.
+    int LoadFactoryPreset(const char* title, int64_t userData)
+    {
+        auto command =
+            std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsLoadFactory);
+        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, title);
+        command->m_Extra = userData;
+        const int sent = m_pRx->SendMixerCommand(command.get());
+        return sent != 0 ? sent : command->m_Result;
+    }
     // A change of the user keys, which the console writes to its user-key state file: a user key
     // given the talk function.
     int AssignTalkToUserKey(const char* name = "TALK")
@@ -315,14 +326,6 @@ TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
                preset->m_Name.c_str() + (preset->m_Value != 0 && preset->m_Value != -1 ? "*" : "") + "\", scene " +
                std::to_string(recalled.m_Value + 1) + (sceneDirty.m_Value != 0 ? "*" : "");
     };
-    const auto factoryPreset = [&](const char* title, int64_t userData) {
-        auto command =
-            std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsLoadFactory);
-        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, title);
-        command->m_Extra = userData;
-        const int sent = m_pRx->SendMixerCommand(command.get());
-        return sent != 0 ? sent : command->m_Result;
-    };
     const auto scene = [&](int type, int index) {
         tqMixerNS::ZSMixerCommand command = tqMixerNS::MakeSceneCommand(type, index);
         const int sent = m_pRx->SendMixerCommand(&command);
@@ -362,7 +365,7 @@ TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
         // input and the fifth, which has no preset, changed, which changes the scene too.
         ASSERT_EQ(scene(recall, 1), 0);
         ASSERT_EQ(SelectChannel(third), 0);
-        ASSERT_EQ(factoryPreset("Kick", 200), 0);
+        ASSERT_EQ(LoadFactoryPreset("Kick", 200), 0);
         ASSERT_EQ(scene(tqMixerNS::eMixerCommandType_StoreScene, 1), 0);
         ASSERT_EQ(shown(), "channel 0/2, preset \"Kick\", scene 2");
         if (c.changed)
@@ -558,23 +561,15 @@ TEST_F(SimSessionsE2E, ALastStateStartRestoresOnlyTheChannelsTheConfigurationHol
 // what the next run could not show is not kept, and a held channel's preset still is.
 TEST_F(SimSessionsE2E, TheCurrentStateNamesNoChannelTheConfigurationNoLongerHolds)
 {
-    const auto factoryPreset = [&](const char* title, int64_t userData) {
-        auto command =
-            std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsLoadFactory);
-        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, title);
-        command->m_Extra = userData;
-        const int sent = m_pRx->SendMixerCommand(command.get());
-        return sent != 0 ? sent : command->m_Result;
-    };
     ASSERT_EQ(m_pRx->LoadConfigByType(2), 0);  // the largest configuration
     const ZSTrackID held(0, 1);
     const ZSTrackID named(0, 40);    // a preset
     const ZSTrackID changed(0, 41);  // no preset, changed since
     ASSERT_GT(TracksOfType(0), changed.m_Index);
     ASSERT_EQ(SelectChannel(held), 0);
-    ASSERT_EQ(factoryPreset("Kick", 200), 0);
+    ASSERT_EQ(LoadFactoryPreset("Kick", 200), 0);
     ASSERT_EQ(SelectChannel(named), 0);
-    ASSERT_EQ(factoryPreset("Snare", 201), 0);
+    ASSERT_EQ(LoadFactoryPreset("Snare", 201), 0);
     ASSERT_EQ(SetControlValue({0, changed.m_Index, 7, 0, -1, 0}, 0.6), 0);
     ASSERT_EQ(CurrentChannel(), named);
     const std::string statePath = Sessions() + "/CurrentKQ4.dat";
