@@ -190,14 +190,20 @@ int RecalledAfterPaste(int recalled, int position, int count)
     return recalled >= 0 && position >= 0 && position <= recalled ? recalled + count : recalled;
 }
 
+// How many of these rows stand above `row`: what a row moves up by once they are taken out.
+template <typename ZTRows>
+int RowsAbove(const ZTRows& rows, int row)
+{
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [row](int r) { return r < row; }));
+}
+
 // Where the recalled scene stands once these rows are gone: moved up by the rows above it; none
 // when it went itself.
 int RecalledAfterDelete(int recalled, const std::vector<int>& gone)
 {
     if (recalled < 0 || std::find(gone.begin(), gone.end(), recalled) != gone.end())
         return -1;
-    return recalled -
-           static_cast<int>(std::count_if(gone.begin(), gone.end(), [recalled](int row) { return row < recalled; }));
+    return recalled - RowsAbove(gone, recalled);
 }
 
 // Where the first of the moved rows stands once they went, in their order, before the target row
@@ -205,7 +211,7 @@ int RecalledAfterDelete(int recalled, const std::vector<int>& gone)
 int MovedRowsStart(const std::set<int>& moved, int target, int count)
 {
     const int end = std::min(std::max(target, 0), count);
-    return end - static_cast<int>(std::count_if(moved.begin(), moved.end(), [end](int row) { return row < end; }));
+    return end - RowsAbove(moved, end);
 }
 
 // Where the recalled scene stands once those rows moved to `first` on.
@@ -217,8 +223,7 @@ int RecalledAfterMove(int recalled, const std::set<int>& moved, int first)
     if (it != moved.end())
         return first + static_cast<int>(std::distance(moved.begin(), it));
     // Among the rows that stay, in their order, with the moved block put in at `first`.
-    const int stayingAbove = recalled - static_cast<int>(std::count_if(moved.begin(), moved.end(),
-                                                                       [recalled](int row) { return row < recalled; }));
+    const int stayingAbove = recalled - RowsAbove(moved, recalled);
     return stayingAbove < first ? stayingAbove : stayingAbove + static_cast<int>(moved.size());
 }
 
