@@ -70,9 +70,7 @@ ZCSimFileWriter::ZTUnwritten ZCSimFileWriter::TryAgainNow(std::chrono::milliseco
         m_Wake.notify_one();
     }
     m_Idle.wait_for(lock, bound, [this] { return m_Queued.empty() && m_Writing.empty(); });
-    ZTUnwritten unwritten;
-    for (const auto& failed : m_Failed)
-        unwritten[failed.first] = failed.second.m_Error;
+    ZTUnwritten unwritten = FailedWrites();
     for (const auto& queued : m_Queued)
         unwritten.emplace(queued.first, "its write has not ended yet");
     for (const std::string& writing : m_Writing)
@@ -83,6 +81,11 @@ ZCSimFileWriter::ZTUnwritten ZCSimFileWriter::TryAgainNow(std::chrono::milliseco
 ZCSimFileWriter::ZTUnwritten ZCSimFileWriter::Unwritten()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    return FailedWrites();
+}
+
+ZCSimFileWriter::ZTUnwritten ZCSimFileWriter::FailedWrites() const
+{
     ZTUnwritten unwritten;
     for (const auto& failed : m_Failed)
         unwritten[failed.first] = failed.second.m_Error;

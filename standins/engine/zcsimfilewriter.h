@@ -94,6 +94,8 @@ private:
     std::map<std::string, ZSPending>::iterator NextQueued();
     // The next failed write's time; time_point::max() when none waits. Under m_Mutex.
     ZTClock::time_point NextRetry() const;
+    // Each failed write waiting for its next try, with why it failed; under m_Mutex.
+    ZTUnwritten FailedWrites() const;
     // A new state of `key` handed over: its generation. Under m_Mutex.
     unsigned long long NewState(const std::string& key);
     // After a write of `key` ended: a failure of the file's newest state is kept for the next try
