@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 #include "utils/zlog.h"
@@ -196,13 +195,17 @@ void ZCSimConsole::ReadUnsavedNote()
     std::string note;
     for (const std::string& folder : UnsavedNoteFolders())
     {
-        std::ifstream in(folder + "/" + kUnsavedNoteName, std::ios::binary);
-        if (!in)
-            continue;
+        // Read as every state file is: a FIFO or a device under the note's name never holds the start.
         std::string text;
-        text.resize(kMaxUnsavedNoteBytes);
-        in.read(&text[0], static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
+        std::string error;
+        const ZESimFileRead read =
+            SimFile_Read(folder + "/" + kUnsavedNoteName, kMaxUnsavedNoteBytes, "unsaved-state note", text, error);
+        if (read != ZESimFileRead::eRead)
+        {
+            if (read != ZESimFileRead::eMissing)
+                ZLOG(6, "simulated console: " << error.c_str());
+            continue;
+        }
         if (!text.empty() && note.find(text) == std::string::npos)
             note += (note.empty() ? "" : "\n\n") + text;
     }
