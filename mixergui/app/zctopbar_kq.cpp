@@ -283,6 +283,8 @@ void ZCTopBar_KQ::ShowChannelDisplay()
     ShowChannelNavigation();
     m_Form.ChnDisplayTextCtrl->setEnabled(true);
     ApplyChannelColour();
+    if (m_pMainWndInt)
+        m_Form.SafeLabel->setVisible(m_pMainWndInt->IsCurrentChannelRecallSafe());
 }
 
 void ZCTopBar_KQ::ApplyChannelColour()

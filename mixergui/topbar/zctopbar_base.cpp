@@ -29,6 +29,7 @@
 #include "zcstylesheet.h"
 #include "zctopbar_common.h"
 #include "zctopbarbtnpanel.h"
+#include "zcutf8text.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
@@ -223,6 +224,9 @@ int ZCTopBar_Base::HideLockPage(uint16_t view)
     page->ShowPage();
     if (m_pLockPage)
         m_pLockPage->hide();
+    // What the console told of its channel while the lock page covered the page did not reach it.
+    ShowChannelDisplay();
+    ReadChannelFromConsole();
     return 0;
 }
 
@@ -236,6 +240,7 @@ bool ZCTopBar_Base::SelectTabPage(uint16_t view)
             it.value()->HidePage();
     SetCurrentTabId(view);
     ShowChannelDisplay();
+    ReadChannelFromConsole();
     if (LockCoversPages() && IsLocked())
     {
         // The chosen page stays hidden as well: nothing of a locked console shows beside the lock page.
@@ -357,6 +362,21 @@ void ZCTopBar_Base::SetChannelName(const QString& name)
         field->SetFullText(name);
         field->setCursorPosition(0);
     }
+}
+
+void ZCTopBar_Base::ReadChannelFromConsole()
+{
+    KQ4_ASSERT(m_pMainWndInt != 0);
+    if (!IsMainTab())
+        return;
+    ZSTrackID track(-1, -1);
+    if (m_pMainWndInt->GetCurrentChannelTrackID(track) == 0)
+    {
+        ZSMixerControl name = ZSMixerControl::At(track.m_TrackType, track.m_Index, eSection_ChannelName, -1, -1, -1);
+        if (m_pMainWndInt->GetMixerControl(&name) == 0)
+            SetChannelName(Utf8Field(name.m_Text, sizeof name.m_Text));
+    }
+    RefreshPresetLabel();
 }
 
 void ZCTopBar_Base::GetCurrentPresetText(QString& text)

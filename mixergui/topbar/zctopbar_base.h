@@ -191,6 +191,11 @@ protected:
     // Whether the lock page must cover the pages: an unreadable lock state counts as covering,
     // so a failed read never uncovers a page of a locked console.
     bool LockCoversPages();
+    // Shows the current channel's name and preset as the console holds them now. A top bar that
+    // shows a page fills these itself rather than waiting to be told: what the console tells of its
+    // current channel is addressed to a view, and a page that was hidden when it came (SETUP held up
+    // by the warning after an unclean end, a page just detached) never hears it.
+    void ReadChannelFromConsole();
 
     void SetStatusPart(ZCTopBar_Common* statusPart) { m_pStatusPart = statusPart; }
     void SetPageLayout(QBoxLayout* layout) { m_pPageLayout = layout; }

@@ -335,6 +335,78 @@ INSTANTIATE_TEST_SUITE_P(
                                     true},
                       ZSUncleanCase{"the resync is refused: the console keeps waiting", 0, -1, true, false}));
 
+// The top bar names the current channel once the warning after an unclean end is dealt with: the
+// console tells of its channel for the page it shows, which the bar hides behind SETUP while the
+// warning waits, so the bar reads the channel itself when it shows the page again. Whether it
+// had named no channel yet (the start) or the channel changed while the warning waited.
+struct ZSNameAfterWarningCase
+{
+    const char* what;
+    bool namedBefore;  // the bar named a channel before the warning
+    int step;          // the channel steps by this while the warning waits
+};
+void PrintTo(const ZSNameAfterWarningCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class MainWndNameAfterWarning : public MainWndAfterUncleanEnd,
+                                public ::testing::WithParamInterface<ZSNameAfterWarningCase>
+{};
+
+TEST_P(MainWndNameAfterWarning, TheTopBarNamesTheCurrentChannelOnceTheWarningIsDealtWith)
+{
+    const ZSNameAfterWarningCase& c = GetParam();
+    const auto consoleName = [&] {
+        tqMixerNS::ZSTrackID track(-1, -1);
+        EXPECT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(track), 0);
+        tqMixerNS::ZSMixerControl read;
+        FillControlRef(read, ZTControlKey{track.m_TrackType, track.m_Index, 8, -1, -1, -1});
+        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
+        return QString::fromUtf8(read.m_Text, static_cast<int>(strnlen(read.m_Text, sizeof read.m_Text)));
+    };
+    m_pWnd->SetHost(&m_Host);
+    ASSERT_TRUE(m_pTopBar->SelectTabPage(2));
+    if (!c.namedBefore)
+        m_pTopBar->Form().ChnDisplayTextCtrl->SetFullText(QString());
+    const QString before = consoleName();
+    m_pApi->ClearCalls();
+    ZCModalDriver driver(10000);
+    driver.ActWhenShown([&](QWidget& box) {
+        EXPECT_EQ(m_pTopBar->GetCheckedTabId(), 5) << "the warning waits on SETUP";
+        if (c.step != 0)
+        {
+            m_pWnd->Services().StepCurrentChannel(c.step);
+            Settle();
+        }
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("Ok") || button->property("Caption") == QStringLiteral("Ok"))
+            {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "the warning has no Ok";
+        box.close();
+    });
+    emit m_pWnd->GetEvents().showMainView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RecoveryEnds().empty(); }, 10000));
+    Settle();
+    ASSERT_TRUE(driver.Done());
+    ASSERT_EQ(m_pTopBar->GetCheckedTabId(), 2);
+    const QString now = consoleName();
+    ASSERT_FALSE(now.isEmpty());
+    EXPECT_EQ(now != before, c.step != 0) << "the console's channel did not step as the case asks";
+    EXPECT_EQ(m_pTopBar->Form().ChnDisplayTextCtrl->GetFullText().toStdString(), now.toStdString());
+    EXPECT_EQ(m_pTopBar->GetCurrentChannelName().toStdString(), now.toStdString());
+    m_pWnd->SetHost(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, MainWndNameAfterWarning,
+                         ::testing::Values(ZSNameAfterWarningCase{"no channel named yet, as at the start", false, 0},
+                                           ZSNameAfterWarningCase{"the next channel made current meanwhile", true, +1},
+                                           ZSNameAfterWarningCase{"no channel named yet and the channel changed", false,
+                                                                  +1}));
+
 namespace {
 
 // A console whose network holds no DSP server, for a product whose MIXER tab follows the network.

@@ -17,6 +17,7 @@
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
 #include "zcutf8text.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -49,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
@@ -156,6 +158,16 @@ public:
         track = m_Current;
         return 0;
     }
+    // The current channel's name; any other control is not scripted.
+    int GetMixerControl(ZSMixerControl* control) override
+    {
+        if (control->m_ControlRef.m_Section != eSection_ChannelName || !(control->GetTrackID() == m_Current))
+            return -25;
+        if (m_NameResult != 0)
+            return m_NameResult;
+        std::snprintf(control->m_Text, sizeof control->m_Text, "%s", m_ChannelName.c_str());
+        return 0;
+    }
     void SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view) override
     {
         m_Renames.push_back({text, id1, id2, id3, view.m_View});
@@ -230,6 +242,8 @@ public:
     ZSTrackID m_ColourTrack;
     int m_ColourSection = 0;
     ZSTrackID m_Current{0, 3};
+    std::string m_ChannelName = "Ch 4";
+    int m_NameResult = 0;
     std::vector<Written> m_Written;
     int m_TempoWriteResult = 0;
     double m_Tempo = 0;
@@ -626,6 +640,50 @@ TEST_F(TopBarTest, ThePresetLabelShowsTheConsolesPresetAndItsChangeMark)
         m_Wnd.m_PresetDirty = row.dirty;
         m_pTopBar->RefreshPresetLabel();
         EXPECT_EQ(Form().PresetLabel->GetFullText(), QString::fromLatin1(row.shown)) << row.name;
+    }
+}
+
+// A page the bar shows shows the console's current channel as the console holds it then, whatever
+// the bar heard before: the first page of a start that heard nothing yet, a page uncovered by the
+// lock after the channel changed behind it, a page shown again after the preset changed. A name
+// the console cannot read leaves the last one shown.
+TEST_F(TopBarTest, AShownPageNamesTheConsolesCurrentChannelWhateverTheBarHeardMeanwhile)
+{
+    AddPages();
+    const struct
+    {
+        const char* what;
+        bool throughTheLock;  // the page comes back from under the lock page, else it is selected
+        const char* name;
+        int nameResult;
+        const char* preset;
+        const char* shownName;
+        const char* shownPreset;
+    } rows[] = {
+        {"the first page shown", false, "Ch 4", 0, "", "Ch 4", "PRESET"},
+        {"renamed behind the lock", true, "Kick In", 0, "", "Kick In", "PRESET"},
+        {"a preset loaded meanwhile", false, "Kick In", 0, "Warm Vocal", "Kick In", "Warm Vocal"},
+        {"a name the console cannot read", false, "ignored", -25, "Warm Vocal", "Kick In", "Warm Vocal"},
+    };
+    ASSERT_TRUE(Form().ChnDisplayTextCtrl->GetFullText().isEmpty()) << "the bar starts with no name";
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.throughTheLock)
+        {
+            m_pTopBar->ShowLockPage();
+            ASSERT_FALSE(m_Pages[2]->IsShown());
+        }
+        m_Wnd.m_ChannelName = row.name;
+        m_Wnd.m_NameResult = row.nameResult;
+        m_Wnd.m_PresetName = row.preset;
+        if (row.throughTheLock)
+            ASSERT_EQ(m_pTopBar->HideLockPage(2), 0);
+        else
+            Select(2);
+        EXPECT_EQ(Form().ChnDisplayTextCtrl->GetFullText().toStdString(), row.shownName);
+        EXPECT_EQ(m_pTopBar->GetCurrentChannelName().toStdString(), row.shownName);
+        EXPECT_EQ(Form().PresetLabel->GetFullText().toStdString(), row.shownPreset);
     }
 }
 
