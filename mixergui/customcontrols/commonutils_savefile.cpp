@@ -57,6 +57,13 @@ QString ChooseSaveFile(QWidget* parent, const ZSSaveFileChoice& choice, ESaveFil
             continue;
         }
         const QString file = QFile::decodeName(QByteArray::fromStdString(target));
+        const QString caveat = choice.m_Caveat ? choice.m_Caveat(file) : QString();
+        if (!caveat.isEmpty() &&
+            AskMsgBox(parent, caveat, {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1, 1) != eMsgBoxBtnYes)
+        {
+            directory = file;
+            continue;
+        }
         const QFileInfo info(file);
         // A folder is never replaced (the save says why it fails); a link, even a broken one, is.
         if ((info.exists() || info.isSymLink()) && !info.isDir() &&

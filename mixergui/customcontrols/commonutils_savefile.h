@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace tqMixerAppUtils {
@@ -21,6 +23,10 @@ struct ZSSaveFileChoice
     QString m_Extension;     // with its dot (".qrv"); added to a name that does not end in it
     QStringList m_Reserved;  // files no save may replace
     QString m_ReservedText;  // told when the user chose one of them
+    // What a file of that name would go without once saved, as a question whether to save it all the
+    // same ("Yes" / "No"), asked before it is written; empty when it lacks nothing. None: nothing is
+    // asked.
+    std::function<QString(const QString& file)> m_Caveat;
 };
 
 enum class ESaveFileChoice
@@ -31,8 +37,10 @@ enum class ESaveFileChoice
 };
 
 // Shows the save-file dialog until the user chooses a file that may be written, or cancels. A name
-// the console would refuse is told and the dialog comes again; a file that exists is replaced only
-// after "Yes" to the question that names it, and "No" brings the dialog back on that name. The
+// the console would refuse is told and the dialog comes again; a name the choice's caveat names is
+// written only after "Yes" to the question that says it, "No" bringing the dialog back on that name;
+// a file that exists is replaced only after "Yes" to the question that names it,
+// and "No" brings the dialog back on that name. The
 // file to write (empty unless eChosen); outcome, when given, says why.
 QString ChooseSaveFile(QWidget* parent, const ZSSaveFileChoice& choice, ESaveFileChoice* outcome = nullptr);
 

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include <condition_variable>
@@ -486,10 +487,12 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
 {
     const ZCBoxesInTurn inTurn;
     ESaveFileChoice chosen = ESaveFileChoice::eCancelled;
-    const QString file = ChooseSaveFile(
-        parent,
-        SessionSaveChoice(mainWnd, "Save " + mainWnd->GetMixerLabel() + " Session File", startFolder, "Sessions"),
-        &chosen);
+    ZSSaveFileChoice choice =
+        SessionSaveChoice(mainWnd, "Save " + mainWnd->GetMixerLabel() + " Session File", startFolder, "Sessions");
+    // Said before the file is written, while another name is still a click away: afterwards the
+    // page could not even rename it, as the rename's record names no longer path either.
+    choice.m_Caveat = LongSessionPathQuestion;
+    const QString file = ChooseSaveFile(parent, choice, &chosen);
     if (chosen == ESaveFileChoice::eReserved)
         return eSessionRefused;
     if (chosen == ESaveFileChoice::eCancelled)
@@ -555,6 +558,37 @@ int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
     if (status != 0)
         ShowSessionSaveError(status, parent, file, SaveFailureReason(file, *answered));
     return status;
+}
+
+QString LongSessionPathQuestion(const QString& path)
+{
+    const int bytes = path.toUtf8().size();
+    if (bytes <= kSessionRecordPathBytes)
+        return QString();
+    // Not refused: the session file itself is whole and loads again, and a deep folder may leave
+    // the user no shorter path.
+    return QString("The path of this session has %1 bytes:\n%2\nA session whose path has more than %3 bytes (a plain "
+                   "letter, digit or space takes one, an accented letter two or three, other symbols up to four) is "
+                   "saved and loads whole, but it cannot take a note or be renamed on the SESSIONS page.\nSave it "
+                   "under this name all the same? No chooses another name.")
+        // In one pass: a path may hold "%3" of its own.
+        .arg(QString::number(bytes), WrappableInMessage(path), QString::number(kSessionRecordPathBytes));
+}
+
+QString WrappableInMessage(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int from = 0;
+    for (int to = characters.toNextBoundary(); to > 0; to = characters.toNextBoundary())
+    {
+        if (from > 0)
+            out += QChar(0x200B);  // ZERO WIDTH SPACE: a place to wrap that shows nothing
+        out += text.midRef(from, to - from);
+        from = to;
+    }
+    return out;
 }
 
 QString SessionSaveFailureText(const QString& path, const QString& reason)

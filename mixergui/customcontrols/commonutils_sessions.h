@@ -89,4 +89,18 @@ QString SessionSaveFailureText(const QString& path, const QString& reason);
 // The prefix and the file's base name shortened in the middle to 45 characters in all.
 QString MakeTitleWithFileName(const QString& prefix, const QString& path);
 
+// The most bytes of UTF-8 in which the console's note and rename records name a session file: a
+// session with a longer path is saved and loaded whole, but takes no note and no rename on the
+// SESSIONS page.
+constexpr int kSessionRecordPathBytes = 127;
+
+// The question a save as asks before it writes a session under a path longer than the records
+// name, saying what the session will go without; empty for a path they name.
+QString LongSessionPathQuestion(const QString& path);
+
+// A file's path or name as a message shows it: whole, free to wrap between any two characters (a
+// long name holds no space to wrap at, and a box would cut it at its right edge). Invisible marks
+// go between the characters, never inside one.
+QString WrappableInMessage(const QString& text);
+
 }  // namespace tqMixerAppUtils

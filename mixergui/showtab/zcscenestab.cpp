@@ -980,16 +980,29 @@ void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)
     m_AwaitedRecalledReport = RecalledAfterMove(m_CurrentRow, rows, first);
 }
 
-void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
+void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name, bool leaving)
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
     const QString refusal = SceneNameRefusal(name, kMaxNameBytes);
     if (!refusal.isEmpty())
     {
+        // The user left the cell: no name is what clearing it and clicking away means to most, and
+        // the old name stays without a word. Opened again, the cell would take the next click
+        // anywhere on the page and ask again.
+        if (leaving && name.trimmed().isEmpty())
+            return;
+        if (leaving)
+        {
+            tqMixerAppUtils::AskMsgBox(
+                this, refusal + QStringLiteral(" Scene %1 keeps its name \"%2\".").arg(index + 1).arg(NameOfRow(index)),
+                {QStringLiteral("Ok")}, 0, 0, 5);
+            return;
+        }
         tqMixerAppUtils::AskMsgBox(this,
-                                   refusal + QStringLiteral(" Scene %1 keeps its name \"%2\" until you change it.")
-                                                 .arg(index + 1)
-                                                 .arg(NameOfRow(index)),
+                                   refusal +
+                                       QStringLiteral(" Change it, or press Escape to keep scene %1's name \"%2\".")
+                                           .arg(index + 1)
+                                           .arg(NameOfRow(index)),
                                    {QStringLiteral("Ok")}, 0, 0, 5);
         // What was typed is not lost: the name cell opens again holding it, to be mended. The cell's
         // editor is still closing when this runs, so it opens once the table is done with it.

@@ -130,7 +130,11 @@ public slots:
     void OnPasteSceneRequested(int32_t row);
     void OnDeleteSceneBtnClicked();
     void OnMoveSelectedRows(int32_t target);
-    void OnSceneNameChangeRequested(int32_t index, QString name);
+    // A name typed into a scene's cell. Ended with Return or Tab, a name the scene cannot take is
+    // said why, with Escape as the way to keep the old one, and the cell opens again holding it;
+    // left (a click elsewhere), an empty one keeps the old name without a word and a too long one
+    // is said once, the cell closed: leaving the cell never brings the question back.
+    void OnSceneNameChangeRequested(int32_t index, QString name, bool leaving = false);
 
 protected:
     void showEvent(QShowEvent* event) override;

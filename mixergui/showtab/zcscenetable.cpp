@@ -165,10 +165,10 @@ bool ZCSceneTableModel::IsCellEditable(int row, int column) const
            !m_pGrid->m_Cells[static_cast<size_t>(row)][static_cast<size_t>(column)].m_bReadOnly;
 }
 
-void ZCSceneTableModel::RequestCellText(int row, int column, const QString& text)
+void ZCSceneTableModel::RequestCellText(int row, int column, const QString& text, bool leaving)
 {
     if (IsInside(row, column))
-        emit cellTextChanged(row, text);
+        emit cellTextChanged(row, text, leaving);
 }
 
 void ZCSceneTableModel::SetCellText(int row, int column, const QString& text)
@@ -244,10 +244,22 @@ void ZCSceneTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (sceneModel && line && sceneModel->IsCellEditable(index.row(), index.column()))
     {
-        sceneModel->RequestCellText(index.row(), index.column(), line->text());
+        sceneModel->RequestCellText(index.row(), index.column(), line->text(), m_bLeaving);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool ZCSceneTableDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // The base commits the editor's text as it loses the focus, from within this call; Return and
+    // Tab commit it from the event loop, after the key.
+    const bool leaving = event->type() == QEvent::FocusOut;
+    const bool before = m_bLeaving;
+    m_bLeaving = leaving || before;
+    const bool handled = QStyledItemDelegate::eventFilter(object, event);
+    m_bLeaving = before;
+    return handled;
 }
 
 QSize ZCSceneTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const

@@ -69,14 +69,18 @@ public:
     bool IsPasteMode() const { return m_bPasteMode; }
     QPixmap GetPasteMarker() const;
     bool IsCellEditable(int row, int column) const;
-    void RequestCellText(int row, int column, const QString& text);
+    // A name typed into a cell, for the page to take or refuse. `leaving` when the user left the
+    // cell (a click elsewhere, the focus gone) rather than ended it with Return or Tab: the page
+    // then keeps the old name rather than asking again, so a refused name cannot hold the user in
+    // the cell.
+    void RequestCellText(int row, int column, const QString& text, bool leaving = false);
     void SetCellText(int row, int column, const QString& text);
     void RefreshAllCells();
     void NotifyLayoutChanged();
     bool IsSceneRow(int row) const;
 
 signals:
-    void cellTextChanged(int32_t row, QString text);
+    void cellTextChanged(int32_t row, QString text, bool leaving);
     void moveSelectedRows(int32_t target);
 
 private:
@@ -95,12 +99,18 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // Notes whether the commit the editor's event brings is the user leaving the cell.
+    bool eventFilter(QObject* object, QEvent* event) override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // A text too long for its cell shows its whole self as the cell's tool tip.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
     // The text as a cell of that width shows it: cut with an ellipsis when it does not fit.
     static QString ShownText(const QFontMetrics& metrics, const QString& text, int width);
+
+private:
+    // Set while the editor's focus-out commits what it holds.
+    bool m_bLeaving = false;
 };
 
 class ZCSceneTableView : public QTableView

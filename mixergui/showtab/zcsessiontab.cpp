@@ -64,10 +64,16 @@ QString ButtonStyle(const ButtonRow& row)
     return style;
 }
 
+static_assert(ZCSessionTab::kMaxFieldBytes == kSessionRecordPathBytes, "the records name a session in as many bytes");
+
 bool FitsField(const QString& text)
 {
     return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes;
 }
+
+// How the bytes of a text are counted, for a refusal that names a limit in bytes.
+const char* const kBytesOfUtf8 =
+    "a plain letter, digit or space takes one, an accented letter two or three, other symbols up to four";
 
 // A session file as the recent list names it; empty (untitled) stays empty.
 QString AbsoluteSessionPath(const QString& path)
@@ -546,13 +552,24 @@ void ZCSessionTab::WriteHeldNote()
 
 void ZCSessionTab::WriteNote(const QString& path, const QString& note)
 {
-    if (!FitsField(path) || !FitsField(note))
+    // The record would cut either: refused whole rather than written to another file or cut. The
+    // session is named whole, free to wrap: a long name holds no space to wrap at.
+    if (!FitsField(path))
     {
-        // The record would cut it: refused whole rather than written to another file or cut.
-        ShowErrorMessage(this, QString("The note of %1 was not saved: a session path and a note can hold at most "
-                                       "%2 bytes.")
-                                   .arg(QFileInfo(path).completeBaseName())
-                                   .arg(kMaxFieldBytes));
+        ShowErrorMessage(this, QString("The note of %1 was not saved: a note can be kept only for a session whose path "
+                                       "has at most %2 bytes (%3), and this session's path has %4. Save the session "
+                                       "under a shorter name or in a folder with a shorter path to give it a note.")
+                                   .arg(WrappableInMessage(path), QString::number(kMaxFieldBytes),
+                                        QLatin1String(kBytesOfUtf8), QString::number(path.toUtf8().size())));
+        return;
+    }
+    if (!FitsField(note))
+    {
+        ShowErrorMessage(this, QString("The note of %1 was not saved: a note can hold at most %2 bytes (%3), and this "
+                                       "one has %4.")
+                                   .arg(WrappableInMessage(QFileInfo(path).completeBaseName()),
+                                        QString::number(kMaxFieldBytes), QLatin1String(kBytesOfUtf8),
+                                        QString::number(note.toUtf8().size())));
         return;
     }
     // The engine writes the whole file, after a save being written: off the GUI thread, on a record
@@ -640,12 +657,23 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
         RefreshSessionList();
         return;
     }
+    // The rename's record names both paths in as many bytes as the note's: a longer one is told
+    // with its length, and the session named whole.
     if (!FitsField(oldPath) || !FitsField(newPath))
     {
-        ShowErrorMessage(this, QString("Renaming of Session %1 is not possible: a session path can hold at most %2 "
-                                       "bytes.")
-                                   .arg(oldPath)
-                                   .arg(kMaxFieldBytes));
+        const bool oldTooLong = !FitsField(oldPath);
+        const QString why =
+            oldTooLong
+                ? QString("its path has %1 bytes, and a session can be renamed here only while its path has at "
+                          "most %2 (%3). SAVE AS can save it under a shorter name.")
+                      .arg(QString::number(oldPath.toUtf8().size()), QString::number(kMaxFieldBytes),
+                           QLatin1String(kBytesOfUtf8))
+                : QString("the new path would have %1 bytes, and a session's path can have at most %2 here (%3). "
+                          "Choose a shorter name.")
+                      .arg(QString::number(newPath.toUtf8().size()), QString::number(kMaxFieldBytes),
+                           QLatin1String(kBytesOfUtf8));
+        ShowErrorMessage(this, QString("Session %1 was not renamed to \"%2\": %3")
+                                   .arg(WrappableInMessage(oldPath), WrappableInMessage(newName), why));
         RefreshSessionList();
         return;
     }

@@ -29,10 +29,11 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         return kScenesFileNotFound;
     default:
         errors.push_back(error);
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     }
-    // The list as the console writes it; else a state of the first version, every snapshot inline.
-    if (text.compare(0, sizeof kScenesListHead - 1, kScenesListHead) != 0)
+    // The list as the console writes it (or an editor saved it, a byte-order mark before it); else a
+    // state of the first version, every snapshot inline.
+    if (text.compare(SimScenes_ByteOrderMarkBytes(text), sizeof kScenesListHead - 1, kScenesListHead) != 0)
         return SimScenes_ParseFirstVersion(path, text, state, errors, stop);
     std::string why;
     const int read = SimScenes_ParseList(path, text, state, why, stop);
@@ -90,7 +91,7 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimScenesWrite& write
     if (text.empty())
     {
         error = "the scenes could not be written as text";
-        return kScenesWrongParameters;
+        return kScenesNotWritable;
     }
     // A file the next start would refuse is not written: the last state that fits stays.
     if (text.size() > kMaxStateBytes)

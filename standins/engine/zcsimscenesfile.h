@@ -63,7 +63,12 @@ public:
         64 + ZCSimScenes::kMaxSnapshotControls * (6 * 12 + 25 + 2 * tqMixerNS::ZSMixerControl::kTextSize + 1) +
         ZCSimScenes::kMaxSnapshotRouting * 256;
 
-    // 0; -1002 when the file does not exist; -1017 when it does not hold a valid state, repeats a
+    // The answer for a file that is damaged or breaks a rule of its format: the scenes' own answer
+    // for a scene whose snapshot cannot be read, which the console tells the user with the file's
+    // place.
+    static constexpr int kDamaged = ZCSimScenes::kDamaged;
+
+    // 0; -1002 when the file does not exist; kDamaged when it does not hold a valid state, repeats a
     // key, holds a name, note or text the console could not keep (SimText_WhyNotKept), is not a
     // regular file or is larger than kMaxStateBytes (errors filled, each naming the file, the
     // state unchanged); kSimReadStopped when stop ended the parse (nothing said of the
@@ -83,7 +88,7 @@ public:
     // Where the snapshots of a scene state are kept, and the file of one of them.
     static std::string SnapshotFolder(const std::string& statePath);
     static std::string SnapshotPath(const std::string& statePath, const std::string& id);
-    // Reads a snapshot file: 0; -1002 when it is missing, -1017 when it is damaged or breaks a rule
+    // Reads a snapshot file: 0; -1002 when it is missing, kDamaged when it is damaged or breaks a rule
     // of the format (why names the file, line and column); the snapshot is unchanged then.
     static int ReadSnapshot(const std::string& path, ZSSimSnapshot& snapshot, std::string& why);
     // The same from a snapshot file's text; `path` names it in why.

@@ -16,14 +16,15 @@
 
 #include "zcsimkepttext.h"
 #include "zcsimscenes.h"
+#include "zcsimscenesfile.h"
 #include "zcsimstatefile.h"
 #include "zyamlbound.h"
 
 // The answers of the scene files' readers and writer.
-constexpr int kScenesFileNotFound = -1002;     // the file does not exist
-constexpr int kScenesWrongParameters = -1017;  // the file is damaged, or breaks a rule of its format
-constexpr int kScenesNotWritable = -1006;      // a file could not be written
-constexpr int kScenesTooLarge = -19;           // a state larger than its file may hold
+constexpr int kScenesFileNotFound = -1002;                     // the file does not exist
+constexpr int kScenesFileDamaged = ZCSimScenesFile::kDamaged;  // damaged, or breaks a rule of its format
+constexpr int kScenesNotWritable = -1006;                      // a file could not be written
+constexpr int kScenesTooLarge = -19;                           // a state larger than its file may hold
 
 // The first line of each line format, and the extension of a snapshot's file.
 constexpr char kScenesListHead[] = "kq4-scenes 1";
@@ -90,26 +91,37 @@ inline void SimScenes_AppendLineText(std::string& out, const std::string& text)
     out += '\n';
 }
 
-// The list of a scene state of the current version from its text: 0, or kScenesWrongParameters
+// The list of a scene state of the current version from its text: 0, or kScenesFileDamaged
 // with why (file, line and column), or kSimReadStopped once stop is set; the state unchanged
 // unless 0.
 int SimScenes_ParseList(const std::string& path, const std::string& text, ZSSimSceneState& state, std::string& why,
                         const std::atomic<bool>* stop);
 
 // A scene state of the first version (YAML, every snapshot inline) from its text: 0, or
-// kScenesWrongParameters with every error in errors (each naming the file and its place), or
+// kScenesFileDamaged with every error in errors (each naming the file and its place), or
 // kSimReadStopped once stop is set (errors empty); the state unchanged unless 0.
 int SimScenes_ParseFirstVersion(const std::string& path, const std::string& text, ZSSimSceneState& state,
                                 std::vector<std::string>& errors, const std::atomic<bool>* stop);
 
-// Reads the lines of a file of the line formats, each refusal at its line and column.
+// The bytes of a UTF-8 byte-order mark at the start of a text: an editor may put one before the
+// first line of a file it saves, as it may end each line with a carriage return. The YAML state
+// files take both, their places counted without the mark; the line formats do the same.
+inline std::size_t SimScenes_ByteOrderMarkBytes(const std::string& text)
+{
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
+// Reads the lines of a file of the line formats, each refusal at its line and column. A byte-order
+// mark before the first line is passed over (the first line's columns start after it), and a line
+// may end in a carriage return and a line feed as well as in a line feed alone.
 class ZCSimSceneLines
 {
 public:
     ZCSimSceneLines(const std::string& path, const std::string& text, std::string& why)
         : m_Path(path),
           m_Text(text),
-          m_Why(why)
+          m_Why(why),
+          m_Next(SimScenes_ByteOrderMarkBytes(text))
     {}
 
     // The next line (without its line feed); false at the end of the text.
@@ -120,6 +132,10 @@ public:
         m_Start = m_Next;
         const std::size_t end = m_Text.find('\n', m_Start);
         m_End = end == std::string::npos ? m_Text.size() : end;
+        // The console writes a carriage return in a text as "\\r": one before the line feed ends
+        // the line as the line feed does.
+        if (end != std::string::npos && m_End > m_Start && m_Text[m_End - 1] == '\r')
+            --m_End;
         m_Next = end == std::string::npos ? m_Text.size() : end + 1;
         m_bEndsLine = end != std::string::npos;
         ++m_Line;

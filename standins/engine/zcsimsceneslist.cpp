@@ -109,29 +109,29 @@ int SimScenes_ParseList(const std::string& path, const std::string& text, ZSSimS
     ZSSimSceneState read;
     int32_t count = 0;
     if (!reader.Expect(kScenesListHead) || !reader.NextWord("scenes"))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     std::size_t at = reader.At();
     if (!reader.Numbers(&count, 1))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     if (count < 0 || count > ZCSimScenes::kMaxScenes)
         return reader.OutOfRange(at, std::to_string(count) + " scenes are more than the " +
                                          std::to_string(ZCSimScenes::kMaxScenes) + " a console holds"),
-               kScenesWrongParameters;
+               kScenesFileDamaged;
     const auto isScene = [count](int32_t index) { return index >= -1 && index < count; };
     if (!reader.NextWord("recalled"))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     at = reader.At();
     if (!reader.Numbers(&read.m_Recalled, 1))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     if (!isScene(read.m_Recalled))
         return reader.OutOfRange(at, std::to_string(read.m_Recalled) + " is not a scene of the list"),
-               kScenesWrongParameters;
+               kScenesFileDamaged;
     if (!reader.NextWord("hot") || !reader.Numbers(read.m_Hot.data(), read.m_Hot.size()))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     for (int32_t slot : read.m_Hot)
         if (!isScene(slot))
             return reader.OutOfRange(reader.LineStart(), std::to_string(slot) + " is not a scene of the list"),
-                   kScenesWrongParameters;
+                   kScenesFileDamaged;
     read.m_Scenes.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
@@ -140,12 +140,12 @@ int SimScenes_ParseList(const std::string& path, const std::string& text, ZSSimS
         ZSSimScene scene;
         int32_t fields[2] = {};
         if (!reader.NextWord("scene"))
-            return kScenesWrongParameters;
+            return kScenesFileDamaged;
         // "<remote id> <locked> <snapshot>": the snapshot's id, or "-" for a scene that holds none.
         if (!reader.Numbers(fields, 2, true))
-            return kScenesWrongParameters;
+            return kScenesFileDamaged;
         if (fields[1] != 0 && fields[1] != 1)
-            return reader.Fail("the lock is 0 or 1", reader.At() - 2), kScenesWrongParameters;
+            return reader.Fail("the lock is 0 or 1", reader.At() - 2), kScenesFileDamaged;
         scene.m_RemoteID = fields[0];
         scene.m_bLocked = fields[1] == 1;
         const std::string id = reader.Rest();
@@ -153,18 +153,18 @@ int SimScenes_ParseList(const std::string& path, const std::string& text, ZSSimS
         {
             if (!ZSSimSnapshotSlot::IsId(id))
                 return reader.Fail("expected the id of a snapshot (16 hexadecimal digits in lower case) or \"-\""),
-                       kScenesWrongParameters;
+                       kScenesFileDamaged;
             scene.m_pSnapshot = ZSSimSnapshotSlot::OnDisk(id);
         }
         if (!ReadListText(reader, "name", scene.m_Name) || !ReadListText(reader, "note", scene.m_Note) ||
             !ReadScope(reader, "scope", scene.m_Scope))
-            return kScenesWrongParameters;
+            return kScenesFileDamaged;
         read.m_Scenes.push_back(std::move(scene));
     }
     if (!ReadScope(reader, "safe", read.m_RecallSafe) || !reader.Expect("end"))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     if (!reader.AtEnd())
-        return reader.Next(), reader.Fail("text after the end of the scene list"), kScenesWrongParameters;
+        return reader.Next(), reader.Fail("text after the end of the scene list"), kScenesFileDamaged;
     state = std::move(read);
     return 0;
 }

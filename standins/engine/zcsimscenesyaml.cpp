@@ -369,7 +369,7 @@ int SimScenes_ParseFirstVersion(const std::string& path, const std::string& text
         errors.push_back(YamlBound_Error(path, e));
     }
     if (!errors.empty())
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     state = std::move(parsed);
     return 0;
 }

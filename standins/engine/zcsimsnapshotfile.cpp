@@ -53,65 +53,64 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
     ZSSimSnapshot read;
     std::size_t count = 0;
     if (!reader.Expect(kSnapshotHead))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     if (!reader.Next())
-        return reader.FailAtEnd("expected \"controls <count>\""), kScenesWrongParameters;
+        return reader.FailAtEnd("expected \"controls <count>\""), kScenesFileDamaged;
     if (!reader.Count("controls", ZCSimScenes::kMaxSnapshotControls, count))
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     // The writer lists the controls in order, so a control given twice follows its first at once:
     // only the last control's line is kept, not a record of every one.
     ZSYamlFirstGiven last;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (!reader.Next())
-            return reader.FailAtEnd("expected " + std::to_string(count) + " controls"), kScenesWrongParameters;
+            return reader.FailAtEnd("expected " + std::to_string(count) + " controls"), kScenesFileDamaged;
         if (!reader.EndsLine())
-            return reader.FailCutShort(), kScenesWrongParameters;
+            return reader.FailCutShort(), kScenesFileDamaged;
         ZCSimControlStore::ZTKey key{};
         ZCSimControlStore::ZSEntry entry;
         for (int32_t& id : key)
             if (!reader.Int(id))
-                return kScenesWrongParameters;
+                return kScenesFileDamaged;
         if (!reader.Value(entry.m_Value) || !reader.Text(entry.m_Text))
-            return kScenesWrongParameters;
+            return kScenesFileDamaged;
         // One out of order, or given twice, is no file of the writer's.
         if (!read.m_Controls.empty() && !(read.m_Controls.rbegin()->first < key))
         {
             if (read.m_Controls.rbegin()->first == key)
-                return reader.FailGivenTwice(SimFile_ControlText(key), last), kScenesWrongParameters;
+                return reader.FailGivenTwice(SimFile_ControlText(key), last), kScenesFileDamaged;
             return reader.Fail(SimFile_ControlText(key) +
                                    " comes after a control it should precede: the controls are not in order",
                                reader.LineStart()),
-                   kScenesWrongParameters;
+                   kScenesFileDamaged;
         }
         last.m_Line = reader.Line();
         read.m_Controls.emplace_hint(read.m_Controls.end(), key, std::move(entry));
     }
     if (!reader.Next())
-        return reader.FailAtEnd("expected \"routing <count>\" or \"end\""), kScenesWrongParameters;
+        return reader.FailAtEnd("expected \"routing <count>\" or \"end\""), kScenesFileDamaged;
     if (!reader.Is("end"))
     {
         if (!reader.Count("routing", ZCSimScenes::kMaxSnapshotRouting, count))
-            return kScenesWrongParameters;
+            return kScenesFileDamaged;
         read.m_bHoldsRouting = true;
         read.m_Routing.resize(count);
         for (auto& record : read.m_Routing)
         {
             if (!reader.Next())
-                return reader.FailAtEnd("expected " + std::to_string(count) + " routing records"),
-                       kScenesWrongParameters;
+                return reader.FailAtEnd("expected " + std::to_string(count) + " routing records"), kScenesFileDamaged;
             if (!reader.EndsLine())
-                return reader.FailCutShort(), kScenesWrongParameters;
+                return reader.FailCutShort(), kScenesFileDamaged;
             if (!reader.Hex(&record, sizeof record))
-                return kScenesWrongParameters;
+                return kScenesFileDamaged;
         }
         if (!reader.Expect("end"))
-            return kScenesWrongParameters;
+            return kScenesFileDamaged;
     }
     else if (!reader.EndsLine())
-        return reader.Fail("expected \"end\" on a line of its own"), kScenesWrongParameters;
+        return reader.Fail("expected \"end\" on a line of its own"), kScenesFileDamaged;
     if (!reader.AtEnd())
-        return reader.Next(), reader.Fail("text after the end of the snapshot"), kScenesWrongParameters;
+        return reader.Next(), reader.Fail("text after the end of the snapshot"), kScenesFileDamaged;
     snapshot = std::move(read);
     return 0;
 }
@@ -127,7 +126,7 @@ int ZCSimScenesFile::ReadSnapshot(const std::string& path, ZSSimSnapshot& snapsh
         why = path + ": the file is missing";
         return kScenesFileNotFound;
     default:
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     }
     try
     {
@@ -137,6 +136,6 @@ int ZCSimScenesFile::ReadSnapshot(const std::string& path, ZSSimSnapshot& snapsh
     {
         // Memory included: a refusal of the file, never the end of the program.
         why = path + ": " + e.what();
-        return kScenesWrongParameters;
+        return kScenesFileDamaged;
     }
 }

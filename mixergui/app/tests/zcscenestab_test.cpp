@@ -523,7 +523,8 @@ TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)
     }
 }
 
-// A rename the scene cannot take is refused with a message; the scene keeps its name.
+// A rename ended with Return that the scene cannot take is refused with a message that says how to
+// keep the old name; the scene keeps its name.
 TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
 {
     const struct
@@ -532,19 +533,20 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
         QString typed;
         const char* message;  // null: taken
     } cases[] = {
-        {"empty", QString(), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\" until you change it."},
+        {"empty", QString(),
+         "A scene's name cannot be empty. Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"blanks", QStringLiteral(" "),
-         "A scene's name cannot be empty. Scene 2 keeps its name \"S2\" until you change it."},
+         "A scene's name cannot be empty. Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"200 characters", QString(200, QLatin1Char('x')),
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
          "letter two or three, other symbols up to four. This one has 200 characters in 200 bytes; its first 127 "
          "characters fit."
-         " Scene 2 keeps its name \"S2\" until you change it."},
+         " Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"70 two-byte letters", QString(70, QChar(0xE9)),
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
          "letter two or three, other symbols up to four. This one has 70 characters in 140 bytes; its first 63 "
          "characters fit."
-         " Scene 2 keeps its name \"S2\" until you change it."},
+         " Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"a name", QStringLiteral("Opener"), nullptr},
     };
     Start(Scenes(3, 0));
@@ -634,6 +636,87 @@ TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)
     QTest::keyClick(again, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Names()[1] == typed.left(20).toStdString(); }));
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+}
+
+// The name cell left (the focus gone to another control, as a click elsewhere takes it) with a name
+// the scene cannot take keeps the old name and closes: an empty one without a word, a too long one
+// said once. Nothing opens the cell again, so the next click anywhere is the user's, also after
+// Return on an empty name was refused and the cell opened again holding it. A name it can take is
+// the scene's as it is left.
+TEST_F(ScenesPage, TheNameCellLeftWithANameTheSceneCannotTakeKeepsTheOldNameAndStaysClosed)
+{
+    const QString tooLong(200, QLatin1Char('x'));
+    const struct
+    {
+        const char* name;
+        QString typed;
+        bool returnFirst;     // Return pressed on it first, its refusal answered
+        const char* leftBox;  // the message as the cell is left; null: none
+        const char* kept;
+    } cases[] = {
+        {"empty", QString(), false, nullptr, "S2"},
+        {"blanks", QStringLiteral("  "), false, nullptr, "S2"},
+        {"empty, after Return", QString(), true, nullptr, "S2"},
+        {"too long", tooLong, false,
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
+         "or three, other symbols up to four. This one has 200 characters in 200 bytes; its first 127 characters fit. "
+         "Scene 2 keeps its name \"S2\".",
+         "S2"},
+        {"a name", QStringLiteral("Opener"), false, nullptr, "Opener"},
+    };
+    Start(Scenes(3, 0));
+    m_pPage->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage.get()));
+    const auto openEditor = [this]() -> QLineEdit* {
+        for (QLineEdit* line : Rows()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ZCScriptedDialogs dialogs;
+        Table()->edit(m_pPage->GetSceneTableModel()->index(1, 2));
+        QLineEdit* editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+        editor->setText(c.typed);
+        std::size_t boxes = 0;
+        if (c.returnFirst)
+        {
+            dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.MsgBoxes().size() == 1u; }));
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text, QStringLiteral("A scene's name cannot be empty. Change it, or press "
+                                                                 "Escape to keep scene 2's name \"S2\"."));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() != nullptr && openEditor()->hasFocus(); }))
+                << "the cell is open again to be mended";
+            editor = openEditor();
+            boxes = 1;
+        }
+        if (c.leftBox)
+            dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        m_pPage->GetNotesEditor()->setFocus();  // where a click elsewhere takes the focus
+        // Whatever the page does with the name, it has done once the events queued meanwhile ran.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() == nullptr; }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(openEditor(), nullptr) << "the cell opened again";
+        ASSERT_EQ(dialogs.MsgBoxes().size(), boxes + (c.leftBox ? 1u : 0u));
+        if (c.leftBox)
+        {
+            EXPECT_EQ(dialogs.MsgBoxes().back().text, QString::fromLatin1(c.leftBox));
+        }
+        EXPECT_TRUE(m_pPage->GetNotesEditor()->hasFocus());
+        EXPECT_EQ(Names()[1], c.kept);
+        if (Names()[1] != "S2")
+        {
+            ASSERT_EQ(m_pWnd->RenameScene(1, QStringLiteral("S2")), 0);
+        }
+        m_pPage->UpdateSceneName(1, QStringLiteral("S2"));
+    }
 }
 
 // A name typed into a scene's cell renames no other scene when the list is filled again meanwhile
@@ -1638,19 +1721,19 @@ TEST_F(ScenesPage, TheNameEditorLiesWithinTheList)
 TEST_F(ScenesPage, AtTheConsolesLimitPasteAndNewSayWhyAndSendNothing)
 {
     Start(Scenes(999, 0));
+    // Every box of the test is answered, a box no step expects with a failure: a check that fails
+    // ends the test rather than leave it waiting in a box nothing answers.
+    ZCScriptedDialogs dialogs;
     ZCInputDlgDriver driver;
     Click(0);
     Click(1, Qt::ControlModifier);
     Press(m_pPage->GetCopySceneButton());
-    {
-        ZCScriptedDialogs dialogs;
-        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
-        Press(m_pPage->GetPasteSceneButton());
-        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-        EXPECT_EQ(dialogs.MsgBoxes()[0].text,
-                  "The console holds at most 1000 scenes and holds 999 now, so the 2 copied scenes cannot be pasted: "
-                  "there is room for 1 more. Delete scenes you no longer need to make room.");
-    }
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+    Press(m_pPage->GetPasteSceneButton());
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+              "The console holds at most 1000 scenes and holds 999 now, so the 2 copied scenes cannot be pasted: "
+              "there is room for 1 more. Delete scenes you no longer need to make room.");
     EXPECT_EQ(PastesSent(), 0);
     EXPECT_EQ(Names().size(), 999u);
 
@@ -1658,6 +1741,7 @@ TEST_F(ScenesPage, AtTheConsolesLimitPasteAndNewSayWhyAndSendNothing)
     Click(1);
     Press(m_pPage->GetCopySceneButton());
     Press(m_pPage->GetPasteSceneButton());
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << dialogs.MsgBoxes().back().text.toStdString();
     ASSERT_EQ(Names().size(), 1000u);
     m_pWnd->m_Commands.clear();
 
@@ -1670,11 +1754,11 @@ TEST_F(ScenesPage, AtTheConsolesLimitPasteAndNewSayWhyAndSendNothing)
     for (const auto& road : roads)
     {
         SCOPED_TRACE(road.first);
-        ZCScriptedDialogs dialogs;
+        const std::size_t before = dialogs.MsgBoxes().size();
         dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
         road.second();
-        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-        EXPECT_EQ(dialogs.MsgBoxes()[0].text, full);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), before + 1);
+        EXPECT_EQ(dialogs.MsgBoxes().back().text, full);
         EXPECT_EQ(driver.Shown(), 0) << "a name was asked that could not be kept";
         EXPECT_TRUE(m_pWnd->m_Commands.empty());
     }
@@ -1735,6 +1819,42 @@ TEST_F(ScenesPage, TheDraggedRowsAreTheSelectionWhereTheyLand)
     Press(m_pPage->GetDeleteSceneButton());
     Deliver();
     EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "N2", "N4"}));
+}
+
+// A drag of several scenes leaves all of them the selection where they land, not only the first:
+// DELETE then takes every scene that was dragged. The rows are chosen with a click and a
+// shift-click, and the drag starts on one of them, as the user does it.
+TEST_F(ScenesPage, TheDraggedRowsOfASeveralRowDragAreAllTheSelectionWhereTheyLand)
+{
+    StartHearingTheConsole(Scenes(5, 0));
+    Click(1);
+    Click(2, Qt::ShiftModifier);
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), (std::set<int>{1, 2}));
+    QWindow* window = m_pPage->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto inWindow = [this](int row) { return Rows()->mapTo(m_pPage->window(), RowCentre(row)); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(1));
+    QTest::mouseMove(window, inWindow(2));
+    QTest::mouseMove(window, inWindow(4));
+    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), (std::set<int>{1, 2})) << "the press kept the rows";
+    std::unique_ptr<QMimeData> dragged(
+        m_pPage->GetSceneTableModel()->mimeData(Table()->selectionModel()->selectedIndexes()));
+    QDragEnterEvent enter(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Rows(), &enter);
+    QDragMoveEvent over(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Rows(), &over);
+    QDropEvent drop(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Rows(), &drop);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(4));
+    Deliver();
+
+    ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S4", "S2", "S3", "S5"}));
+    EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), (std::set<int>{2, 3}));
+    EXPECT_EQ(Table()->currentIndex().row(), 2);
+    EXPECT_EQ(m_pPage->GetCurrentRow(), 0);
+    Press(m_pPage->GetDeleteSceneButton());
+    Deliver();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S4", "S5"}));
 }
 
 // With no scene selected the notes take no typing, and they look it: not the framed panel they are

@@ -34,9 +34,11 @@
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "showtabtestsupport.h"
+#include "zccustommsgbox.h"
 #include "zccustommultilinetextedit.h"
 #include "zcformcomparison.h"
 #include "zcmainwndevents.h"
+#include "zcqcustompushbutton.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
@@ -201,6 +203,34 @@ protected:
     SessionSignals m_Events;
     std::unique_ptr<ZCSessionTab> m_pPage;
 };
+
+namespace {
+
+// A message box's text as it reads: without the invisible marks that let a long name wrap.
+QString Readable(const QString& text)
+{
+    return QString(text).remove(QChar(0x200B));
+}
+
+// Answers a message box with the button of that caption once it was checked to show its text
+// whole: its widest piece that cannot wrap fits the width the box gives its text, within the box.
+std::function<int(ZCBaseCustomMsgBox&)> ClickWhenWhole(const QString& caption, bool& whole)
+{
+    return [caption, &whole](ZCBaseCustomMsgBox& box) {
+        box.show();
+        const auto* text = box.findChild<QLabel*>(QStringLiteral("m_pMessageText"));
+        whole = text != nullptr && text->minimumSizeHint().width() <= text->width() &&
+                box.rect().contains(QRect(text->mapTo(&box, QPoint(0, 0)), text->size()));
+        box.hide();
+        for (int i = 0; i < box.GetButtonCount(); ++i)
+            if (box.GetButton(i)->property("Caption").toString() == caption)
+                return box.GetButton(i)->buttonId();
+        ADD_FAILURE() << "no button captioned " << caption.toStdString();
+        return 0;
+    };
+}
+
+}  // namespace
 
 TEST_F(SessionTabTest, AnEmptyListShowsNothingAndCannotLoad)
 {
@@ -482,11 +512,110 @@ TEST_F(SessionTabTest, ANoteTheRecordCannotCarryWholeIsRefusedNotCut)
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     m_pPage->OnSessionNoteChanged();
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains("at most 127 bytes"));
+    EXPECT_EQ(Readable(dialogs.MsgBoxes()[0].text),
+              "The note of Gala was not saved: a note can hold at most 127 bytes (a plain letter, digit or space takes "
+              "one, an accented letter two or three, other symbols up to four), and this one has 200.");
     tqMixerNS::ZSMixerParamSessionNote note;
     note.m_SessionPath = gala.toUtf8().constData();
     ASSERT_EQ(m_pWnd->GetMixerParam(&note), 0);
     EXPECT_STREQ(note.m_Note.c_str(), "");
+}
+
+// SAVE AS under a path longer than the note's and the rename's records name (127 bytes of UTF-8,
+// reached sooner by a name of accented letters, here under 127 characters) asks first, naming the
+// path whole and what the session goes without: No brings the dialog back for another name, Yes
+// saves it, as its file is whole. The note then typed for it is refused with the path shown whole
+// and its length, and a rename of it says that SAVE AS can give it a shorter name.
+TEST_F(SessionTabTest, ASaveAsUnderAPathTooLongForANoteAsksFirstAndTheSessionIsNamedWholeInEveryBox)
+{
+    const int room = 127 - static_cast<int>(m_Sessions.toUtf8().size()) - 5;  // "/" and ".qrv"
+    ASSERT_GT(room, 20) << "the test's home is too deep";
+    const QString name = QString(room / 2 + 1, QChar(0x00e9));  // two bytes each
+    const QString longPath = m_Sessions + "/" + name + ".qrv";
+    ASSERT_LE(longPath.size(), 127);
+    ASSERT_GT(longPath.toUtf8().size(), 127);
+    Show();
+    {
+        ZCScriptedDialogs dialogs;
+        bool whole = false;
+        dialogs.AnswerFileDlg(m_Sessions + "/" + name);
+        dialogs.AnswerMsgBoxWith(ClickWhenWhole(QStringLiteral("No"), whole));
+        dialogs.AnswerFileDlg(m_Sessions + "/Short");
+        QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(
+            Readable(dialogs.MsgBoxes()[0].text),
+            QString("The path of this session has %1 bytes:\n%2\nA session whose path has more than 127 bytes (a "
+                    "plain letter, digit or space takes one, an accented letter two or three, other symbols up to "
+                    "four) is saved and loads whole, but it cannot take a note or be renamed on the SESSIONS "
+                    "page.\nSave it under this name all the same? No chooses another name.")
+                .arg(longPath.toUtf8().size())
+                .arg(longPath));
+        EXPECT_TRUE(whole) << "the box cuts the path";
+        EXPECT_EQ(dialogs.FileDlgs().size(), 2u);
+        EXPECT_FALSE(QFileInfo::exists(longPath));
+        EXPECT_TRUE(QFileInfo::exists(m_Sessions + "/Short.qrv"));
+    }
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/" + name);
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Yes"));
+        QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_TRUE(QFileInfo::exists(longPath));
+    }
+    ASSERT_EQ(m_pPage->GetSessionList().value(0), longPath);
+
+    // A name far wider than the box, saved with Yes: each box names it whole, wrapped.
+    const QString longerPath = m_Sessions + "/" + QString(120, QLatin1Char('x')) + ".qrv";
+    {
+        ZCScriptedDialogs dialogs;
+        bool whole = false;
+        dialogs.AnswerFileDlg(longerPath);
+        dialogs.AnswerMsgBoxWith(ClickWhenWhole(QStringLiteral("Yes"), whole));
+        QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_TRUE(Readable(dialogs.MsgBoxes()[0].text).contains(longerPath));
+        EXPECT_TRUE(whole) << "the box cuts the path";
+        EXPECT_TRUE(QFileInfo::exists(longerPath));
+    }
+    ASSERT_EQ(m_pPage->GetSessionList().value(0), longerPath);
+
+    ClickRow(0);
+    {
+        ZCScriptedDialogs dialogs;
+        bool whole = false;
+        dialogs.AnswerMsgBoxWith(ClickWhenWhole(QStringLiteral("Ok"), whole));
+        m_pPage->GetNotesArea()->setPlainText(QStringLiteral("doors"));
+        m_pPage->OnSessionNoteChanged();
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(Readable(dialogs.MsgBoxes()[0].text),
+                  QString("The note of %1 was not saved: a note can be kept only for a session whose path has at most "
+                          "127 bytes (a plain letter, digit or space takes one, an accented letter two or three, other "
+                          "symbols up to four), and this session's path has %2. Save the session under a shorter name "
+                          "or in a folder with a shorter path to give it a note.")
+                      .arg(longerPath)
+                      .arg(longerPath.toUtf8().size()));
+        EXPECT_TRUE(whole) << "the box cuts the path";
+    }
+    {
+        ZCScriptedDialogs dialogs;
+        bool whole = false;
+        dialogs.AnswerMsgBoxWith(ClickWhenWhole(QStringLiteral("Ok"), whole));
+        Rename(0, QStringLiteral("Gala"));
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(
+            Readable(dialogs.MsgBoxes()[0].text),
+            QString("Session %1 was not renamed to \"Gala\": its path has %2 bytes, and a session can be renamed "
+                    "here only while its path has at most 127 (a plain letter, digit or space takes one, an "
+                    "accented letter two or three, other symbols up to four). SAVE AS can save it under a shorter "
+                    "name.")
+                .arg(longerPath)
+                .arg(longerPath.toUtf8().size()));
+        EXPECT_TRUE(whole) << "the box cuts the path";
+    }
+    EXPECT_TRUE(QFileInfo::exists(longerPath));
+    EXPECT_TRUE(QFileInfo::exists(longPath));
 }
 
 TEST_F(SessionTabTest, RenameStaysInTheFolderAndUpdatesTheRecentList)
@@ -1006,6 +1135,51 @@ TEST_F(SessionTabTest, ANoteTypedDuringASaveStaysShownWhileItWaitsAndReachesItsF
     // The held note is written once the save's end has been handled.
     EXPECT_TRUE(QTest::qWaitFor([&] { return NoteOf(gala) == "doors"; }, 5000));
     EXPECT_EQ(notes->toPlainText(), "doors");
+    EXPECT_EQ(saves, 1);
+}
+
+// A note of the current session ended while its save is written waits for the save, and then goes
+// into the current session's file, whichever row the user clicked meanwhile: the clicked row's
+// session, whose own note is being typed as the save ends, gets only that note, once it is ended.
+TEST_F(SessionTabTest, AHeldNoteGoesIntoTheCurrentSessionsFileWhicheverRowWasClickedMeanwhile)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString encore = SaveAs("Encore", 0.9);  // current, the first row
+    ZCCustomMultiLineTextEdit* notes = ShowAsInTheProgram();
+    ASSERT_EQ(m_pPage->GetSessionList().value(m_pPage->GetSelectedRow()), encore);
+    ZSHeldCall held;
+    std::atomic<int> saves{0};
+    HoldSaves(held, saves);
+    bool clicked = false;
+    QString shownAfterTheClick;
+    // Once the save is held: Encore's note typed and ended, then Gala's row clicked and its note
+    // typed, not ended, then the save let go.
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, m_pPage.get(), [&] {
+        if (clicked || saves == 0)
+            return;
+        clicked = true;
+        TypeInNotes("doors");
+        QTest::keyClick(notes, Qt::Key_Return);
+        ClickRow(m_pPage->GetSessionList().indexOf(gala));
+        shownAfterTheClick = notes->toPlainText();
+        TypeInNotes("cue the horns");
+        held.Release();
+    });
+    typing.start(10);
+    QTest::mouseClick(Button("SaveBtn"), Qt::LeftButton);
+    typing.stop();
+    m_pApi->SetCommandHandler(eCmdSaveSession, nullptr);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(shownAfterTheClick, "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NoteOf(encore) == "doors"; }, 5000)) << NoteOf(encore).toStdString();
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(NoteOf(gala), "");
+    EXPECT_EQ(notes->toPlainText(), "cue the horns");
+    EXPECT_EQ(m_pPage->GetSessionList().value(m_pPage->GetSelectedRow()), gala);
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(NoteOf(gala), "cue the horns");
+    EXPECT_EQ(NoteOf(encore), "doors");
     EXPECT_EQ(saves, 1);
 }
 

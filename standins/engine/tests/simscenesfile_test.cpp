@@ -339,7 +339,7 @@ TEST_F(SimSnapshotFile, ADamagedSnapshotIsRefusedWithItsPlace)
         ZSSimSnapshot read;
         read.m_Controls[{1, 2, 3, 4, 5, 6}] = {0.5, "before"};
         std::string why;
-        EXPECT_EQ(ZCSimScenesFile::ReadSnapshot(path, read, why), -1017);
+        EXPECT_EQ(ZCSimScenesFile::ReadSnapshot(path, read, why), ZCSimScenesFile::kDamaged);
         EXPECT_EQ(why, path + c.m_Why);
         ASSERT_EQ(read.m_Controls.size(), 1u);
         EXPECT_EQ(read.m_Controls.begin()->second.m_Text, "before");
@@ -418,6 +418,121 @@ TEST_F(SimSnapshotFile, TheSceneListComesBackAsItWasWritten)
     EXPECT_EQ(read.m_RecallSafe.m_Pars, state.m_RecallSafe.m_Pars);
 }
 
+namespace {
+
+// A file's text as an editor may save it: a UTF-8 byte-order mark before it, each line ended by a
+// carriage return and a line feed.
+std::string AsEdited(const std::string& text, bool mark, bool crlf)
+{
+    std::string out = mark ? "\xEF\xBB\xBF" : "";
+    for (char c : text)
+    {
+        if (c == '\n' && crlf)
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A list or a snapshot edited by hand and saved by an editor that puts a byte-order mark before it,
+// ends its lines with a carriage return and a line feed, or both, reads as the console wrote it, as
+// the console's other state files do; texts that hold carriage returns of their own keep them. A
+// refusal in such a file names the line and the column the editor shows (the mark takes none).
+TEST_F(SimSnapshotFile, AListOrASnapshotSavedWithAByteOrderMarkOrCrLfLineEndsReadsAsWritten)
+{
+    ZSSimSceneState state;
+    for (const char* name : {"Opener", "Encore\r\n"})
+    {
+        ZSSimScene scene;
+        scene.m_Name = name;
+        scene.m_Note = "doors\r\n19:00";
+        scene.m_pSnapshot = ZSSimSnapshotSlot::Make(ZSSimSnapshot());
+        scene.m_Scope.m_Cids.push_back({12, 1, -1, -1, -1, -1});
+        state.m_Scenes.push_back(scene);
+    }
+    state.m_Recalled = 1;
+    state.m_Hot = {{1, -1, 0, -1, -1, -1, -1, -1}};
+    state.m_RecallSafe.m_Cids = {{0, 31, -1, -1, -1, -1}};
+    ZSSimSnapshot snapshot;
+    snapshot.m_Controls[{0, 0, 7, -1, -1, 11}] = {0.5, "line\r\n"};
+    snapshot.m_Controls[{0, 1, 7, -1, -1, 11}] = {-1.25, ""};
+    snapshot.m_bHoldsRouting = true;
+    snapshot.m_Routing.push_back(RoutingRecord(3));
+
+    const std::string list = m_Folder + "/scenes.yaml";
+    const std::string snap = m_Folder + "/0123456789abcdef.snap";
+    const struct
+    {
+        const char* m_Name;
+        bool m_bMark;
+        bool m_bCrLf;
+    } edits[] = {{"a byte-order mark", true, false}, {"CR LF line ends", false, true}, {"both", true, true}};
+    for (const auto& e : edits)
+    {
+        SCOPED_TRACE(e.m_Name);
+        std::ofstream(list, std::ios::binary | std::ios::trunc)
+            << AsEdited(ZCSimScenesFile::Render(state), e.m_bMark, e.m_bCrLf);
+        ZSSimSceneState read;
+        std::vector<std::string> errors;
+        ASSERT_EQ(ZCSimScenesFile::Load(list, read, errors), 0) << ::testing::PrintToString(errors);
+        ASSERT_EQ(read.m_Scenes.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(read.m_Scenes[i].m_Name, state.m_Scenes[i].m_Name);
+            EXPECT_EQ(read.m_Scenes[i].m_Note, state.m_Scenes[i].m_Note);
+            ASSERT_TRUE(read.m_Scenes[i].m_pSnapshot);
+            EXPECT_EQ(read.m_Scenes[i].m_pSnapshot->m_Id, state.m_Scenes[i].m_pSnapshot->m_Id);
+            EXPECT_EQ(read.m_Scenes[i].m_Scope.m_Cids, state.m_Scenes[i].m_Scope.m_Cids);
+        }
+        EXPECT_EQ(read.m_Recalled, 1);
+        EXPECT_EQ(read.m_Hot, state.m_Hot);
+        EXPECT_EQ(read.m_RecallSafe.m_Cids, state.m_RecallSafe.m_Cids);
+
+        std::ofstream(snap, std::ios::binary | std::ios::trunc)
+            << AsEdited(ZCSimScenesFile::RenderSnapshot(snapshot), e.m_bMark, e.m_bCrLf);
+        ZSSimSnapshot readSnapshot;
+        std::string why;
+        ASSERT_EQ(ZCSimScenesFile::ReadSnapshot(snap, readSnapshot, why), 0) << why;
+        EXPECT_TRUE(SameSnapshot(readSnapshot, snapshot));
+    }
+
+    const struct
+    {
+        const char* m_Name;
+        const std::string& m_Path;
+        std::string m_Text;
+        std::string m_Why;
+    } refused[] = {
+        {"the list's second line", list, AsEdited("kq4-scenes 1\nscenes x\n", true, true),
+         ":2:8: expected 1 number and the end of the line"},
+        {"the snapshot's first line", snap, AsEdited("kq4-snapshot 2\n", true, true),
+         ":1:1: expected \"kq4-snapshot 1\" on a line of its own"},
+        {"a value", snap, AsEdited("kq4-snapshot 1\ncontrols 1\n0 0 7 -1 -1 11 one \nend\n", true, true),
+         ":3:16: expected a value"},
+    };
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE(r.m_Name);
+        std::ofstream(r.m_Path, std::ios::binary | std::ios::trunc) << r.m_Text;
+        std::string why;
+        if (&r.m_Path == &list)
+        {
+            ZSSimSceneState read;
+            std::vector<std::string> errors;
+            EXPECT_EQ(ZCSimScenesFile::Load(list, read, errors), ZCSimScenesFile::kDamaged);
+            why = errors.empty() ? std::string() : errors.front();
+        }
+        else
+        {
+            ZSSimSnapshot read;
+            EXPECT_EQ(ZCSimScenesFile::ReadSnapshot(snap, read, why), ZCSimScenesFile::kDamaged);
+        }
+        EXPECT_EQ(why, r.m_Path + r.m_Why);
+    }
+}
+
 // A list that is not as the console writes it is refused with its file, line and column, and the
 // state read into is left as it was.
 TEST_F(SimSnapshotFile, ADamagedSceneListIsRefusedWithItsPlace)
@@ -462,7 +577,7 @@ TEST_F(SimSnapshotFile, ADamagedSceneListIsRefusedWithItsPlace)
         ZSSimSceneState read;
         read.m_Recalled = 7;
         std::vector<std::string> errors;
-        EXPECT_EQ(ZCSimScenesFile::Load(path, read, errors), -1017);
+        EXPECT_EQ(ZCSimScenesFile::Load(path, read, errors), ZCSimScenesFile::kDamaged);
         EXPECT_EQ(errors, std::vector<std::string>{path + c.m_Why});
         EXPECT_EQ(read.m_Recalled, 7);
     }
