@@ -990,6 +990,11 @@ void ZCSimConsole::ResetForTest()
     m_Calls.clear();
     m_bPoison.store(false);
     m_Notifier.ResetStats();
+    {
+        // A test starts as a new process does: no note was told before.
+        std::lock_guard<std::mutex> notices(m_NoticeMutex);
+        m_ToldNotes.clear();
+    }
 }
 
 void ZCSimConsole::UseFixture(const std::string& pathOrName)

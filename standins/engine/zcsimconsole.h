@@ -384,7 +384,7 @@ private:
     void ReadUnsavedNote();
     // Removes the told note from every note folder; one that cannot be removed is emptied, and one
     // that cannot be emptied either is not told again by this process.
-    void RemoveToldNote(const std::vector<std::string>& told);
+    void RemoveToldNote();
     std::vector<std::string> UnsavedNoteFolders() const;
     // The write of a state file at each change: at once, and through the state writer, which keeps
     // a failed one and writes it again until it lands.
@@ -458,10 +458,14 @@ private:
     std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
     std::set<std::string> m_LetGo;                      // the state files the user chose to end the run without
     std::string m_UnsavedNote;                          // the last run's note of what it could not save, until told
-    std::vector<std::string> m_UnsavedNoteTexts;        // each note file's text in it, as read
+    // A note file as read: its device, inode, modification time (ns) and size. A note told that
+    // stayed on the disk is known by it, and a new note under its name (a new file, even with the
+    // same words) is not taken for the one told.
+    using ZTNoteFile = std::array<long long, 4>;
+    std::map<std::string, ZTNoteFile> m_UnsavedNoteFiles;  // path -> the note file read there
     // Notes told that stayed on the disk (a read-only folder and file): this process does not tell
     // them again. Kept across runs of the console, as the process outlives them.
-    std::set<std::string> m_ToldNotes;
+    std::set<ZTNoteFile> m_ToldNotes;
     // The program said a termination signal ends the run (nobody was asked about the session).
     std::atomic<bool> m_bEndsBySignal{false};
     // After what its failures are told through: it is destroyed (and its last write done) first.

@@ -1,7 +1,7 @@
 // The console's messages to the program: where their deliveries go and the fixture's script.
 #include "zcsimconsole.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -66,6 +66,26 @@ std::string SessionNoteText(const ZSSimEndSession& session)
                                  : " The start brought them back with its last state") +
            ": the session is marked as changed until it is saved.";
 }
+
+// Removes a note file. A folder that cannot be written keeps its files, but a note this console
+// wrote can be emptied in place, and an empty note tells nothing. False, with why in error, when
+// the note stays as it was.
+bool RemoveNoteFile(const std::string& path, std::string& error)
+{
+    ZISimFileCalls& calls = SimFile_Calls();
+    if (calls.Remove(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    const std::string removeError = std::strerror(errno);
+    if (calls.Truncate(path.c_str(), 0) == 0)
+    {
+        ZLOG(6, "simulated console: the note " << path.c_str() << " could not be removed (" << removeError.c_str()
+                                               << "); it was emptied");
+        return true;
+    }
+    error = "the note " + path + " could neither be removed (" + removeError + ") nor emptied (" +
+            std::strerror(errno) + ")";
+    return false;
+}
 }  // namespace
 
 void ZCSimConsole::SeedMessages(const ZSSimFixture& fixture)
@@ -98,8 +118,7 @@ void ZCSimConsole::OpenNotices()
     {
         m_Messages.Ask(kInformationRow, m_UnsavedNote, 0);
         m_UnsavedNote.clear();
-        RemoveToldNote(m_UnsavedNoteTexts);
-        m_UnsavedNoteTexts.clear();
+        RemoveToldNote();
     }
     for (const std::string& text : m_PendingNotices)
         m_Messages.Ask(kInformationRow, text, 0);
@@ -233,7 +252,10 @@ void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost, con
         const std::string path = folder + "/" + kUnsavedNoteName;
         if (kept)
         {
-            std::remove(path.c_str());  // an older note elsewhere: this one holds it
+            // An older note elsewhere: this one holds it, and the next start tells it once.
+            std::string error;
+            if (!RemoveNoteFile(path, error))
+                ZLOG(6, "simulated console: " << error.c_str());
             continue;
         }
         const std::string error = SimState_Write(path, text, kMaxUnsavedNoteBytes);
@@ -253,58 +275,57 @@ void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost, con
 
 void ZCSimConsole::ReadUnsavedNote()
 {
-    std::string note;
+    std::vector<std::pair<std::string, ZTNoteFile>> read;
     std::vector<std::string> texts;
     for (const std::string& folder : UnsavedNoteFolders())
     {
         // Read as every state file is: a FIFO or a device under the note's name never holds the start.
+        const std::string path = folder + "/" + kUnsavedNoteName;
         std::string text;
         std::string error;
-        const ZESimFileRead read =
-            SimFile_Read(folder + "/" + kUnsavedNoteName, kMaxUnsavedNoteBytes, "unsaved-state note", text, error);
-        if (read != ZESimFileRead::eRead)
+        const ZESimFileRead result = SimFile_Read(path, kMaxUnsavedNoteBytes, "unsaved-state note", text, error);
+        if (result != ZESimFileRead::eRead)
         {
-            if (read != ZESimFileRead::eMissing)
+            if (result != ZESimFileRead::eMissing)
                 ZLOG(6, "simulated console: " << error.c_str());
             continue;
         }
+        struct stat status = {};
+        if (::stat(path.c_str(), &status) != 0)
+            continue;  // gone since it was read
+        read.emplace_back(
+            path, ZTNoteFile{static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino),
+                             static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec,
+                             static_cast<long long>(status.st_size)});
         texts.push_back(text);
     }
+    std::string note;
     std::lock_guard<std::mutex> lock(m_NoticeMutex);
-    for (const std::string& text : texts)
-        if (!text.empty() && m_ToldNotes.count(text) == 0 && note.find(text) == std::string::npos)
-            note += (note.empty() ? "" : "\n\n") + text;
+    m_UnsavedNoteFiles.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        m_UnsavedNoteFiles[read[i].first] = read[i].second;
+        if (!texts[i].empty() && m_ToldNotes.count(read[i].second) == 0 && note.find(texts[i]) == std::string::npos)
+            note += (note.empty() ? "" : "\n\n") + texts[i];
+    }
     m_UnsavedNote = note;
-    m_UnsavedNoteTexts = texts;
 }
 
-void ZCSimConsole::RemoveToldNote(const std::vector<std::string>& told)
+void ZCSimConsole::RemoveToldNote()
 {
     // Under the notice mutex.
-    bool stays = false;
     for (const std::string& folder : UnsavedNoteFolders())
     {
         const std::string path = folder + "/" + kUnsavedNoteName;
-        if (std::remove(path.c_str()) == 0 || errno == ENOENT)
+        std::string error;
+        if (RemoveNoteFile(path, error))
             continue;
-        const std::string removeError = std::strerror(errno);
-        // A folder that cannot be written keeps its files, but a note this console wrote can be
-        // emptied, and an empty note tells nothing.
-        if (::truncate(path.c_str(), 0) == 0)
-        {
-            ZLOG(6, "simulated console: the told note " << path.c_str() << " could not be removed ("
-                                                        << removeError.c_str() << "); it was emptied");
-            continue;
-        }
-        ZLOG(6, "simulated console: the told note " << path.c_str() << " could neither be removed ("
-                                                    << removeError.c_str() << ") nor emptied (" << std::strerror(errno)
-                                                    << "); it is not told again while the program runs");
-        stays = true;
+        ZLOG(6, "simulated console: " << error.c_str() << "; it is not told again while the program runs");
+        const auto told = m_UnsavedNoteFiles.find(path);
+        if (told != m_UnsavedNoteFiles.end())
+            m_ToldNotes.insert(told->second);
     }
-    if (stays)
-        for (const std::string& text : told)
-            if (!text.empty())
-                m_ToldNotes.insert(text);
+    m_UnsavedNoteFiles.clear();
 }
 
 ZTSimStateWrite ZCSimConsole::StateWriteFor(const std::string& what)

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -13,12 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zcsimstatefile.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -108,6 +112,53 @@ protected:
     std::string m_Root;
 };
 
+// A note folder the user cannot write: the note's removal fails as it would there, and its
+// emptying in place too when the file cannot be written either. Every other file is the system's.
+class ZCStuckNote : public ZISimFileCalls
+{
+public:
+    ZCStuckNote(ZCSimTestApi* api, std::string note, bool emptiable)
+        : m_pApi(api),
+          m_Note(std::move(note)),
+          m_bEmptiable(emptiable)
+    {
+        m_pPrevious = m_pApi->SetFileCalls(this);
+    }
+    ~ZCStuckNote() override { m_pApi->SetFileCalls(m_pPrevious); }
+
+    int Remove(const char* path) override
+    {
+        if (path != m_Note)
+            return ZISimFileCalls::Remove(path);
+        ++m_Removes;
+        errno = EACCES;
+        return -1;
+    }
+    int Truncate(const char* path, off_t size) override
+    {
+        if (path == m_Note && !m_bEmptiable)
+        {
+            errno = EACCES;
+            return -1;
+        }
+        return ZISimFileCalls::Truncate(path, size);
+    }
+    int Removes() const { return m_Removes.load(); }
+
+private:
+    ZCSimTestApi* m_pApi;
+    ZISimFileCalls* m_pPrevious = nullptr;
+    const std::string m_Note;
+    const bool m_bEmptiable;
+    std::atomic<int> m_Removes{0};
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 // A run a termination signal ends asked nobody about the session's changes: the next start names
@@ -176,6 +227,64 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
         ASSERT_NO_FATAL_FAILURE(Run());
         EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
         StopEngine();
+    }
+}
+
+// A told note that cannot be removed is not told again. Where the folder keeps its files but the
+// file can be written, it is emptied in place, which every later start reads as nothing to tell;
+// where neither works, it stays with its text, and this process does not tell it again (a later run
+// of the console in it), while a new note is still told.
+TEST_F(SimEndNoteE2E, AToldNoteThatCannotBeRemovedIsEmptiedOrElseNotToldAgain)
+{
+    const struct
+    {
+        const char* m_Name;
+        bool m_bEmptiable;
+    } cases[] = {{"the folder cannot be written", true}, {"neither the folder nor the file", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        // A run a signal ends with the untitled session changed leaves a note.
+        const auto endChanged = [this](double gain) {
+            ASSERT_NO_FATAL_FAILURE(Run());
+            ASSERT_EQ(LoadEmptySession(), 0);
+            ASSERT_EQ(SetControlValue(kStripGain, gain), 0);
+            ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+            EndBySignal();
+        };
+        ASSERT_NO_FATAL_FAILURE(endChanged(0.5));
+        const std::string note = FileText(LogNote());
+        ASSERT_NE(note.find("the untitled session"), std::string::npos) << note;
+
+        ZCStuckNote stuck(m_pApi, LogNote(), c.m_bEmptiable);
+        ASSERT_NO_FATAL_FAILURE(Run());
+        std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0], note);
+        EXPECT_GE(stuck.Removes(), 1);
+        EXPECT_EQ(access(LogNote().c_str(), F_OK), 0) << "the note was removed after all";
+        EXPECT_EQ(FileText(LogNote()), c.m_bEmptiable ? std::string() : note);
+        StopEngine();
+
+        for (int again = 0; again < 2; ++again)
+        {
+            ASSERT_NO_FATAL_FAILURE(Run());
+            EXPECT_TRUE(m_Client.Questions().empty())
+                << "start " << again + 2 << " told it again: " << ::testing::PrintToString(m_Client.Questions());
+            StopEngine();
+        }
+
+        // A new note over the one that stayed is told, once.
+        ASSERT_NO_FATAL_FAILURE(endChanged(0.75));
+        ASSERT_NO_FATAL_FAILURE(Run());
+        told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_NE(told[0].find("the untitled session"), std::string::npos) << told[0];
+        StopEngine();
+        ASSERT_NO_FATAL_FAILURE(Run());
+        EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+        StopEngine();
+        std::remove(LogNote().c_str());
     }
 }
 
