@@ -66,8 +66,8 @@ enum ZEMixerCommandType : int32_t
     eMixerCommandType_ReconfigureDevices = 4038,  // the request in the answer's 1,115-byte form: its mode
     eMixerCommandType_ReflashProgress = 4039,     // the 1,989-byte list of devices and their results
     // Before the program ends: the engine writes at once what it could not save yet and answers in
-    // m_Result how many of its files are still not saved, in m_Text one line each ("the scenes: why");
-    // with m_Arg1 1 the user ends without them, and they are not told again at the next start.
+    // m_Result how many of its files are still not saved, in m_Text one line each. What m_Arg1 asks
+    // and the answer's form are zsunsavedstate.h.
     eMixerCommandType_WriteUnsavedState = 4040,
 };
 

@@ -18,6 +18,7 @@
 #include "zemixercommandtype.h"
 #include "zimainwndoperations.h"
 #include "zsmixercommand.h"
+#include "zsunsavedstate.h"
 
 namespace {
 constexpr int kProgressConvertingSession = 4;
@@ -161,10 +162,28 @@ void ZCMainWndSessions::OnSaveSessionRequested()
 
 bool ZCMainWndSessions::MayClose()
 {
+    // A termination signal ends the run without a question: nobody may be there to answer, and a
+    // shutdown's kill follows its signal soon. The console keeps what the run leaves unsaved (the
+    // session's changes, a file it could not write) for the next start to tell.
+    const bool bySignal = ZCTerminationSignals::IsTerminationRequested();
+    if (bySignal && !m_bToldEndBySignal)
+    {
+        m_bToldEndBySignal = true;
+        tqMixerNS::ZSMixerCommand ends(tqMixerNS::eMixerCommandType_WriteUnsavedState);
+        ends.m_Arg1 = tqMixerNS::eUnsavedStateEndBySignal;
+        m_Services.SendMixerCommand(&ends);
+    }
     if (m_bClosing)
         return true;
+    // A question open when the signal came: it was dismissed, and its own close ends as it may.
     if (m_bAskingToClose)
         return false;
+    if (bySignal)
+    {
+        ZLOG(4, "a termination signal ends the program without its questions");
+        m_bClosing = true;
+        return true;
+    }
     // The save being written ends first: the user hears why the window stays.
     if (tqMixerAppUtils::TellSaveRunning(m_Window.DialogParent()))
         return false;
@@ -178,8 +197,8 @@ bool ZCMainWndSessions::MayClose()
                                     {QStringLiteral("Cancel"), QStringLiteral("Ok")}, 1, 0, 1) == eMsgBoxBtnOk
                         : m_Services.AskToSaveSessionBeforeExit();
     // The end of the run is the console's last chance to save what it kept to save: what it still
-    // cannot is not let go without the user's word. A termination signal ends without a question:
-    // the console tells what it could not save at the next start.
+    // cannot is not let go without the user's word. A signal that came meanwhile ends without the
+    // question (see above).
     mayClose = mayClose && (ZCTerminationSignals::IsTerminationRequested() || MayEndWithUnsavedState());
     m_bAskingToClose = false;
     m_bClosing = mayClose;
@@ -194,6 +213,7 @@ bool ZCMainWndSessions::MayEndWithUnsavedState()
     {
         // Written by the console off the GUI thread: a large scene takes a while on a slow disk.
         auto write = std::make_shared<tqMixerNS::ZSMixerCommand>(tqMixerNS::eMixerCommandType_WriteUnsavedState);
+        write->m_Arg1 = tqMixerNS::eUnsavedStateWriteNow;
         write->m_Result = 0;  // an engine that does not know the command keeps nothing unsaved
         ZCMainWndServices* services = &m_Services;
         const int sent = RunSessionWork(parent, QStringLiteral("Saving the console's state..."),
@@ -201,10 +221,15 @@ bool ZCMainWndSessions::MayEndWithUnsavedState()
         // Nothing left unsaved, or a console that cannot tell (it tells at its next start itself).
         if (sent != 0 || write->m_Result <= 0)
             return true;
-        // The console names each file on a line of its own ("the scenes: why").
         QString unsaved;
-        for (const QString& line : QString::fromUtf8(write->m_Text).split('\n', Qt::SkipEmptyParts))
-            unsaved += QStringLiteral("- ") + line + '\n';
+        const std::vector<tqMixerNS::ZSUnsavedFile> files = tqMixerNS::ReadUnsavedAnswer(write->m_Text);
+        for (const tqMixerNS::ZSUnsavedFile& file : files)
+            unsaved += QStringLiteral("- ") +
+                       QString::fromStdString(file.m_What.empty() ? file.m_Why : tqMixerNS::UnsavedFileLine(file)) +
+                       '\n';
+        // A list longer than the answer holds: the files it could not name are counted.
+        if (static_cast<int>(files.size()) < write->m_Result)
+            unsaved += QStringLiteral("- and %1 more\n").arg(write->m_Result - static_cast<int>(files.size()));
         unsaved = unsaved.trimmed();
         ZLOG(4, "the console could not save at the end: " << unsaved.toUtf8().constData());
         const QString text =
@@ -226,7 +251,7 @@ bool ZCMainWndSessions::MayEndWithUnsavedState()
         }
         ZLOG(4, "the user ends without what the console could not save");
         tqMixerNS::ZSMixerCommand letGo(tqMixerNS::eMixerCommandType_WriteUnsavedState);
-        letGo.m_Arg1 = 1;
+        letGo.m_Arg1 = tqMixerNS::eUnsavedStateLetGo;
         m_Services.SendMixerCommand(&letGo);
         return true;
     }

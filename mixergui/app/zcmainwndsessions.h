@@ -84,5 +84,6 @@ private:
     QPointer<QProgressDialog> m_pIndicator;
     bool m_bClosing = false;
     bool m_bAskingToClose = false;
-    bool m_bSaveRequested = false;  // the user's save request runs
+    bool m_bToldEndBySignal = false;  // the console knows a termination signal ends the run
+    bool m_bSaveRequested = false;    // the user's save request runs
 };

@@ -111,12 +111,16 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Fixture = fixture;
     // What the last run saved is on disk, and nothing writes the state files while what killed
     // writes left beside them is removed.
-    KeepUnsavedNote(m_SceneWriter.Stop());
-    KeepUnsavedNote(m_StateWriter.Stop());
+    // One note for both writers: a note kept for each would replace the other's.
+    ZCSimFileWriter::ZTUnwritten lost = m_SceneWriter.Stop();
+    for (auto& unwritten : m_StateWriter.Stop())
+        lost.insert(std::move(unwritten));
+    KeepUnsavedNote(lost);
     {
         std::lock_guard<std::mutex> lock(m_NoticeMutex);
         m_LetGo.clear();
     }
+    m_bEndsBySignal.store(false);
     ReadUnsavedNote();
     m_StateWriter.SetFailed([this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
     // The state files share a folder as a rule: each folder is gone through once.
@@ -264,6 +268,7 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
 int ZCSimConsole::UnInitialize(void* engineHandle)
 {
     ZCRx_App* rx = nullptr;
+    ZSSimEndSession endSession;
     if (engineHandle == this)
         m_Sessions.StopReads();  // a load being parsed ends now, not when its file is read
     {
@@ -274,7 +279,21 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         std::lock_guard<std::mutex> lock(m_Lock);
         if (!m_bRunning || engineHandle != this)
             return -1;
-        PersistState();      // what the next run starts from
+        PersistState();  // what the next run starts from
+        // A termination signal asked nobody about the session: the next start says what became of
+        // its changes, which the state file holds for a start that comes back to it.
+        if (m_bEndsBySignal.load() && m_bStartChosen && m_Sessions.IsDirty())
+        {
+            const tqMixerNS::ZSMixerParam* option =
+                m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
+            const int start = option != nullptr ? option->m_Value : ZCSimSessions::kStartPreviousSession;
+            endSession.m_bChanged = true;
+            endSession.m_Path = m_Sessions.CurrentPath();
+            endSession.m_bLastState = start == ZCSimSessions::kStartLastState;
+            endSession.m_bBroughtBack = m_Sessions.KeepsState() &&
+                                        (endSession.m_bLastState ||
+                                         (start == ZCSimSessions::kStartPreviousSession && endSession.m_Path.empty()));
+        }
         m_bRunning = false;  // from here every call answers -7
         rx = m_pRx;
         m_pRx = nullptr;
@@ -289,7 +308,9 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     ZCSimFileWriter::ZTUnwritten lost = m_SceneWriter.Stop();
     for (auto& unwritten : m_StateWriter.Stop())
         lost.insert(std::move(unwritten));
-    KeepUnsavedNote(lost);
+    if (lost.count("current state") != 0)
+        endSession.m_bBroughtBack = false;  // the next start comes back to the state before
+    KeepUnsavedNote(lost, endSession);
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)
         rx->Release();
@@ -969,6 +990,11 @@ void ZCSimConsole::ResetForTest()
     m_Calls.clear();
     m_bPoison.store(false);
     m_Notifier.ResetStats();
+    {
+        // A test starts as a new process does: no note was told before.
+        std::lock_guard<std::mutex> notices(m_NoticeMutex);
+        m_ToldNotes.clear();
+    }
 }
 
 void ZCSimConsole::UseFixture(const std::string& pathOrName)

@@ -44,6 +44,16 @@
 
 class ZCRx_App;
 
+// The session a run ended by a termination signal left with changes its file does not hold, and
+// whether the next start comes back to them (LAST STATE; an untitled session's last state).
+struct ZSSimEndSession
+{
+    bool m_bChanged = false;
+    std::string m_Path;  // "" for an untitled session
+    bool m_bLastState = false;
+    bool m_bBroughtBack = false;
+};
+
 class ZCSimConsole final : public ISimConsoleBackend,
                            public ZCAppLogic,
                            public ZCAppLogicConfig,
@@ -365,11 +375,16 @@ private:
     // is not written; or the user ends without them.
     int WriteUnsavedState(tqMixerNS::ZSMixerCommand& command);
     // What the writers' last try at the stop could not write, unless the user chose to end without
-    // it, is kept in a note (in the first of the note folders that takes it) for the next start,
-    // which tells it once its notices open and then removes it: nothing told as kept is lost
-    // without a word, also when the program ends by a signal.
-    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost);
+    // it, and the session's changes a signal ended the run with, are kept in a note (in the first
+    // of the note folders that takes it) for the next start, which tells it once its notices open
+    // and then removes it: nothing told as kept is lost without a word, also when the program ends
+    // by a signal.
+    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost, const ZSSimEndSession& session);
+    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost) { KeepUnsavedNote(lost, ZSSimEndSession()); }
     void ReadUnsavedNote();
+    // Removes the told note from every note folder; one that cannot be removed is emptied, and one
+    // that cannot be emptied either is not told again by this process.
+    void RemoveToldNote();
     std::vector<std::string> UnsavedNoteFolders() const;
     // The write of a state file at each change: at once, and through the state writer, which keeps
     // a failed one and writes it again until it lands.
@@ -443,6 +458,16 @@ private:
     std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
     std::set<std::string> m_LetGo;                      // the state files the user chose to end the run without
     std::string m_UnsavedNote;                          // the last run's note of what it could not save, until told
+    // A note file as read: its device, inode, modification time (ns) and size. A note told that
+    // stayed on the disk is known by it, and a new note under its name (a new file, even with the
+    // same words) is not taken for the one told.
+    using ZTNoteFile = std::array<long long, 4>;
+    std::map<std::string, ZTNoteFile> m_UnsavedNoteFiles;  // path -> the note file read there
+    // Notes told that stayed on the disk (a read-only folder and file): this process does not tell
+    // them again. Kept across runs of the console, as the process outlives them.
+    std::set<ZTNoteFile> m_ToldNotes;
+    // The program said a termination signal ends the run (nobody was asked about the session).
+    std::atomic<bool> m_bEndsBySignal{false};
     // After what its failures are told through: it is destroyed (and its last write done) first.
     ZCSimFileWriter m_SceneWriter;  // the scenes, apart: a large write does not hold back the others
     ZCSimFileWriter m_StateWriter;  // the current-state file, the lock, the user-interface settings, the user keys

@@ -1,14 +1,19 @@
 // The console's messages to the program: where their deliveries go and the fixture's script.
 #include "zcsimconsole.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "utils/zlog.h"
 #include "zcsimstatefile.h"
 #include "zemixercommandtype.h"
 #include "zsmixercommand.h"
+#include "zsunsavedstate.h"
 
 namespace {
 constexpr int kInformationRow = 0;  // the question row of an information box with one Ok
@@ -18,6 +23,69 @@ constexpr std::size_t kMaxUnsavedNoteBytes = 64 * 1024;
 // How long the program's end waits for the writes it asked for: a scene of the largest session
 // takes a few seconds on a slow disk.
 constexpr auto kUnsavedWriteBound = std::chrono::seconds(60);
+
+// Each kind of file the console keeps, with its grammatical number: the messages say "were" and
+// "them" for the kinds that are many.
+struct ZSStateKind
+{
+    const char* m_What;
+    bool m_bMany;
+};
+constexpr ZSStateKind kStateKinds[] = {
+    {"scenes", true},    {"current state", false},          {"console lock", false},
+    {"user keys", true}, {"user-interface settings", true}, {"user presets", true},
+};
+
+bool IsMany(const std::string& what)
+{
+    for (const ZSStateKind& kind : kStateKinds)
+        if (what == kind.m_What)
+            return kind.m_bMany;
+    ZLOG(6, "simulated console: no grammatical number for the kind of file " << what.c_str());
+    return false;
+}
+
+// The paragraph of the next start's note on the session a signal ended the run with.
+std::string SessionNoteText(const ZSSimEndSession& session)
+{
+    std::string name = "the untitled session";
+    if (!session.m_Path.empty())
+    {
+        std::string leaf = session.m_Path.substr(session.m_Path.find_last_of('/') + 1);
+        const std::size_t dot = leaf.find_last_of('.');
+        if (dot != std::string::npos && dot != 0)
+            leaf.erase(dot);
+        name = "the session \"" + leaf + "\" (" + session.m_Path + ")";
+    }
+    std::string text = "When the program last ended, a termination signal ended it without asking to save " + name +
+                       ", and its changes since it was last saved were not saved to a file.";
+    if (!session.m_bBroughtBack)
+        return text + " They were not kept.";
+    return text +
+           (session.m_bLastState ? " The start-up option LAST STATE brought them back"
+                                 : " The start brought them back with its last state") +
+           ": the session is marked as changed until it is saved.";
+}
+
+// Removes a note file. A folder that cannot be written keeps its files, but a note this console
+// wrote can be emptied in place, and an empty note tells nothing. False, with why in error, when
+// the note stays as it was.
+bool RemoveNoteFile(const std::string& path, std::string& error)
+{
+    ZISimFileCalls& calls = SimFile_Calls();
+    if (calls.Remove(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    const std::string removeError = std::strerror(errno);
+    if (calls.Truncate(path.c_str(), 0) == 0)
+    {
+        ZLOG(6, "simulated console: the note " << path.c_str() << " could not be removed (" << removeError.c_str()
+                                               << "); it was emptied");
+        return true;
+    }
+    error = "the note " + path + " could neither be removed (" + removeError + ") nor emptied (" +
+            std::strerror(errno) + ")";
+    return false;
+}
 }  // namespace
 
 void ZCSimConsole::SeedMessages(const ZSSimFixture& fixture)
@@ -50,8 +118,7 @@ void ZCSimConsole::OpenNotices()
     {
         m_Messages.Ask(kInformationRow, m_UnsavedNote, 0);
         m_UnsavedNote.clear();
-        for (const std::string& folder : UnsavedNoteFolders())
-            std::remove((folder + "/" + kUnsavedNoteName).c_str());
+        RemoveToldNote();
     }
     for (const std::string& text : m_PendingNotices)
         m_Messages.Ask(kInformationRow, text, 0);
@@ -80,12 +147,12 @@ void ZCSimConsole::ReportSave(const std::string& what, const std::string& error)
             return;
         last = error;
     }
-    TellUser("The " + what + " " + (what.back() == 's' ? "were" : "was") + " not saved: " + error + ".");
+    TellUser("The " + what + " " + (IsMany(what) ? "were" : "was") + " not saved: " + error + ".");
 }
 
 void ZCSimConsole::TellUnsaved(const std::string& what, const std::string& error)
 {
-    const bool many = what.back() == 's';
+    const bool many = IsMany(what);
     TellUser("The " + what + " could not be saved yet: " + error + ". The console keeps " +
              (many ? "them as they are and saves them" : "it as it is and saves it") +
              " as soon as it can, at the latest when the program ends.");
@@ -93,6 +160,15 @@ void ZCSimConsole::TellUnsaved(const std::string& what, const std::string& error
 
 int ZCSimConsole::WriteUnsavedState(tqMixerNS::ZSMixerCommand& command)
 {
+    const int32_t request = command.m_Arg1;
+    if (request == tqMixerNS::eUnsavedStateEndBySignal)
+    {
+        // Only noted, with no wait on the engine lock: the end must not be held up, and the stop
+        // that follows writes what there is to write.
+        m_bEndsBySignal.store(true);
+        tqMixerNS::SetUnsavedAnswer(command, {});
+        return 0;
+    }
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         if (!m_bRunning)
@@ -100,12 +176,13 @@ int ZCSimConsole::WriteUnsavedState(tqMixerNS::ZSMixerCommand& command)
             command.m_Result = 0;
             return kNoEngine;
         }
-        // The current state as the program ends with it: its write is tried with the others.
-        if (command.m_Arg1 != 1)
+        // The current state as the program ends with it (a tempo tap, which waits for the next
+        // write): its write is tried with the others.
+        if (request != tqMixerNS::eUnsavedStateLetGo)
             PersistState();
     }
     ZCSimFileWriter::ZTUnwritten unwritten;
-    if (command.m_Arg1 == 1)
+    if (request == tqMixerNS::eUnsavedStateLetGo)
     {
         // The user ends without them: told now, so not told again at the next start.
         unwritten = m_SceneWriter.Unwritten();
@@ -125,11 +202,10 @@ int ZCSimConsole::WriteUnsavedState(tqMixerNS::ZSMixerCommand& command)
         for (auto& state : m_StateWriter.TryAgainNow(kUnsavedWriteBound))
             unwritten.insert(std::move(state));
     }
-    std::string text;
+    std::vector<tqMixerNS::ZSUnsavedFile> files;
     for (const auto& kv : unwritten)
-        text += "the " + kv.first + ": " + kv.second + "\n";
-    command.SetText(text.c_str());
-    command.m_Result = static_cast<int32_t>(unwritten.size());
+        files.push_back({kv.first, kv.second});
+    tqMixerNS::SetUnsavedAnswer(command, files);
     return 0;
 }
 
@@ -147,7 +223,7 @@ std::vector<std::string> ZCSimConsole::UnsavedNoteFolders() const
     return folders;
 }
 
-void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost)
+void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost, const ZSSimEndSession& session)
 {
     std::string lines;
     std::string earlier;
@@ -155,15 +231,19 @@ void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost)
         std::lock_guard<std::mutex> lock(m_NoticeMutex);
         for (const auto& kv : lost)
             if (m_LetGo.count(kv.first) == 0)
-                lines += "- the " + kv.first + ": " + kv.second + "\n";
+                lines += "- " + tqMixerNS::UnsavedFileLine({kv.first, kv.second}) + "\n";
         earlier = m_UnsavedNote;  // the run before's, never shown: kept with this one
     }
-    if (lines.empty())
+    if (lines.empty() && !session.m_bChanged)
         return;
-    const std::string text = (earlier.empty() ? std::string() : earlier + "\n\n") +
-                             "When the program last ended, the console could not save the following, and "
-                             "their changes of that run are lost:\n" +
-                             lines + "The console started from what was saved of them before.";
+    std::string text = earlier;
+    if (!lines.empty())
+        text += std::string(text.empty() ? "" : "\n\n") +
+                "When the program last ended, the console could not save the following, and their changes of "
+                "that run are lost:\n" +
+                lines + "The console started from what was saved of them before.";
+    if (session.m_bChanged)
+        text += std::string(text.empty() ? "" : "\n\n") + SessionNoteText(session);
     const std::vector<std::string> folders = UnsavedNoteFolders();
     std::string failures;
     bool kept = false;
@@ -172,7 +252,10 @@ void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost)
         const std::string path = folder + "/" + kUnsavedNoteName;
         if (kept)
         {
-            std::remove(path.c_str());  // an older note elsewhere: this one holds it
+            // An older note elsewhere: this one holds it, and the next start tells it once.
+            std::string error;
+            if (!RemoveNoteFile(path, error))
+                ZLOG(6, "simulated console: " << error.c_str());
             continue;
         }
         const std::string error = SimState_Write(path, text, kMaxUnsavedNoteBytes);
@@ -192,25 +275,57 @@ void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost)
 
 void ZCSimConsole::ReadUnsavedNote()
 {
-    std::string note;
+    std::vector<std::pair<std::string, ZTNoteFile>> read;
+    std::vector<std::string> texts;
     for (const std::string& folder : UnsavedNoteFolders())
     {
         // Read as every state file is: a FIFO or a device under the note's name never holds the start.
+        const std::string path = folder + "/" + kUnsavedNoteName;
         std::string text;
         std::string error;
-        const ZESimFileRead read =
-            SimFile_Read(folder + "/" + kUnsavedNoteName, kMaxUnsavedNoteBytes, "unsaved-state note", text, error);
-        if (read != ZESimFileRead::eRead)
+        const ZESimFileRead result = SimFile_Read(path, kMaxUnsavedNoteBytes, "unsaved-state note", text, error);
+        if (result != ZESimFileRead::eRead)
         {
-            if (read != ZESimFileRead::eMissing)
+            if (result != ZESimFileRead::eMissing)
                 ZLOG(6, "simulated console: " << error.c_str());
             continue;
         }
-        if (!text.empty() && note.find(text) == std::string::npos)
-            note += (note.empty() ? "" : "\n\n") + text;
+        struct stat status = {};
+        if (::stat(path.c_str(), &status) != 0)
+            continue;  // gone since it was read
+        read.emplace_back(
+            path, ZTNoteFile{static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino),
+                             static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec,
+                             static_cast<long long>(status.st_size)});
+        texts.push_back(text);
     }
+    std::string note;
     std::lock_guard<std::mutex> lock(m_NoticeMutex);
+    m_UnsavedNoteFiles.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        m_UnsavedNoteFiles[read[i].first] = read[i].second;
+        if (!texts[i].empty() && m_ToldNotes.count(read[i].second) == 0 && note.find(texts[i]) == std::string::npos)
+            note += (note.empty() ? "" : "\n\n") + texts[i];
+    }
     m_UnsavedNote = note;
+}
+
+void ZCSimConsole::RemoveToldNote()
+{
+    // Under the notice mutex.
+    for (const std::string& folder : UnsavedNoteFolders())
+    {
+        const std::string path = folder + "/" + kUnsavedNoteName;
+        std::string error;
+        if (RemoveNoteFile(path, error))
+            continue;
+        ZLOG(6, "simulated console: " << error.c_str() << "; it is not told again while the program runs");
+        const auto told = m_UnsavedNoteFiles.find(path);
+        if (told != m_UnsavedNoteFiles.end())
+            m_ToldNotes.insert(told->second);
+    }
+    m_UnsavedNoteFiles.clear();
 }
 
 ZTSimStateWrite ZCSimConsole::StateWriteFor(const std::string& what)

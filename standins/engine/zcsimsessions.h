@@ -313,6 +313,8 @@ public:
     int ReadState(ZSSimSessionFile& state, std::string& damage) const;
     // The state file could not be kept aside: this run writes none over it.
     void KeepNoState() { m_bNoStateFile = true; }
+    // Whether this run writes a state file for the next start to come back to.
+    bool KeepsState() const { return !m_Root.empty() && !m_bNoStateFile; }
     // The start of a run: the session the option names (kStart...), from the state file read
     // before. The previous session is loaded from its own file over its last state, so a file
     // without routing keeps the routing the console had; an untitled or unreadable previous

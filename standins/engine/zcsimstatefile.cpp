@@ -285,6 +285,11 @@ ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls)
     return previous == &g_SystemCalls ? nullptr : previous;
 }
 
+ZISimFileCalls& SimFile_Calls()
+{
+    return *g_pCalls.load();
+}
+
 std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
                                 const std::function<void()>& beforeRename, std::string* reason, mode_t newMode)
 {

@@ -97,12 +97,18 @@ public:
     virtual int Rename(const char* from, const char* to) { return ::rename(from, to); }
     // The folder's entry to the disk, after the rename.
     virtual int SyncFolder(int fd) { return ::fsync(fd); }
+    // A note's removal once it was told, and its emptying in place where the folder keeps its files
+    // (one the user cannot write); each answers -1 with errno set when it fails.
+    virtual int Remove(const char* path) { return ::remove(path); }
+    virtual int Truncate(const char* path, off_t size) { return ::truncate(path, size); }
 };
 
 // Puts calls in place for every atomic write of the process (nullptr: the system's own) and
 // answers the ones they replace. Process-wide: a test sets it while nothing else writes and puts the
 // previous ones back.
 ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls);
+// The calls in place (the system's own unless a test put its own).
+ZISimFileCalls& SimFile_Calls();
 
 // What a write answers when its temporary file was removed under it by something else (a program
 // cleaning up the folder that does not heed the write's lock): what happened, that nothing of the

@@ -290,6 +290,41 @@ protected:
         return done ? last : QImage();
     }
 
+    // Answers the program's information box as the user does, with a click on its Ok (at the box's
+    // bottom right, whatever the height its text gives it), and waits until the box is gone. False
+    // when no box came or it stayed.
+    bool AnswerInformationBox()
+    {
+        const auto boxes = [] {
+            QString ids;
+            RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Information$"}, &ids);
+            return ids.split('\n', Qt::SkipEmptyParts);
+        };
+        QStringList shown;
+        if (!QTest::qWaitFor([&] { return !(shown = boxes()).isEmpty(); }, kPageBoundMs))
+            return false;
+        QString shell;
+        if (!RunTool("xdotool", {"getwindowgeometry", "--shell", shown.first()}, &shell))
+            return false;
+        const auto value = [&shell](const char* key) {
+            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
+                .match(shell)
+                .captured(1)
+                .toInt();
+        };
+        const QPoint ok(value("X") + value("WIDTH") - 71, value("Y") + value("HEIGHT") - 23);
+        if (!RunTool("xdotool", {"mousemove", QString::number(ok.x() + 1), QString::number(ok.y() + 1), "mousemove",
+                                 "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"}))
+            return false;
+        return QTest::qWaitFor([&] { return boxes().isEmpty(); }, kPageBoundMs);
+    }
+
+    QString UnsavedNote() const
+    {
+        QFile note(m_Home.path() + "/XDG_DATA_HOME/Tarno Audio/Logs/KQ4Mixer unsaved console state.txt");
+        return note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()) : QString();
+    }
+
     QString ProgramLog() const
     {
         QFile log(m_Home.path() + "/XDG_DATA_HOME/Tarno Audio/Logs/hb.log");
@@ -688,7 +723,8 @@ const QPoint kInput2Mute(96 + 30, 369 + 8);
 
 // With LAST STATE the top bar after a restart shows what it showed before: the channel the user
 // went to, that channel's preset label with the changed mark a mute gave it, and the recalled scene
-// with the changed mark, as well as the title's.
+// with the changed mark, as well as the title's. The restart follows a termination signal that
+// asked nobody about the unsaved change: the start tells that LAST STATE brought it back, once.
 TEST_F(GuiE2ETest, WithLastStateTheTopBarShowsAfterARestartWhatItShowedBefore)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled"); }, kPageBoundMs))
@@ -723,7 +759,11 @@ TEST_F(GuiE2ETest, WithLastStateTheTopBarShowsAfterARestartWhatItShowedBefore)
     };
 
     ASSERT_EQ(StopProgram(), 0);
+    EXPECT_TRUE(UnsavedNote().contains("without asking to save the untitled session")) << UnsavedNote().toStdString();
+    EXPECT_TRUE(UnsavedNote().contains("LAST STATE brought them back")) << UnsavedNote().toStdString();
     StartProgram({QStringLiteral("--NoSplashScreen")});
+    ASSERT_TRUE(AnswerInformationBox()) << "the start did not tell what became of the unsaved change";
+    EXPECT_TRUE(UnsavedNote().isEmpty()) << "told, and still to tell: " << UnsavedNote().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled*"); }, kPageBoundMs))
         << "the title lost the unsaved mark: " << WindowTitle().toStdString();
     for (const auto& area : shown)

@@ -14,6 +14,7 @@
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
+#include "zcterminationsignals.h"
 #include "zcwndonconsole.h"
 
 #include "commonutils_msgbox.h"
@@ -36,6 +37,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -375,6 +378,40 @@ TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsLetGoOnlyByTheUsersNo)
     StopEngine();
     for (const std::string& folder : {m_Home + "/data/Tarno Audio/Logs", m_Home + "/config/Tarno Audio"})
         EXPECT_NE(access((folder + "/KQ4Mixer unsaved console state.txt").c_str(), F_OK), 0) << folder;
+}
+
+// A termination signal ends the run without a question, neither the session's nor the console's:
+// a shutdown's signal must not wait on a box (its kill would follow and leave nothing). The console
+// is told it ends by a signal, and its note for the next start holds both what it could not write
+// and the session's changes. In a process of its own: the signal stays with it.
+TEST_F(MainWndUnsavedState, ATerminationSignalEndsWithoutAQuestionAndLeavesTheNextStartANote)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            ZCScriptedDialogs dialogs;
+            MakeAnUnsavedScene(dialogs);
+            ChangeSomething(0.6);
+            Settle();
+            const bool dirty = m_pWnd->Services().IsSessionDirty();
+            const std::size_t before = dialogs.MsgBoxes().size();
+            ZCTerminationSignals::Install();
+            ::raise(SIGTERM);
+            const bool closes = m_pWnd->Sessions().MayClose();
+            const std::size_t asked = dialogs.MsgBoxes().size() - before;
+            Settle();
+            StopEngine();
+            std::string note;
+            for (const std::string& folder : {m_Home + "/data/Tarno Audio/Logs", m_Home + "/config/Tarno Audio"})
+                note += ReadAll(QString::fromStdString(folder + "/KQ4Mixer unsaved console state.txt"));
+            std::fprintf(stderr, "dirty %d, closes %d, asked %zu, scenes noted %d, session noted %d\n", dirty ? 1 : 0,
+                         closes ? 1 : 0, asked, note.find("- the scenes: cannot write") != std::string::npos ? 1 : 0,
+                         note.find("a termination signal ended it without asking to save") != std::string::npos ? 1
+                                                                                                                : 0);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "dirty 1, closes 1, asked 0, scenes noted 1, session noted 1");
 }
 
 TEST_F(MainWndSessions, LoadRequestRestoresASavedSessionAndIgnoresASecondRequestMeanwhile)
