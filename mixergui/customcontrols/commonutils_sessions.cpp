@@ -30,6 +30,7 @@
 #include "zcmainwndinterface.h"
 #include "zcqfiledlg.h"
 #include "zcqueuedcalls.h"
+#include "zcutf8text.h"
 #include "zcrx_app.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
@@ -91,7 +92,7 @@ CheckSessionFileCancellable(ZCMainWndInterface* mainWnd, QWidget* parent, const 
                             int& result)
 {
     auto check = std::make_shared<tqMixerNS::ZSMixerParamSessionFileInfo>();
-    check->m_Path = Utf8(path).left(1023).constData();
+    check->m_Path = Utf8Within(path, 1023).constData();
     result = RunSessionWork(
         parent, title, [mainWnd, check] { return mainWnd->GetMixerParam(check.get()); }, ZESessionWait::eCancellable);
     return check;

@@ -24,6 +24,7 @@
 #include "zcqcustompushbutton.h"
 #include "zcstylesheet.h"
 #include "zcutf8text.h"
+#include "zcwholecharacterlimit.h"
 #include "zsmixerparamvnmonitoring.h"
 
 namespace {
