@@ -43,6 +43,21 @@ std::size_t CutLength(std::size_t size, std::size_t limit, Next next)
     return cut;
 }
 
+// The first start of a character after position at, or size.
+template <typename Next>
+std::size_t CharacterEnd(std::size_t size, std::size_t at, Next next)
+{
+    ZCGraphemeBoundaries boundaries;
+    for (std::size_t i = 0; i < size;)
+    {
+        const ZSUtfChar c = next(i);
+        if (boundaries.StartsWith(c.m_Char, c.m_bValid) && i > at)
+            return i;
+        i += c.m_Units;
+    }
+    return size;
+}
+
 }  // namespace
 
 ZEGraphemeBreak GraphemeBreakOf(char32_t c)
@@ -112,15 +127,17 @@ std::size_t Utf16CharacterStart(const char16_t* text, std::size_t size, std::siz
 
 std::size_t Utf16CharacterEnd(const char16_t* text, std::size_t size, std::size_t at)
 {
-    ZCGraphemeBoundaries boundaries;
-    for (std::size_t i = 0; i < size;)
-    {
-        const ZSUtfChar c = Utf16Next(text + i, size - i);
-        if (boundaries.StartsWith(c.m_Char, c.m_bValid) && i > at)
-            return i;
-        i += c.m_Units;
-    }
-    return size;
+    return CharacterEnd(size, at, [text, size](std::size_t i) { return Utf16Next(text + i, size - i); });
+}
+
+std::size_t Utf8CharacterEnd(const char* text, std::size_t size, std::size_t at)
+{
+    return CharacterEnd(size, at, [text, size](std::size_t i) { return Utf8Next(text + i, size - i); });
+}
+
+std::size_t Utf8TailStart(const char* text, std::size_t size, std::size_t maxBytes)
+{
+    return maxBytes >= size ? 0 : Utf8CharacterEnd(text, size, size - maxBytes - 1);
 }
 
 std::size_t Utf16CharacterCount(const char16_t* text, std::size_t size)

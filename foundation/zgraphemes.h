@@ -53,8 +53,12 @@ std::size_t Utf16CutLength(const char16_t* text, std::size_t size, std::size_t m
 // starts: what a backspace at `at` takes out. 0 when at is 0.
 std::size_t Utf16CharacterStart(const char16_t* text, std::size_t size, std::size_t at);
 
-// Where the user-perceived character that holds unit at (at < size) ends; size when at >= size.
+// Where the user-perceived character that holds unit (or byte) at ends; size when at >= size.
 std::size_t Utf16CharacterEnd(const char16_t* text, std::size_t size, std::size_t at);
+std::size_t Utf8CharacterEnd(const char* text, std::size_t size, std::size_t at);
+
+// Where the longest end of the text that holds at most maxBytes bytes in whole characters starts.
+std::size_t Utf8TailStart(const char* text, std::size_t size, std::size_t maxBytes);
 
 // The number of user-perceived characters in size UTF-16 units.
 std::size_t Utf16CharacterCount(const char16_t* text, std::size_t size);
