@@ -92,8 +92,9 @@ TEST(Graphemes, MalformedPartsStandAlone)
 
     const std::u16string units = u"a\xD83D\u0301b";  // a lone high surrogate before a mark
     EXPECT_EQ(Utf16CutLength(units.data(), units.size(), 1), 1u);
-    EXPECT_EQ(Utf16CutLength(units.data(), units.size(), 2), 1u);  // the mark goes with the surrogate
-    EXPECT_EQ(Utf16CharacterCount(units.data(), units.size()), 3u);
+    EXPECT_EQ(Utf16CutLength(units.data(), units.size(), 2), 2u);  // the surrogate alone
+    EXPECT_EQ(Utf16CutLength(units.data(), units.size(), 3), 3u);  // the mark alone
+    EXPECT_EQ(Utf16CharacterCount(units.data(), units.size()), 4u);
 }
 
 TEST(Graphemes, ClassesOfTheRuleComeFromTheCharacterDatabase)

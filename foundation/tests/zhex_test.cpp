@@ -16,7 +16,7 @@ TEST(Hex, EveryByteIsWrittenInLowerCaseAndReadBackInEitherCase)
     ASSERT_EQ(hex.size(), 512u);
     EXPECT_EQ(hex.substr(0, 8), "00010203");
     EXPECT_EQ(hex.substr(2 * 0xA9, 2), "a9");
-    EXPECT_EQ(hex.substr(504), "f8f9fafbfcfdfeff");
+    EXPECT_EQ(hex.substr(496), "f8f9fafbfcfdfeff");
     EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos);
 
     std::string back;
