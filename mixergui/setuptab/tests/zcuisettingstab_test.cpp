@@ -365,6 +365,39 @@ TEST_F(UISettingsTabTest, AnAssignmentMadeHereGoesToTheConsoleAndOneFromTheConso
     EXPECT_TRUE(m_Wnd.m_Sent.empty());
 }
 
+// The key's texts go to the console in fields of 64 bytes: a longer text is cut there in whole
+// characters as the user sees them, never half a letter, an emoji or a flag.
+TEST_F(UISettingsTabTest, AKeysTextsSentToTheConsoleAreCutInWholeCharacters)
+{
+    const std::string a60(60, 'a');
+    const std::string e = "\xC3\xA9";                                       // two bytes
+    const std::string guitar = "\xF0\x9F\x8E\xB8";                         // four bytes
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";         // eight bytes
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string sent;
+    } cases[] = {
+        {"exactly the room", a60 + "aa" + e, a60 + "aa" + e},
+        {"a two-byte letter across the end", a60 + "aaa" + e, a60 + "aaa"},
+        {"an emoji across the end", a60 + "a" + guitar, a60 + "a"},
+        {"an emoji that ends at the end", a60 + guitar + "x", a60 + guitar},
+        {"a flag across the end", a60 + flag, a60},
+        {"a letter whose accent crosses the end", a60 + "aaae\xCC\x81", a60 + "aaa"},
+    };
+    m_Wnd.m_Keys[Key(2)] = ZSUserKeyData(12, -1, 0, 4);
+    for (const auto& c : cases)
+    {
+        m_Wnd.m_Texts[Key(2)] = {c.text, c.text};
+        m_Wnd.m_Sent.clear();
+        m_pPage->onUserKeyItemSelected(Key(2), 0);
+        ASSERT_EQ(m_Wnd.m_Sent.size(), 1u) << c.what;
+        EXPECT_EQ(m_Wnd.m_Sent[0].m_Long, c.sent) << c.what;
+        EXPECT_EQ(m_Wnd.m_Sent[0].m_Short, c.sent) << c.what;
+    }
+}
+
 TEST_F(UISettingsTabTest, NotifiedKeysAreStoredAndOnlyThePagesOwnAreShown)
 {
     m_pPage->RefreshPage();
