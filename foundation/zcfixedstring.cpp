@@ -134,6 +134,7 @@ void ZCFixedStringBase::reposition_end()
     *m_pEnd = 0;
 }
 
+// Cut in whole characters to the buffer, as an append is.
 void ZCFixedStringBase::copy_to_buffer(size_t bufferSize, char* dst) const
 {
     if (bufferSize == 0 || !dst)
@@ -144,6 +145,8 @@ void ZCFixedStringBase::copy_to_buffer(size_t bufferSize, char* dst) const
 }
 
 // --- appending -------------------------------------------------------------------------------
+// What does not fit is dropped from the first character (as the user sees it: zgraphemes.h) that
+// does not fit whole: a name copied into a record's field never ends in half an emoji or a flag.
 
 void ZCFixedStringBase::append(const char* s)
 {

@@ -12,8 +12,7 @@ class ZCFourCC;
 
 // The text type shared by every layer. The base owns no storage: it points at a buffer of
 // capacity + 1 bytes that a ZCFixedString<N> carries inline. Every operation that adds characters
-// stores them while there is room and silently drops the rest, from the first character (as the
-// user sees it: zgraphemes.h) that does not fit whole; the text is always NUL-terminated.
+// stores them while there is room and silently drops the rest; the text is always NUL-terminated.
 class ZCFixedStringBase
 {
 public:
@@ -43,7 +42,6 @@ public:
     ZCFixedStringBase& clear();
     size_t resize(size_t n);
     void reposition_end();
-    // The text, cut in whole characters to bufferSize - 1 bytes, and a NUL.
     void copy_to_buffer(size_t bufferSize, char* dst) const;
 
     // --- appending ---
