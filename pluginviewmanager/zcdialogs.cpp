@@ -9,8 +9,8 @@
 #include "zcnativecontrol.h"
 #include "zcpluginviewwin.h"
 #include "zterr.h"
-#include "zyamlbound.h"
 #include "zutf8cut.h"
+#include "zyamlbound.h"
 
 #include <yaml-cpp/yaml.h>
 

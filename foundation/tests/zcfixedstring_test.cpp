@@ -111,7 +111,7 @@ TEST(ZCFixedStringTest, ATextThatDoesNotFitKeepsWholeCharacters)
         {"an emoji that ends at the end", "abcd\U0001F3B8xyz", "abcd\U0001F3B8"},
         {"a flag across the end", "abcd\U0001F1E9\U0001F1EAxy", "abcd"},
         {"a letter whose accent crosses the end", "abcdefe\u0301", "abcdef"},
-        {"CJK across the end", "ab\u6F22\u5B57", "ab\u6F22"},
+        {"CJK across the end", "abc\u6F22\u5B57", "abc\u6F22"},
         {"ASCII", "abcdefghij", "abcdefgh"},
     };
     for (const auto& c : cases)

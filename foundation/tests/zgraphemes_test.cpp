@@ -25,8 +25,7 @@ const GraphemeCase kCases[] = {
      {"\U0001F1E9\U0001F1EA", "\U0001F1EB\U0001F1F7", "\U0001F1EF"}},  // an odd one out stands alone
     {"a letter and a combining accent", {"e\u0301", "t", "e\u0301"}},
     {"a letter and two marks", {"a\u0301\u0323", "b"}},
-    {"a family joined by zero-width joiners",
-     {"x", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "y"}},
+    {"a family joined by zero-width joiners", {"x", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "y"}},
     {"an emoji with its skin tone", {"\U0001F44D\U0001F3FD", "!"}},
     {"a joiner after a letter joins nothing after it", {"a\u200D", "\U0001F469"}},
     {"CJK", {"\u6F22", "\u5B57", "a"}},
@@ -105,13 +104,20 @@ TEST(Graphemes, ClassesOfTheRuleComeFromTheCharacterDatabase)
         ZEGraphemeBreak expected;
     };
     const Row rows[] = {
-        {U'a', ZEGraphemeBreak::eOther},           {U'\r', ZEGraphemeBreak::eCR},
-        {U'\n', ZEGraphemeBreak::eLF},             {0x0000, ZEGraphemeBreak::eControl},
-        {0x0301, ZEGraphemeBreak::eExtend},        {0x200D, ZEGraphemeBreak::eZWJ},
-        {0x1F1E6, ZEGraphemeBreak::eRegionalIndicator}, {0x1F1FF, ZEGraphemeBreak::eRegionalIndicator},
-        {0x1F3FB, ZEGraphemeBreak::eExtend},       {0x1F600, ZEGraphemeBreak::eExtendedPictographic},
-        {0x00A9, ZEGraphemeBreak::eExtendedPictographic}, {0xAC00, ZEGraphemeBreak::eLV},
-        {0xAC01, ZEGraphemeBreak::eLVT},           {0x10FFFF, ZEGraphemeBreak::eOther},
+        {U'a', ZEGraphemeBreak::eOther},
+        {U'\r', ZEGraphemeBreak::eCR},
+        {U'\n', ZEGraphemeBreak::eLF},
+        {0x0000, ZEGraphemeBreak::eControl},
+        {0x0301, ZEGraphemeBreak::eExtend},
+        {0x200D, ZEGraphemeBreak::eZWJ},
+        {0x1F1E6, ZEGraphemeBreak::eRegionalIndicator},
+        {0x1F1FF, ZEGraphemeBreak::eRegionalIndicator},
+        {0x1F3FB, ZEGraphemeBreak::eExtend},
+        {0x1F600, ZEGraphemeBreak::eExtendedPictographic},
+        {0x00A9, ZEGraphemeBreak::eExtendedPictographic},
+        {0xAC00, ZEGraphemeBreak::eLV},
+        {0xAC01, ZEGraphemeBreak::eLVT},
+        {0x10FFFF, ZEGraphemeBreak::eOther},
     };
     for (const Row& row : rows)
         EXPECT_EQ(GraphemeBreakOf(row.c), row.expected) << std::hex << static_cast<unsigned>(row.c);

@@ -22,9 +22,9 @@ QValidator::State ZCWholeCharacterLimit::validate(QString& input, int& pos) cons
     while (!Fits(input) && !input.isEmpty())
     {
         const int at = end > 0 ? end : input.size();
-        const auto start = static_cast<int>(Utf16CharacterStart(reinterpret_cast<const char16_t*>(input.utf16()),
-                                                                static_cast<std::size_t>(input.size()),
-                                                                static_cast<std::size_t>(at)));
+        const auto start =
+            static_cast<int>(Utf16CharacterStart(reinterpret_cast<const char16_t*>(input.utf16()),
+                                                 static_cast<std::size_t>(input.size()), static_cast<std::size_t>(at)));
         input.remove(start, at - start);
         if (end > 0)
             end = start;

@@ -37,7 +37,8 @@ constexpr int kLineEditMaxLength = 32767;
 
 // Limits the line edit in whole characters (see ZCWholeCharacterLimit), in place of its own length
 // limit; maxBytes counts the text's UTF-8 where the field it fills counts bytes.
-void LimitToWholeCharacters(QLineEdit* edit, int maxUnits, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+void LimitToWholeCharacters(QLineEdit* edit, int maxUnits,
+                            std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // The limit a line edit has through LimitToWholeCharacters, or null.
 const ZCWholeCharacterLimit* WholeCharacterLimitOf(const QLineEdit* edit);

@@ -82,14 +82,16 @@ inline QString LeftWholeCharacters(const QString& text, int units)
 inline int CharacterEnd(const QString& text, int at)
 {
     return static_cast<int>(Utf16CharacterEnd(reinterpret_cast<const char16_t*>(text.utf16()),
-                                              static_cast<std::size_t>(text.size()), static_cast<std::size_t>(qMax(at, 0))));
+                                              static_cast<std::size_t>(text.size()),
+                                              static_cast<std::size_t>(qMax(at, 0))));
 }
 
 // Where the character (as the user sees it) that ends at or runs across position at starts.
 inline int CharacterStart(const QString& text, int at)
 {
     return static_cast<int>(Utf16CharacterStart(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                static_cast<std::size_t>(text.size()), static_cast<std::size_t>(qMax(at, 0))));
+                                                static_cast<std::size_t>(text.size()),
+                                                static_cast<std::size_t>(qMax(at, 0))));
 }
 
 // The number of characters in the text as the user counts them.

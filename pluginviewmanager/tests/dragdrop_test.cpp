@@ -280,7 +280,7 @@ TEST_F(DragDrop, ADroppedPathPastItsRoomIsCutInWholeCharacters)
     } cases[] = {
         {"a letter that ends at the room", "/" + std::string(1020, 'a') + e + "x", "/" + std::string(1020, 'a') + e},
         {"a letter across the room", "/" + std::string(1021, 'a') + e, "/" + std::string(1021, 'a')},
-        {"a flag across the room", "/" + std::string(1012, 'a') + flag, "/" + std::string(1012, 'a')},
+        {"a flag across the room", "/" + std::string(1016, 'a') + flag, "/" + std::string(1016, 'a')},
         {"a letter whose accent crosses the room", "/" + std::string(1020, 'a') + "e\xCC\x81",
          "/" + std::string(1020, 'a')},
     };

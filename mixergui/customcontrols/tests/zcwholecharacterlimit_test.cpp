@@ -36,7 +36,7 @@ TEST(WholeCharacterLimit, TakesWholeCharactersUpToTheLimitWhateverWayTheTextCome
 {
     const QString guitar = QString::fromUcs4(U"\U0001F3B8");
     const QString flag = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");  // four units, eight bytes
-    const QString accented = QStringLiteral("e\u0301");              // a letter and its accent
+    const QString accented = QStringLiteral("e\u0301");               // a letter and its accent
     const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
     const QString e(QChar(0xE9));
     const auto noBytes = std::numeric_limits<std::size_t>::max();
@@ -72,8 +72,7 @@ TEST(WholeCharacterLimit, TakesWholeCharactersUpToTheLimitWhateverWayTheTextCome
         {"a flag set across the limit", 6, noBytes, QString(), 0, eSet, "abcd" + flag + "xy", "abcd"},
         {"a flag pasted across the bytes", 20, 10, QString(), 0, ePasted, "abc" + flag, "abc"},
         {"a flag typed into the room", 6, noBytes, QString(), 0, eTyped, "ab" + flag + "c", "ab" + flag},
-        {"an accent typed past the limit takes its letter", 4, noBytes, QString(), 0, eTyped,
-         "abc" + accented, "abc"},
+        {"an accent typed past the limit takes its letter", 4, noBytes, QString(), 0, eTyped, "abc" + accented, "abc"},
         {"a joined family pasted across the limit", 9, noBytes, QString(), 0, ePasted, "ab" + family, "ab"},
         {"a joined family that fits", 10, noBytes, QString(), 0, ePasted, "a" + family, "a" + family},
     };

@@ -58,13 +58,13 @@ TEST(Utf8Text, QtsConversionsAgreeWithTheCodecOnWellFormedText)
     const char* const texts[] = {
         "",
         "Kick In",
-        "B\xC3\xBChne \xC3\xA9t\xC3\xA9",                              // accents
-        "\xE6\xBC\xA2\xE5\xAD\x97",                                    // CJK
-        "abcde\xF0\x9F\x8E\xB8xyz",                                    // an emoji
-        "abcd\xF0\x9F\x87\xA9\xF0\x9F\x87\xAAxy",                      // a flag
-        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",                // joined
-        "e\xCC\x81",                                                   // a combining accent
-        "\xEF\xBF\xBD \xEF\xBF\xBF \xF4\x8F\xBF\xBF",                  // U+FFFD, U+FFFF, U+10FFFF
+        "B\xC3\xBChne \xC3\xA9t\xC3\xA9",                // accents
+        "\xE6\xBC\xA2\xE5\xAD\x97",                      // CJK
+        "abcde\xF0\x9F\x8E\xB8xyz",                      // an emoji
+        "abcd\xF0\x9F\x87\xA9\xF0\x9F\x87\xAAxy",        // a flag
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",  // joined
+        "e\xCC\x81",                                     // a combining accent
+        "\xEF\xBF\xBD \xEF\xBF\xBF \xF4\x8F\xBF\xBF",    // U+FFFD, U+FFFF, U+10FFFF
     };
     for (const char* text : texts)
     {

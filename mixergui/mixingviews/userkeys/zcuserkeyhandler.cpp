@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "uiconstants.h"
-#include "zcutf8text.h"
 #include "utils/zlog.h"
+#include "zcutf8text.h"
 #include "zemixercontrolids.h"
 #include "zshortname.h"
 #include "zsmixercontrol.h"

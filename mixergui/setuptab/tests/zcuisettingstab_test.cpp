@@ -370,9 +370,9 @@ TEST_F(UISettingsTabTest, AnAssignmentMadeHereGoesToTheConsoleAndOneFromTheConso
 TEST_F(UISettingsTabTest, AKeysTextsSentToTheConsoleAreCutInWholeCharacters)
 {
     const std::string a60(60, 'a');
-    const std::string e = "\xC3\xA9";                                       // two bytes
-    const std::string guitar = "\xF0\x9F\x8E\xB8";                         // four bytes
-    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";         // eight bytes
+    const std::string e = "\xC3\xA9";                             // two bytes
+    const std::string guitar = "\xF0\x9F\x8E\xB8";                // four bytes
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // eight bytes
     const struct
     {
         const char* what;
