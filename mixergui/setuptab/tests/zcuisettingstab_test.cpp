@@ -81,11 +81,16 @@ public:
     bool NotifyUserKeyReleased(const ZTUserKey& key) override { return m_Presses.push_back({key, false}), true; }
     void UpdateUserKeyTexts(ZTUserKeyTexts& texts) override
     {
+        // Each text fills its field of 65 bytes as given; one of 65 bytes fills it with no
+        // terminator, as a full field from outside may come.
+        const auto fill = [](char* field, const std::string& text) {
+            std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), ZTUserStringsByLength::kLength));
+        };
         for (const auto& kv : m_Texts)
         {
             ZTUserStringsByLength strings;
-            std::strncpy(strings[0], kv.second.first.c_str(), ZTUserStringsByLength::kLength - 1);
-            std::strncpy(strings[1], kv.second.second.c_str(), ZTUserStringsByLength::kLength - 1);
+            fill(strings[0], kv.second.first);
+            fill(strings[1], kv.second.second);
             texts[kv.first] = strings;
         }
     }
@@ -365,8 +370,8 @@ TEST_F(UISettingsTabTest, AnAssignmentMadeHereGoesToTheConsoleAndOneFromTheConso
     EXPECT_TRUE(m_Wnd.m_Sent.empty());
 }
 
-// The key's texts go to the console in fields of 64 bytes: a longer text is cut there in whole
-// characters as the user sees them, never half a letter, an emoji or a flag.
+// The key's texts go to the console in fields of 64 bytes: a text that fills its whole field of 65
+// is cut there in whole characters as the user sees them, never half a letter, an emoji or a flag.
 TEST_F(UISettingsTabTest, AKeysTextsSentToTheConsoleAreCutInWholeCharacters)
 {
     const std::string a60(60, 'a');
@@ -383,8 +388,8 @@ TEST_F(UISettingsTabTest, AKeysTextsSentToTheConsoleAreCutInWholeCharacters)
         {"a two-byte letter across the end", a60 + "aaa" + e, a60 + "aaa"},
         {"an emoji across the end", a60 + "a" + guitar, a60 + "a"},
         {"an emoji that ends at the end", a60 + guitar + "x", a60 + guitar},
-        {"a flag across the end", a60 + flag, a60},
-        {"a letter whose accent crosses the end", a60 + "aaae\xCC\x81", a60 + "aaa"},
+        {"a flag across the end", a60.substr(3) + flag, a60.substr(3)},
+        {"a letter whose accent crosses the end", a60 + "aae\xCC\x81", a60 + "aa"},
     };
     m_Wnd.m_Keys[Key(2)] = ZSUserKeyData(12, -1, 0, 4);
     for (const auto& c : cases)
