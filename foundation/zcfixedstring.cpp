@@ -18,6 +18,8 @@
 #include <sstream>
 #include <strings.h>
 
+#include "zutf8cut.h"
+
 const size_t ZCFixedStringBase::npos;
 
 namespace {
@@ -132,26 +134,23 @@ void ZCFixedStringBase::reposition_end()
     *m_pEnd = 0;
 }
 
+// Cut in whole characters to the buffer, as an append is.
 void ZCFixedStringBase::copy_to_buffer(size_t bufferSize, char* dst) const
 {
     if (bufferSize == 0 || !dst)
         return;
-    const size_t n = std::min(size(), bufferSize - 1);
+    const size_t n = Utf8CutLength(m_pFirst, size(), bufferSize - 1);
     std::memcpy(dst, m_pFirst, n);
     dst[n] = 0;
 }
 
 // --- appending -------------------------------------------------------------------------------
+// What does not fit is dropped from the first character (as the user sees it: zgraphemes.h) that
+// does not fit whole: a name copied into a record's field never ends in half an emoji or a flag.
 
 void ZCFixedStringBase::append(const char* s)
 {
-    if (!s)
-        return;
-    const size_t room = m_Capacity - size();
-    const size_t n = ::strnlen(s, room);
-    std::memmove(m_pEnd, s, n);
-    m_pEnd += n;
-    *m_pEnd = 0;
+    append(s, npos);
 }
 
 void ZCFixedStringBase::append(const char* s, size_t n)
@@ -159,7 +158,9 @@ void ZCFixedStringBase::append(const char* s, size_t n)
     if (!s)
         return;
     const size_t room = m_Capacity - size();
-    const size_t k = ::strnlen(s, std::min(n, room));
+    // A text that does not fit is cut in whole characters as the user sees them; the character
+    // that starts at the cut (at most four bytes) is read to tell whether it joins the one before.
+    const size_t k = Utf8CutLength(s, ::strnlen(s, std::min(n, room + 4)), room);
     std::memmove(m_pEnd, s, k);
     m_pEnd += k;
     *m_pEnd = 0;

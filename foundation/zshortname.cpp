@@ -1,10 +1,13 @@
 // Name shortening and four-character-code stepping.
 #include "zshortname.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
+#include "zgraphemes.h"
 #include "zterr.h"
+#include "zutf8cut.h"
 
 namespace tqTarnoV12_3_0_112 {
 
@@ -149,9 +152,10 @@ void FormatShortName(size_t maxLength, std::string& name)
     if (name.size() <= maxLength)
         return;
 
-    const size_t head = maxLength / 2;
-    const size_t tail = maxLength - head;
-    name = name.substr(0, head) + name.substr(name.size() - tail);
+    // Head and tail in whole characters: a name beyond ASCII loses no half of one.
+    const size_t head = Utf8CutLength(name.data(), name.size(), maxLength / 2);
+    const size_t tail = Utf8TailStart(name.data(), name.size(), maxLength - maxLength / 2);
+    name = name.substr(0, head) + name.substr(std::max(tail, head));
 }
 
 void FormatFixedName(size_t maxLength, std::string& name)
@@ -175,12 +179,13 @@ int StrShortenWithMdlDots(size_t maxLength, std::string& text, size_t minLength)
     // Below two characters even the dots do not fit: the text is cut.
     if (maxLength < 2)
     {
-        text.resize(maxLength);
+        text.resize(Utf8CutLength(text.data(), text.size(), maxLength));
         return eNoErr;
     }
-    const size_t head = (maxLength - 2) / 2;
-    const size_t tail = maxLength - 2 - head;
-    text = text.substr(0, head) + ".." + text.substr(text.size() - tail);
+    // Head and tail in whole characters, as FormatShortName keeps them.
+    const size_t head = Utf8CutLength(text.data(), text.size(), (maxLength - 2) / 2);
+    const size_t tail = Utf8TailStart(text.data(), text.size(), maxLength - 2 - (maxLength - 2) / 2);
+    text = text.substr(0, head) + ".." + text.substr(std::max(tail, head));
     return eNoErr;
 }
 

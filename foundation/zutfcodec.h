@@ -141,12 +141,6 @@ inline void Utf16Append(std::u16string& out, char32_t c)
     }
 }
 
-// The UTF-16 units of a scalar value.
-constexpr std::size_t Utf16Units(char32_t c)
-{
-    return c < 0x10000 ? 1 : 2;
-}
-
 // size UTF-16 units as UTF-8, appended to out. False, with out as far as it got, when the rule is
 // eRefuse and the text holds a lone surrogate.
 inline bool Utf16ToUtf8(const char16_t* text, std::size_t size, ZEBadText rule, std::string& out)
@@ -162,19 +156,16 @@ inline bool Utf16ToUtf8(const char16_t* text, std::size_t size, ZEBadText rule, 
     return true;
 }
 
-// size bytes of UTF-8 as UTF-16, appended to out, whole characters only and at most maxUnits units
-// in all (a character that would not fit ends the text: a surrogate pair is never split). False,
-// with out as far as it got, when the rule is eRefuse and the text is not well-formed.
-inline bool Utf8ToUtf16(const char* text, std::size_t size, ZEBadText rule, std::u16string& out,
-                        std::size_t maxUnits = std::u16string::npos)
+// size bytes of UTF-8 as UTF-16, appended to out. False, with out as far as it got, when the rule
+// is eRefuse and the text is not well-formed. A text cut to a room afterwards is cut with
+// Utf16CutLength (zgraphemes.h), which keeps what the user sees as one character whole.
+inline bool Utf8ToUtf16(const char* text, std::size_t size, ZEBadText rule, std::u16string& out)
 {
     for (std::size_t at = 0; at < size;)
     {
         const ZSUtfChar c = Utf8Next(text + at, size - at);
         if (!c.m_bValid && rule == ZEBadText::eRefuse)
             return false;
-        if (out.size() + Utf16Units(c.m_Char) > maxUnits)
-            break;
         Utf16Append(out, c.m_Char);
         at += c.m_Units;
     }

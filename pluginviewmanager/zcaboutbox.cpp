@@ -9,6 +9,7 @@
 #include "zcnativeimage.h"
 #include "zcosutilswindow.h"
 #include "zspluginview.h"
+#include "zutf8cut.h"
 
 #include <algorithm>
 #include <string>
@@ -118,8 +119,7 @@ void PaintAboutBox(Handle dialog, Handle givenDC, const AboutBoxState& state)
 void CopyText(Handle dialog)
 {
     std::string text = tqNative::GetDlgItemText(dialog, kTextControl);
-    if (text.size() > kCopyLimit)
-        text.resize(kCopyLimit);
+    text = Utf8Cut(text, kCopyLimit);
     Utils::CopyStringToClipboard(text.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "zcnativecontrol.h"
 #include "zcpluginviewwin.h"
 #include "zterr.h"
+#include "zutf8cut.h"
 #include "zyamlbound.h"
 
 #include <yaml-cpp/yaml.h>
@@ -64,8 +65,7 @@ namespace {
 std::string Lower(const char* text)
 {
     std::string out(text ? text : "");
-    if (out.size() > 255)
-        out.resize(255);
+    out = Utf8Cut(out, 255);
     for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
@@ -381,8 +381,7 @@ std::intptr_t TreeDialogProc(Handle dialog, std::uint32_t message, std::uintptr_
             if (id == 1030 && tqNative::HighWord(wParam) == static_cast<std::uint32_t>(tqNative::kNotifyEditChange))
             {
                 std::string filter = tqNative::GetDlgItemText(dialog, 1030);
-                if (filter.size() > 254)
-                    filter.resize(254);
+                filter = Utf8Cut(filter, 254);
                 state->m_pTree->FillTree(static_cast<std::uintptr_t>(tqNative::GetDlgItem(dialog, 1031)),
                                          filter.c_str());
                 return 1;
@@ -489,8 +488,7 @@ std::intptr_t TextEntryProc(Handle dialog, std::uint32_t message, std::uintptr_t
                 if (state->m_Updating)
                     return 1;
                 std::string text = tqNative::GetWindowText(edit);
-                if (text.size() > 254)
-                    text.resize(254);
+                text = Utf8Cut(text, 254);
                 if (TextAcceptable(text, options))
                 {
                     options.m_Text = text.c_str();
@@ -509,8 +507,7 @@ std::intptr_t TextEntryProc(Handle dialog, std::uint32_t message, std::uintptr_t
             if (id == 1016 || id == static_cast<std::uint32_t>(tqNative::kIdOk))
             {
                 std::string text = tqNative::GetWindowText(edit);
-                if (text.size() > 254)
-                    text.resize(254);
+                text = Utf8Cut(text, 254);
                 options.m_Text = text.c_str();
                 tqNative::EndDialog(dialog, 0);
                 return 1;

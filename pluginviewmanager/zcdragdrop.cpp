@@ -8,6 +8,7 @@
 #include "xml/cxmlelement.h"
 #include "xml/cxmltreebuilder.h"
 #include "zcpluginviewwin.h"
+#include "zgraphemes.h"
 #include "zterr.h"
 #include "zutf8cut.h"
 #include "zutfcodec.h"
@@ -65,15 +66,16 @@ std::string Utf16ToUtf8(const char16_t* text, std::size_t units)
 }
 
 // The program's narrow text is UTF-8 here; a malformed part of it becomes U+FFFD. At most maxUnits
-// units, whole characters only.
+// units, whole characters as the user sees them.
 std::u16string Utf8ToUtf16(const char* text, std::size_t maxUnits)
 {
     std::u16string out;
-    ::Utf8ToUtf16(text, std::strlen(text), ZEBadText::eReplace, out, maxUnits);
+    ::Utf8ToUtf16(text, std::strlen(text), ZEBadText::eReplace, out);
+    out.resize(Utf16CutLength(out.data(), out.size(), maxUnits));
     return out;
 }
 
-// A path within the room of the drop's record, never ending inside a character.
+// A path within the room of the drop's record, in whole characters as the user sees them.
 std::string Cut(const std::string& text)
 {
     return Utf8Cut(text, kPathCapacity);

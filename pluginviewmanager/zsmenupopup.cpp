@@ -11,6 +11,7 @@
 #include "runguarded_p.h"
 #include "zcmenuitemrecord.h"
 #include "zterr.h"
+#include "zutf8cut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -238,8 +239,7 @@ void LayOutTextsForImages(tqNative::Handle menu, std::size_t longest)
         text.insert(0, "  ");
         if (native.bitmap == tqNative::kNoHandle && text.size() < longest + 8)
             text.append(longest + 8 - text.size(), ' ');
-        if (text.size() > 63)
-            text.resize(63);
+        text = Utf8Cut(text, 63);
         if (text.find("&&") == std::string::npos)
         {
             std::string doubled;

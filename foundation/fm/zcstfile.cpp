@@ -7,6 +7,7 @@
 #include "fm/zfmfile_p.h"
 #include "fm/zfmpath_p.h"
 #include "fm/zfmtemplock.h"
+#include "zhex.h"
 
 #include <atomic>
 #include <cerrno>
@@ -54,16 +55,9 @@ int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::str
             const unsigned long long t = static_cast<unsigned long long>(getpid()) * 2654435761ull + attempt;
             std::memcpy(bytes, &t, sizeof(bytes));
         }
-        static const char kDigits[] = "0123456789abcdef";
         // The writer's process id in the name: what a killed write leaves can be told from a write
         // under way, and from a file of the user's, by whoever cleans up after it.
-        std::string name = ".zs-" + std::to_string(getpid()) + "-";
-        for (unsigned char b : bytes)
-        {
-            name += kDigits[b >> 4];
-            name += kDigits[b & 15];
-        }
-        name += ".part";
+        const std::string name = ".zs-" + std::to_string(getpid()) + "-" + HexOf(bytes, sizeof bytes) + ".part";
         tempPath = folder + name;
         fd = open(tempPath.c_str(), accessFlags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)

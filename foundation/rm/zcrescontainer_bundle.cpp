@@ -11,6 +11,7 @@
 #include "fm/zcstfile.h"
 #include "fm/zcstfolderiterator.h"
 #include "zlog.h"
+#include "zutf8cut.h"
 #include "zyamlbound.h"
 
 using namespace tqTarnoV12_3_0_112;
@@ -21,7 +22,7 @@ const int kNotAnExistingBundle = -2008;
 
 std::string Cut(const std::string& text, size_t limit)
 {
-    return text.size() > limit ? text.substr(0, limit) : text;
+    return Utf8Cut(text, limit);
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix)

@@ -97,6 +97,37 @@ TEST(ZCFixedStringTest, AppendRuleAtCapacityMinusOneExactAndPlusOne)
     }
 }
 
+// A name copied into a record's fixed field is cut there: what does not fit is left out from the
+// first character (as the user sees it) that does not fit whole, never half an emoji or a flag.
+TEST(ZCFixedStringTest, ATextThatDoesNotFitKeepsWholeCharacters)
+{
+    const struct
+    {
+        const char* what;
+        const char* text;
+        const char* kept;  // in a field of 8 bytes
+    } cases[] = {
+        {"an emoji across the end", "abcde\U0001F3B8xyz", "abcde"},
+        {"an emoji that ends at the end", "abcd\U0001F3B8xyz", "abcd\U0001F3B8"},
+        {"a flag across the end", "abcd\U0001F1E9\U0001F1EAxy", "abcd"},
+        {"a letter whose accent crosses the end", "abcdefe\u0301", "abcdef"},
+        {"CJK across the end", "abc\u6F22\u5B57", "abc\u6F22"},
+        {"ASCII", "abcdefghij", "abcdefgh"},
+    };
+    for (const auto& c : cases)
+    {
+        ZCFixedString<8> field(c.text);
+        EXPECT_STREQ(field.c_str(), c.kept) << c.what;
+        ZCFixedString<8> appended("");
+        appended.append(c.text, std::strlen(c.text));
+        EXPECT_STREQ(appended.c_str(), c.kept) << c.what;
+        // Copied out into a buffer of 9 bytes (8 and the terminator) from a wider text.
+        char buffer[9];
+        ZCFixedString<63>(c.text).copy_to_buffer(sizeof buffer, buffer);
+        EXPECT_STREQ(buffer, c.kept) << c.what;
+    }
+}
+
 TEST(ZCFixedStringTest, ConstructorsFillByTheAppendRule)
 {
     const ZCFixedString<4> four("abcdef");

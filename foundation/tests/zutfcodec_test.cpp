@@ -116,25 +116,14 @@ TEST(Utf8Codec, RefusesWhatRfc3629RulesOut)
 }
 
 // A replacing reader turns each maximal malformed part into one U+FFFD and keeps the characters
-// around it, whatever the text's length; the conversion's unit limit never splits a pair.
-TEST(Utf8Codec, ReplacesEachMalformedPartOnceAndKeepsWholeCharactersWithinALimit)
+// around it, whatever the text's length.
+TEST(Utf8Codec, ReplacesEachMalformedPartOnce)
 {
     const std::string text = "a\xE2\x82"
                              "b\xF5\xC3\xA9\xF0\x9F\x98\x80";
     std::u16string wide;
     ASSERT_TRUE(Utf8ToUtf16(text.data(), text.size(), ZEBadText::eReplace, wide));
     EXPECT_EQ(wide, u"a\uFFFDb\uFFFD\u00E9\U0001F600");
-
-    const std::string emoji = "ab\xF0\x9F\x98\x80";
-    for (std::size_t limit : {std::size_t{2}, std::size_t{3}})
-    {
-        std::u16string cut;
-        EXPECT_TRUE(Utf8ToUtf16(emoji.data(), emoji.size(), ZEBadText::eReplace, cut, limit));
-        EXPECT_EQ(cut, u"ab") << limit;
-    }
-    std::u16string whole;
-    EXPECT_TRUE(Utf8ToUtf16(emoji.data(), emoji.size(), ZEBadText::eReplace, whole, 4));
-    EXPECT_EQ(whole, u"ab\U0001F600");
 }
 
 // A lone surrogate, high or low, at the start, the middle or the end, is refused or replaced by

@@ -70,7 +70,7 @@ bool IsShared(int32_t state)
 // The text cut to a key's room, as the engine's key fields take it.
 std::string KeyText(const std::string& text)
 {
-    return text.substr(0, kDeviceTextChars);
+    return Utf8Cut(text, kDeviceTextChars);
 }
 
 }  // namespace

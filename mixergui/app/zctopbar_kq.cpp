@@ -31,6 +31,7 @@
 #include "zctopbarbtnpanel.h"
 #include "zcuserkeyselection.h"
 #include "zcutf8text.h"
+#include "zcwholecharacterlimit.h"
 
 #include <algorithm>
 #include <set>

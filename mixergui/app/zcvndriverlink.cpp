@@ -10,6 +10,7 @@
 
 #include "nativemessage.h"
 #include "utils/zcosutils.h"
+#include "zhex.h"
 #include "zterr.h"
 
 using namespace tqTarnoV12_3_0_112;
@@ -275,17 +276,17 @@ int RunDriverStartupCheck()
 
 size_t FormatHexBytesWithColons(const uint8_t* bytes, size_t count, char* out)
 {
-    static const char kDigits[] = "0123456789abcdef";
     if (count == 0)
     {
         out[0] = 0;
         return 0;
     }
+    const std::string hex = HexOf(bytes, count);
     size_t n = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        out[n++] = kDigits[bytes[i] >> 4];
-        out[n++] = kDigits[bytes[i] & 0x0F];
+        out[n++] = hex[2 * i];
+        out[n++] = hex[2 * i + 1];
         out[n++] = ':';
     }
     out[n - 1] = 0;

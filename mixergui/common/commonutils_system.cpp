@@ -26,6 +26,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "zcutf8text.h"
+
 namespace tqMixerAppUtils {
 
 namespace {
@@ -301,9 +303,16 @@ void ElideMiddle(const QString& source, int maxLength, int blankCount, QString& 
     output = QString(qMax(0, blankCount), QLatin1Char(' ')) + source.trimmed();
     if (output.size() <= maxLength)
         return;
-    // The longest "head..tail" with equal halves that fits; one character a side at the least.
+    // The longest "head..tail" with halves of at most equal room that fits; one character a side at
+    // the least. Each half holds whole characters as the user sees them: the head is cut after its
+    // last whole one, the tail starts at the first that begins in its room.
     const int n = qMax(1, (maxLength - 2) / 2);
-    output = output.left(n) + QStringLiteral("..") + output.right(n);
+    const int head = qMax(WholeCharactersWithin(output, n), CharacterEnd(output, 0));
+    const int from = output.size() - n;
+    const int tail = qMin(from > 0 ? CharacterEnd(output, from - 1) : 0, CharacterStart(output, output.size()));
+    if (head >= tail)
+        return;  // one character longer than the room: shown whole, never cut inside
+    output = output.left(head) + QStringLiteral("..") + output.mid(tail);
 }
 
 void PadLeft(const char* text, QString& output, int blankCount)

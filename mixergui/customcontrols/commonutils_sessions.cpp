@@ -32,6 +32,7 @@
 #include "zcqfiledlg.h"
 #include "zcqueuedcalls.h"
 #include "zcrx_app.h"
+#include "zcutf8text.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
@@ -92,7 +93,7 @@ CheckSessionFileCancellable(ZCMainWndInterface* mainWnd, QWidget* parent, const 
                             int& result)
 {
     auto check = std::make_shared<tqMixerNS::ZSMixerParamSessionFileInfo>();
-    check->m_Path = Utf8(path).left(1023).constData();
+    check->m_Path = Utf8Within(path, 1023).constData();
     result = RunSessionWork(
         parent, title, [mainWnd, check] { return mainWnd->GetMixerParam(check.get()); }, ZESessionWait::eCancellable);
     return check;

@@ -2,9 +2,9 @@
 #include "zccustommultilinetextedit.h"
 
 #include <QKeyEvent>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 
+#include "zcutf8text.h"
 #include "zutf8cut.h"
 
 ZCCustomMultiLineTextEdit::ZCCustomMultiLineTextEdit(QWidget* parent) : QTextEdit(parent)
@@ -51,20 +51,6 @@ void ZCCustomMultiLineTextEdit::CommitEdit()
     emit returnPressed();
 }
 
-int ZCCustomMultiLineTextEdit::WholeCharactersWithin(const QString& text, int units)
-{
-    if (units >= text.size())
-        return text.size();
-    if (units <= 0)
-        return 0;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    characters.setPosition(units);
-    if (characters.isAtBoundary())
-        return units;
-    const int before = characters.toPreviousBoundary();
-    return before < 0 ? 0 : before;
-}
-
 void ZCCustomMultiLineTextEdit::OnTextChanged()
 {
     const QString text = toPlainText();
@@ -74,11 +60,11 @@ void ZCCustomMultiLineTextEdit::OnTextChanged()
         keep = m_nMaxLength - 1;
     if (m_nMaxUtf8Bytes > 0)
     {
-        const QByteArray bytes = text.left(keep).toUtf8();
+        const QByteArray bytes = QStringToUtf8(text.left(keep));
         const auto fit = Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                                        static_cast<std::size_t>(m_nMaxUtf8Bytes));
         if (fit < static_cast<std::size_t>(bytes.size()))
-            keep = QString::fromUtf8(bytes.constData(), static_cast<int>(fit)).size();
+            keep = Utf8ToQString(bytes.constData(), fit).size();
     }
     if (keep >= text.size())
         return;

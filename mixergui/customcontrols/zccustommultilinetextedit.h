@@ -25,9 +25,6 @@ public:
     // On: Return or Enter ends the edit (reported once, no line break) and Shift with it breaks
     // the line. Off (at first): Return is reported and still breaks the line.
     void SetReturnCommits(bool commits) { m_bReturnCommits = commits; }
-    // The length, in UTF-16 units, of the longest start of the text that holds at most `units` of
-    // them and ends between two whole characters as the user sees them.
-    static int WholeCharactersWithin(const QString& text, int units);
     // Ends an edit the user has typed and not ended yet (reported as Return reports it); nothing
     // when there is none.
     void CommitEdit();

@@ -10,7 +10,7 @@
 #include "commonutils_msgbox.h"
 #include "uiconstants.h"
 #include "zcinputdlginterface.h"
-#include "zcutf8text.h"
+#include "zcwholecharacterlimit.h"
 
 namespace {
 

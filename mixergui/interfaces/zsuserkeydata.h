@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "uiconstants.h"
+#include "zutf8cut.h"
 
 #pragma pack(push, 1)
 struct ZSUserKeyData
@@ -35,7 +36,7 @@ struct ZSUserKeyData
         SetNoTexts();
     }
 
-    // Both texts, each cut to its field (callers cut at a character boundary first).
+    // Both texts, each cut to its field in whole characters.
     void SetTexts(const char* longText, const char* shortText)
     {
         CopyText(m_LongText, longText);
@@ -51,7 +52,7 @@ private:
     static void CopyText(char* field, const char* text)
     {
         std::memset(field, 0, kTextSize);
-        std::strncpy(field, text, kTextSize - 1);
+        std::memcpy(field, text, Utf8CutLength(text, strnlen(text, kTextSize), kTextSize - 1));
     }
 };
 #pragma pack(pop)

@@ -10,6 +10,7 @@
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
 #include "zcsysteminventoryui_base.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -57,7 +58,7 @@ std::string Latin1(const QString& text)
 }
 std::string KeyUtf8(const QString& text)
 {
-    return text.toUtf8().left(kKeyChars).toStdString();
+    return Utf8Within(text, kKeyChars).toStdString();
 }
 
 bool Ask(QWidget* parent, const char* text)

@@ -24,6 +24,7 @@
 #include "zcqcustompushbutton.h"
 #include "zcstylesheet.h"
 #include "zcutf8text.h"
+#include "zcwholecharacterlimit.h"
 #include "zsmixerparamvnmonitoring.h"
 
 namespace {
@@ -847,7 +848,7 @@ void ZCDeviceControl::SetStatus(QString status, QString clock, QString style, QS
 
 void ZCDeviceControl::SetRole(QString text, QString style)
 {
-    m_pRoleLabel->setText(text.isEmpty() ? QString() : text.left(1));
+    m_pRoleLabel->setText(text.left(CharacterEnd(text, 0)));
     SetSheet(m_pRoleLabel, style);
     ShowStatusLabels(m_bStatusLabelsShown);
 }

@@ -14,6 +14,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
 #include "zsmixerparamownershipinfo.h"
+#include "zutf8cut.h"
 
 namespace {
 const char* const kSharingInUseText =
@@ -32,7 +33,8 @@ void ZCSystemInventoryUI_Base::SetDeviceExclusiveness(const QString mac, const b
     if (m_pMainWndInterface)
     {
         tqMixerNS::ZSMixerParamStr users(tqMixerNS::eMixerParamType_ListOfDeviceUsers);
-        users.m_Str.assign(utf8.left(1023).constData());
+        users.m_Str.assign(utf8.constData(),
+                           Utf8CutLength(utf8.constData(), static_cast<std::size_t>(utf8.size()), 1023));
         // A failed read does not stand in the way: the engine refuses the request itself when
         // the device is still in use.
         if (m_pMainWndInterface->GetMixerParam(&users) == 0 && !users.m_Str.empty())

@@ -14,6 +14,7 @@
 #include "zsmixercommand.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsstemformats.h"
+#include "zutf8cut.h"
 
 using tqMixerAppUtils::ZSInventoryDevice;
 using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction;
@@ -102,7 +103,7 @@ std::string EntryText(const tqMixerNS::ZSDeviceChannelEntry& entry, std::size_t 
 
 std::string Head(const tqMixerNS::ZSDeviceChannelEntry& entry)
 {
-    return (EntryText(entry, 0, 25) + " " + EntryText(entry, 25, 25)).substr(0, 127);
+    return Utf8Cut(EntryText(entry, 0, 25) + " " + EntryText(entry, 25, 25), 127);
 }
 
 std::string Name(const tqMixerNS::ZSDeviceChannelEntry& entry)
@@ -126,7 +127,7 @@ std::string ChannelRangeText(const tqMixerNS::ZSDeviceChannelEntry* table, int f
         text += " - ";
         text += lastHead == head ? Name(table[last]) : lastHead + " " + Name(table[last]);
     }
-    return text.substr(0, 255);
+    return Utf8Cut(text, 255);
 }
 
 }  // namespace IOMenuText

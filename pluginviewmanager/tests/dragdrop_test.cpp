@@ -2,6 +2,7 @@
 // application's window, cancelling, and the behaviour of the data object and format enumerator.
 #include "viewtestfixture.h"
 #include "zcdragdrop.h"
+#include "zutfcodec.h"
 
 #include <cstring>
 #include <string>
@@ -265,6 +266,53 @@ TEST_F(DragDrop, ADropWithNeitherAFileListNorTextFailsWithNoEffect)
     EXPECT_EQ(m_Events.Count(PVM::eEventFileDropped), 0);
 }
 
+// A dropped path longer than the drop's record holds (1,023 bytes) is cut there in whole characters
+// as the user sees them, from a narrow list and from a wide one alike.
+TEST_F(DragDrop, ADroppedPathPastItsRoomIsCutInWholeCharacters)
+{
+    const std::string e = "\xC3\xA9";
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    const struct
+    {
+        const char* what;
+        std::string path;
+        std::string delivered;
+    } cases[] = {
+        {"a letter that ends at the room", "/" + std::string(1020, 'a') + e + "x", "/" + std::string(1020, 'a') + e},
+        {"a letter across the room", "/" + std::string(1021, 'a') + e, "/" + std::string(1021, 'a')},
+        {"a flag across the room", "/" + std::string(1016, 'a') + flag, "/" + std::string(1016, 'a')},
+        {"a letter whose accent crosses the room", "/" + std::string(1020, 'a') + "e\xCC\x81",
+         "/" + std::string(1020, 'a')},
+    };
+    for (const auto& c : cases)
+    {
+        for (bool wide : {false, true})
+        {
+            std::vector<std::uint8_t> bytes(20);
+            PVM::ZSFileListHeader header{20, 0, 0, 0, wide ? 1 : 0};
+            std::memcpy(bytes.data(), &header, 20);
+            if (wide)
+            {
+                std::u16string units;
+                Utf8ToUtf16(c.path.data(), c.path.size(), ZEBadText::eRefuse, units);
+                const auto* name = reinterpret_cast<const std::uint8_t*>(units.c_str());
+                bytes.insert(bytes.end(), name, name + (units.size() + 1) * sizeof(char16_t));
+                bytes.insert(bytes.end(), 2, 0);
+            }
+            else
+            {
+                bytes.insert(bytes.end(), c.path.begin(), c.path.end());
+                bytes.insert(bytes.end(), 2, 0);
+            }
+            Offer offer(kClipFormatFileList, GlobalWith(bytes.data(), bytes.size()));
+            ASSERT_EQ(SimulateDrop(ViewWindow(), offer.m_Data, Screen(1, 1), 0, nullptr), kS_OK) << c.what;
+            ASSERT_NE(m_Events.Last(PVM::eEventFileDropped), nullptr) << c.what;
+            EXPECT_EQ(m_Events.Last(PVM::eEventFileDropped)->customText, c.delivered)
+                << c.what << (wide ? ", wide" : ", narrow");
+        }
+    }
+}
+
 TEST_F(DragDrop, ADragOutToAnotherApplicationCopiesTheFile)
 {
     ForeignDropWindow other("other app");
@@ -309,6 +357,8 @@ TEST_F(DragDrop, ADraggedPathIsReadAsStrictUtf8)
         {"a surrogate written in UTF-8", "/\xED\xA0\x80", u"/\uFFFD\uFFFD\uFFFD"},
         {"a cut sequence at the end", "/a\xF0\x9F\x8E", u"/a\uFFFD"},
         {"an emoji one unit past the room", std::string(1021, 'a') + "\xF0\x9F\x8E\xB8", std::u16string(1021, u'a')},
+        {"a flag whose first half would fit", std::string(1019, 'a') + "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
+         std::u16string(1019, u'a')},
     };
     for (const Case& c : cases)
     {

@@ -31,6 +31,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
 #include "zsvndevicefields.h"
+#include "zutf8cut.h"
 #include "zyamlbound.h"
 
 using namespace tqMixerNS;
@@ -798,7 +799,7 @@ int ZCSimDevices::Get(ZSMixerParam& record)
             return kUnknownKey;
         r.m_DeviceKind = d->m_Kind;
         r.m_DeviceName = d->m_Name.c_str();
-        r.m_ShortName = d->m_Name.substr(0, kMaxShortName).c_str();
+        r.m_ShortName = Utf8Cut(d->m_Name, kMaxShortName).c_str();
         return 0;
     }
     case eMixerParamType_IdentifyDevice:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "zcsimmessages.h"
+#include "zhex.h"
 #include "zssurfaceevent.h"
 
 namespace {
@@ -18,14 +19,6 @@ static_assert(ZSMixerMsgTexts::kNumTexts * ZSMixerMsgTexts::kTextSize == ZSSimRe
 // The device block at 1084, then the count at 1724, the force flag at 1728 and the option byte at 1732.
 static_assert(sizeof(ZSMixerMsg) == 1084 && sizeof(ZSMixerMsgTexts) == 1733, "the list run's message layout");
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 // "aa:bb:cc:dd:ee:ff" (either case) into its six bytes; false for any other text.
 bool ParseMAC(const std::string& text, uint8_t (&out)[kMACBytes])
 {
@@ -33,11 +26,8 @@ bool ParseMAC(const std::string& text, uint8_t (&out)[kMACBytes])
         return false;
     for (std::size_t i = 0; i < kMACBytes; ++i)
     {
-        const int high = HexDigit(text[i * 3]);
-        const int low = HexDigit(text[i * 3 + 1]);
-        if (high < 0 || low < 0 || (i + 1 < kMACBytes && text[i * 3 + 2] != ':'))
+        if (!BytesOfHex(text.data() + i * 3, 2, &out[i], 1) || (i + 1 < kMACBytes && text[i * 3 + 2] != ':'))
             return false;
-        out[i] = static_cast<uint8_t>(high * 16 + low);
     }
     return true;
 }

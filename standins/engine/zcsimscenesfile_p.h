@@ -18,6 +18,7 @@
 #include "zcsimscenes.h"
 #include "zcsimscenesfile.h"
 #include "zcsimstatefile.h"
+#include "zhex.h"
 #include "zyamlbound.h"
 
 // The answers of the scene files' readers and writer.
@@ -35,43 +36,12 @@ constexpr char kSnapshotExtension[] = ".snap";
 // (false for any other length or a character that is no hex digit).
 inline std::string SimScenes_ToHex(const void* data, std::size_t size)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
-    const auto* b = static_cast<const uint8_t*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        out += digits[b[i] >> 4];
-        out += digits[b[i] & 15];
-    }
-    return out;
-}
-
-inline int SimScenes_HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return HexOf(data, size);
 }
 
 inline bool SimScenes_FromHex(const char* text, std::size_t length, void* data, std::size_t size)
 {
-    if (length != size * 2)
-        return false;
-    auto* b = static_cast<uint8_t*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        const int high = SimScenes_HexDigit(text[2 * i]);
-        const int low = SimScenes_HexDigit(text[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        b[i] = static_cast<uint8_t>(high * 16 + low);
-    }
-    return true;
+    return BytesOfHex(text, length, data, size);
 }
 
 // A text to the end of its line, with what would end or change the line escaped; and the line feed.

@@ -31,6 +31,7 @@
 #include "zcsimtopbar.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zhex.h"
 #include "zsmixercommand.h"
 #include "zsmixerparam.h"
 #include "zsmixerparambasic.h"
@@ -207,30 +208,6 @@ std::string WhyNotSettingValue(int type, double value)
         return "not a whole number from " + std::to_string(std::numeric_limits<int32_t>::min()) + " to " +
                std::to_string(std::numeric_limits<int32_t>::max());
     return std::string();
-}
-
-// A text's bytes as lower-case hex digits, two a byte, and back.
-std::string HexOf(const std::string& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (const unsigned char byte : bytes)
-    {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0x0f];
-    }
-    return hex;
-}
-
-bool BytesOfHex(const std::string& hex, std::string& bytes)
-{
-    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        return false;
-    bytes.clear();
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return true;
 }
 
 std::string TimeStamp()

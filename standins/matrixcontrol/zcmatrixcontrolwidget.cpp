@@ -18,9 +18,17 @@
 #include <algorithm>
 #include <set>
 
+#include "zgraphemes.h"
 #include "zutf8cut.h"
 
 namespace {
+
+// Characters as the user counts them: an emoji or a flag is one.
+int CharacterCount(const QString& text)
+{
+    return static_cast<int>(
+        Utf16CharacterCount(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+}
 
 // Why an entered text cannot go into a header action, or empty: the program takes a fixed number
 // of UTF-8 bytes, which the user does not see, so the refusal counts both.
@@ -36,9 +44,9 @@ QString EnteredTextRefusal(const QString& text)
                           "letter two or three, other symbols up to four). This one has %2 characters in %3 "
                           "bytes; its first %4 characters fit.")
         .arg(room)
-        .arg(text.toUcs4().size())
+        .arg(CharacterCount(text))
         .arg(bytes.size())
-        .arg(QString::fromUtf8(bytes.constData(), fit).toUcs4().size());
+        .arg(CharacterCount(QString::fromUtf8(bytes.constData(), fit)));
 }
 
 // The dark palette of the program's look.

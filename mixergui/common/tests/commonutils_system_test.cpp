@@ -36,6 +36,13 @@ TEST(CommonUtilsTexts, ElideMiddle)
         {QString(), 22, 2, QStringLiteral("  ")},
         {QStringLiteral("\u00e9t\u00e9 \u00e0 Z\u00fcrich und sp\u00e4ter"), 12, 0,
          QStringLiteral("\u00e9t\u00e9 \u00e0..p\u00e4ter")},
+        // Head and tail hold whole characters as the user sees them: an emoji across the head's
+        // end and a flag across the tail's start are left out whole.
+        {QString::fromUcs4(U"abc\U0001F3B8defghijklmnop\U0001F1E9\U0001F1EAx"), 10, 0, QStringLiteral("abc..x")},
+        {QStringLiteral("ae\u0301bcdefghijk"), 7, 0, QStringLiteral("a..jk")},
+        // One character a side at the least, however wide.
+        {QString::fromUcs4(U"\U0001F3B8\U0001F3B8\U0001F3B8\U0001F3B8\U0001F3B8\U0001F3B8"), 3, 0,
+         QString::fromUcs4(U"\U0001F3B8..\U0001F3B8")},
     };
     for (const auto& c : kCases)
     {

@@ -25,12 +25,15 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "modaldialogguard.h"
 #include "sessionroadtest.h"
+#include "zcfakemainwnd.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zlogcapture.h"
@@ -1020,3 +1023,50 @@ TEST_F(SessionRoadTest, TitlesOfProgressTexts)
 }
 
 }  // namespace
+
+// The check before a template's load carries the file's path in a field of 1,023 bytes: a longer
+// path is cut there in whole characters, never with half a flag the console would read as another
+// name.
+TEST(SessionFileCheck, APathPastTheChecksFieldIsCutInWholeCharacters)
+{
+    class ZCCheckRecorder : public ZCFakeMainWnd
+    {
+    public:
+        // Called on the session work's thread.
+        int GetMixerParam(tqMixerNS::ZSMixerParam* param) override
+        {
+            if (param->m_Type == tqMixerNS::eMixerParamType_SessionFileInfo)
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Checked.push_back(static_cast<tqMixerNS::ZSMixerParamSessionFileInfo*>(param)->m_Path.c_str());
+            }
+            return 0;
+        }
+        std::mutex m_Mutex;
+        std::vector<std::string> m_Checked;
+    } wnd;
+    const QString flag = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");  // eight bytes
+    const struct
+    {
+        const char* what;
+        QString path;
+        std::string checked;
+    } cases[] = {
+        {"a flag across the field's end", "/" + QString(1015, 'a') + flag + ".qrv", "/" + std::string(1015, 'a')},
+        {"an accent across the field's end", "/" + QString(1020, 'a') + QStringLiteral("e\u0301.qrv"),
+         "/" + std::string(1020, 'a')},
+        {"a flag that ends at the field's end", "/" + QString(1014, 'a') + flag + ".qrv",
+         "/" + std::string(1014, 'a') + flag.toStdString()},
+    };
+    for (const auto& c : cases)
+    {
+        {
+            std::lock_guard<std::mutex> lock(wnd.m_Mutex);
+            wnd.m_Checked.clear();
+        }
+        LoadTemplateFile(&wnd, nullptr, c.path);
+        std::lock_guard<std::mutex> lock(wnd.m_Mutex);
+        ASSERT_EQ(wnd.m_Checked.size(), 1u) << c.what;
+        EXPECT_EQ(wnd.m_Checked[0], c.checked) << c.what;
+    }
+}

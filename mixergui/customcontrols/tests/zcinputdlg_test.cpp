@@ -11,7 +11,7 @@
 #include "zcinputdlg.h"
 #include "zcinputdlginterface.h"
 #include "zcscripteddialogs.h"
-#include "zcutf8text.h"
+#include "zcwholecharacterlimit.h"
 
 namespace {
 

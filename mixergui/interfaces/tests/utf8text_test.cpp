@@ -2,13 +2,7 @@
 // refusal counts the characters the user sees and the bytes the field counts.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QTest>
-
 #include <cstring>
-#include <limits>
 
 #include "zcutf8text.h"
 
@@ -56,85 +50,60 @@ TEST(Utf8Text, ATooLongTextIsToldInCharactersAndBytes)
     }
 }
 
-namespace {
-
-// Types the text into the line edit by keys, a key a character (an emoji's two units in one key's
-// text, as a keyboard or an input method sends it).
-void TypeKeys(QLineEdit& edit, const QString& text)
+// Qt's own conversions stay only where they cannot differ from the codec's: on well-formed UTF-8
+// and on a QString without a lone surrogate they agree, both ways. Where they could differ (bytes
+// from outside, a lone surrogate) the record texts go through the codec.
+TEST(Utf8Text, QtsConversionsAgreeWithTheCodecOnWellFormedText)
 {
-    for (const uint code : text.toUcs4())
+    const char* const texts[] = {
+        "",
+        "Kick In",
+        "B\xC3\xBChne \xC3\xA9t\xC3\xA9",                // accents
+        "\xE6\xBC\xA2\xE5\xAD\x97",                      // CJK
+        "abcde\xF0\x9F\x8E\xB8xyz",                      // an emoji
+        "abcd\xF0\x9F\x87\xA9\xF0\x9F\x87\xAAxy",        // a flag
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",  // joined
+        "e\xCC\x81",                                     // a combining accent
+        "\xEF\xBF\xBD \xEF\xBF\xBF \xF4\x8F\xBF\xBF",    // U+FFFD, U+FFFF, U+10FFFF
+    };
+    for (const char* text : texts)
     {
-        const QString character = QString::fromUcs4(&code, 1);
-        if (code < 0x80)
-            QTest::keyClicks(&edit, character);
-        else
-            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, character, Qt::NoModifier);
+        const QString qt = QString::fromUtf8(text);
+        EXPECT_EQ(Utf8ToQString(text, std::strlen(text)), qt) << text;
+        EXPECT_EQ(QStringToUtf8(qt), qt.toUtf8()) << text;
+        EXPECT_EQ(QStringToUtf8(qt), QByteArray(text)) << text;
     }
+    // Not so on what is not a character: one U+FFFD a maximal malformed part, and a lone surrogate
+    // becomes U+FFFD, never a '?' that reads as a real character.
+    const char cutField[] = "ab\xF0\x9F\x8E";  // a field an older writer cut inside an emoji
+    EXPECT_EQ(Utf8Field(cutField, sizeof cutField), QStringLiteral("ab\uFFFD"));
+    const QString lone = QStringLiteral("a") + QChar(0xD83D);
+    EXPECT_EQ(QStringToUtf8(lone), QByteArray("a\xEF\xBF\xBD"));
 }
 
-}  // namespace
-
-// A line edit limited in whole characters takes what fits of what is typed, pasted or set, and
-// leaves the rest out whole: never half an emoji, never more bytes than its field holds. Text
-// typed past the limit in the middle is what is left out, not the end of what was there.
-TEST(WholeCharacterLimit, TakesWholeCharactersUpToTheLimitWhateverWayTheTextComes)
+// The GUI's cuts of a QString keep what the user sees as one character whole.
+TEST(Utf8Text, CutsOfAQStringKeepWholeCharacters)
 {
-    const QString guitar = QString::fromUcs4(U"\U0001F3B8");
-    const QString e(QChar(0xE9));
-    const auto noBytes = std::numeric_limits<std::size_t>::max();
-    enum Way
-    {
-        eTyped,
-        ePasted,
-        eSet,
-    };
+    const QString flag = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");
     const struct
     {
         const char* what;
-        int units;
-        std::size_t bytes;
-        QString before;  // set first, the cursor then placed at `at`
-        int at;
-        Way way;
         QString text;
-        QString expected;
+        int units;
+        QString left;
+        std::size_t bytes;
+        QByteArray within;
     } cases[] = {
-        {"an emoji typed into the last unit", 4, noBytes, QString(), 0, eTyped, "abc" + guitar, "abc"},
-        {"an emoji typed into the last two units", 4, noBytes, QString(), 0, eTyped, "ab" + guitar + "c",
-         "ab" + guitar},
-        {"a letter typed past the limit", 4, noBytes, QString(), 0, eTyped, "abcde", "abcd"},
-        {"a two-byte letter past the bytes", 20, 5, QString(), 0, eTyped, e + e + e, e + e},
-        {"an emoji past the bytes", 20, 5, QString(), 0, eTyped, "a" + guitar + guitar, "a" + guitar},
-        {"a letter typed in the middle of a full field", 4, noBytes, "ab" + guitar, 1, eTyped, "x", "ab" + guitar},
-        {"a paste cut inside an emoji", 4, noBytes, QString(), 0, ePasted, "abc" + guitar + "d", "abc"},
-        {"a paste cut after an emoji", 4, noBytes, QString(), 0, ePasted, "ab" + guitar + "cd", "ab" + guitar},
-        {"a paste in the middle keeps the end", 5, noBytes, "ab", 1, ePasted, guitar + guitar, "a" + guitar + "b"},
-        {"a text set past the limit", 4, noBytes, QString(), 0, eSet, "abc" + guitar + "e", "abc"},
-        {"a text that fits", 4, noBytes, QString(), 0, eSet, "a" + guitar + "b", "a" + guitar + "b"},
+        {"an emoji", QString::fromUcs4(U"abcde\U0001F3B8xyz"), 6, QStringLiteral("abcde"), 8, "abcde"},
+        {"a flag", QStringLiteral("abcd") + flag + QStringLiteral("xy"), 6, QStringLiteral("abcd"), 11, "abcd"},
+        {"an accent", QStringLiteral("abcde\u0301"), 5, QStringLiteral("abcd"), 6, "abcd"},
+        {"exactly at the limit", QString::fromUcs4(U"ab\U0001F3B8"), 4, QString::fromUcs4(U"ab\U0001F3B8"), 6,
+         "ab\xF0\x9F\x8E\xB8"},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.what);
-        QLineEdit edit;
-        LimitToWholeCharacters(&edit, c.units, c.bytes);
-        edit.setText(c.before);
-        edit.setCursorPosition(c.at);
-        edit.setModified(false);
-        if (c.way == eTyped)
-            TypeKeys(edit, c.text);
-        else if (c.way == ePasted)
-        {
-            QApplication::clipboard()->setText(c.text);
-            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-        }
-        else
-            edit.setText(c.text);
-        EXPECT_EQ(edit.text(), c.expected);
-        EXPECT_TRUE(edit.hasAcceptableInput());
-        // What the user typed or pasted still counts as their change, cut or not.
-        if (c.way != eSet)
-        {
-            EXPECT_TRUE(edit.isModified());
-        }
+        EXPECT_EQ(LeftWholeCharacters(c.text, c.units), c.left) << c.what;
+        EXPECT_EQ(Utf8Within(c.text, c.bytes), c.within) << c.what;
     }
+    EXPECT_EQ(CharacterCount(QStringLiteral("abcd") + flag + QStringLiteral("e\u0301")), 6);
 }

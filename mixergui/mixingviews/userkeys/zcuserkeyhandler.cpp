@@ -10,6 +10,7 @@
 
 #include "uiconstants.h"
 #include "utils/zlog.h"
+#include "zcutf8text.h"
 #include "zemixercontrolids.h"
 #include "zshortname.h"
 #include "zsmixercontrol.h"
@@ -30,12 +31,13 @@ bool AllLetters(const std::string& text)
 }
 
 // A channel name cut down for a short label. The shortening rules work on single-byte
-// characters, so a name beyond ASCII keeps its first characters whole instead.
+// characters, so a name beyond ASCII keeps its first characters whole instead: an emoji or a flag
+// is kept or left out whole, never half of it, which would reach the key's face as a '?'.
 QString ShortName(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
     if (utf8.size() != name.size())
-        return name.left(kShortNameLength);
+        return LeftWholeCharacters(name, kShortNameLength);
     std::string text = utf8.toStdString();
     tqTarnoV12_3_0_112::FormatShortName(kShortNameLength, text);
     return QString::fromStdString(text);

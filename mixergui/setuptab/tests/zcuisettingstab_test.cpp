@@ -81,11 +81,16 @@ public:
     bool NotifyUserKeyReleased(const ZTUserKey& key) override { return m_Presses.push_back({key, false}), true; }
     void UpdateUserKeyTexts(ZTUserKeyTexts& texts) override
     {
+        // Each text fills its field of 65 bytes as given; one of 65 bytes fills it with no
+        // terminator, as a full field from outside may come.
+        const auto fill = [](char* field, const std::string& text) {
+            std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), ZTUserStringsByLength::kLength));
+        };
         for (const auto& kv : m_Texts)
         {
             ZTUserStringsByLength strings;
-            std::strncpy(strings[0], kv.second.first.c_str(), ZTUserStringsByLength::kLength - 1);
-            std::strncpy(strings[1], kv.second.second.c_str(), ZTUserStringsByLength::kLength - 1);
+            fill(strings[0], kv.second.first);
+            fill(strings[1], kv.second.second);
             texts[kv.first] = strings;
         }
     }
@@ -363,6 +368,39 @@ TEST_F(UISettingsTabTest, AnAssignmentMadeHereGoesToTheConsoleAndOneFromTheConso
     m_pPage->onUserKeyItemSelected(Key(2, 3), 0);
     m_pPage->onUserKeyItemSelected(Key(8), 0);
     EXPECT_TRUE(m_Wnd.m_Sent.empty());
+}
+
+// The key's texts go to the console in fields of 64 bytes: a text that fills its whole field of 65
+// is cut there in whole characters as the user sees them, never half a letter, an emoji or a flag.
+TEST_F(UISettingsTabTest, AKeysTextsSentToTheConsoleAreCutInWholeCharacters)
+{
+    const std::string a60(60, 'a');
+    const std::string e = "\xC3\xA9";                             // two bytes
+    const std::string guitar = "\xF0\x9F\x8E\xB8";                // four bytes
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // eight bytes
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string sent;
+    } cases[] = {
+        {"exactly the room", a60 + "aa" + e, a60 + "aa" + e},
+        {"a two-byte letter across the end", a60 + "aaa" + e, a60 + "aaa"},
+        {"an emoji across the end", a60 + "a" + guitar, a60 + "a"},
+        {"an emoji that ends at the end", a60 + guitar + "x", a60 + guitar},
+        {"a flag across the end", a60.substr(3) + flag, a60.substr(3)},
+        {"a letter whose accent crosses the end", a60 + "aae\xCC\x81", a60 + "aa"},
+    };
+    m_Wnd.m_Keys[Key(2)] = ZSUserKeyData(12, -1, 0, 4);
+    for (const auto& c : cases)
+    {
+        m_Wnd.m_Texts[Key(2)] = {c.text, c.text};
+        m_Wnd.m_Sent.clear();
+        m_pPage->onUserKeyItemSelected(Key(2), 0);
+        ASSERT_EQ(m_Wnd.m_Sent.size(), 1u) << c.what;
+        EXPECT_EQ(m_Wnd.m_Sent[0].m_Long, c.sent) << c.what;
+        EXPECT_EQ(m_Wnd.m_Sent[0].m_Short, c.sent) << c.what;
+    }
 }
 
 TEST_F(UISettingsTabTest, NotifiedKeysAreStoredAndOnlyThePagesOwnAreShown)

@@ -16,7 +16,7 @@
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
-#include "zcutf8text.h"
+#include "zcwholecharacterlimit.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"

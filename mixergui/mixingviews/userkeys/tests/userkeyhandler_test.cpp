@@ -19,7 +19,8 @@ class UserKeyHandlerTest : public ::testing::Test
 protected:
     UserKeyHandlerTest()
     {
-        m_Helper.m_Source.AddTracks(0, {"In 1", "In 2", "Vox", "Kickdrum", u8"Gesang Ü"});
+        m_Helper.m_Source.AddTracks(0, {"In 1", "In 2", "Vox", "Kickdrum", u8"Gesang Ü", u8"abcde\U0001F3B8xyz",
+                                        u8"abcd\U0001F1E9\U0001F1EAxy", u8"abcdee\u0301x"});
         m_Helper.m_Source.AddTracks(2, {"Wedge", "", "IEM Bass"});
         m_Helper.m_Source.AddTracks(12, {"Link A"});
         m_Helper.m_pHandler = &m_Handler;
@@ -74,28 +75,34 @@ TEST_P(UserKeyTexts, ComposedFromTheTables)
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, UserKeyTexts,
-    ::testing::Values(ZSTextCase{"None", ZSUserKeyData(0, -1), "None", "None"},
-                      ZSTextCase{"RecallScene", ZSUserKeyData(10, 4), "Scn5", "Recall Scene 5"},
-                      ZSTextCase{"HotScene", ZSUserKeyData(9, 0), "ScnHt1", "Recall Hot Scene 1"},
-                      ZSTextCase{"Mute", ZSUserKeyData(21, -1, 0, 2), "C3Mut", "MuteChannel: Vox"},
-                      ZSTextCase{"ViewPlugin", ZSUserKeyData(13, 1, 0, 2), "C3PE", "Vox Plugin EQ"},
-                      ZSTextCase{"Bypass", ZSUserKeyData(22, 4, 0, 2), "C3-1 IN", "Bypass Vox Plugin Slot 1"},
-                      ZSTextCase{"TalkbackAll", ZSUserKeyData(25, 0), "TB All", "TB Preset: All"},
-                      ZSTextCase{"TalkbackPreset", ZSUserKeyData(25, 3), "TB P3", "TB Preset: P3"},
-                      ZSTextCase{"ToggleView", ZSUserKeyData(16, 2), "Channel", "Toggle View: Channel"},
-                      ZSTextCase{"CustomLayer", ZSUserKeyData(33, 1), "Cstm", "Custom Layer: Mixer2"},
-                      ZSTextCase{"CopyMixToAux", ZSUserKeyData(28, -1, 2, 2), "MxToA3", "CopyMainMixToAux 3"},
-                      ZSTextCase{"Plain", ZSUserKeyData(44, -1), "ClrSolo", "Clear Solo"},
-                      // Names are shortened for the short labels of 12 and 27 only.
-                      ZSTextCase{"ViewChannelShortened", ZSUserKeyData(12, -1, 0, 3), "Kckdrm",
-                                 "View Channel: Kickdrum"},
-                      ZSTextCase{"AuxFlipShortened", ZSUserKeyData(27, -1, 2, 2), "IEMBss", "AuxFlip Mixer1: IEM Bass"},
-                      ZSTextCase{"MuteLongNameKept", ZSUserKeyData(21, -1, 0, 3), "C4Mut", "MuteChannel: Kickdrum"},
-                      ZSTextCase{"NonAsciiName", ZSUserKeyData(12, -1, 0, 4), u8"Gesang", u8"View Channel: Gesang Ü"},
-                      ZSTextCase{"NonAsciiMute", ZSUserKeyData(21, -1, 0, 4), "C5Mut", u8"MuteChannel: Gesang Ü"},
-                      // A channel that no longer exists, and a track type without a prefix.
-                      ZSTextCase{"MissingChannel", ZSUserKeyData(21, -1, 0, 40), "C41Mut", "MuteChannel: "},
-                      ZSTextCase{"NoPrefix", ZSUserKeyData(21, -1, 12, 0), "1Mut", "MuteChannel: Link A"}),
+    ::testing::Values(
+        ZSTextCase{"None", ZSUserKeyData(0, -1), "None", "None"},
+        ZSTextCase{"RecallScene", ZSUserKeyData(10, 4), "Scn5", "Recall Scene 5"},
+        ZSTextCase{"HotScene", ZSUserKeyData(9, 0), "ScnHt1", "Recall Hot Scene 1"},
+        ZSTextCase{"Mute", ZSUserKeyData(21, -1, 0, 2), "C3Mut", "MuteChannel: Vox"},
+        ZSTextCase{"ViewPlugin", ZSUserKeyData(13, 1, 0, 2), "C3PE", "Vox Plugin EQ"},
+        ZSTextCase{"Bypass", ZSUserKeyData(22, 4, 0, 2), "C3-1 IN", "Bypass Vox Plugin Slot 1"},
+        ZSTextCase{"TalkbackAll", ZSUserKeyData(25, 0), "TB All", "TB Preset: All"},
+        ZSTextCase{"TalkbackPreset", ZSUserKeyData(25, 3), "TB P3", "TB Preset: P3"},
+        ZSTextCase{"ToggleView", ZSUserKeyData(16, 2), "Channel", "Toggle View: Channel"},
+        ZSTextCase{"CustomLayer", ZSUserKeyData(33, 1), "Cstm", "Custom Layer: Mixer2"},
+        ZSTextCase{"CopyMixToAux", ZSUserKeyData(28, -1, 2, 2), "MxToA3", "CopyMainMixToAux 3"},
+        ZSTextCase{"Plain", ZSUserKeyData(44, -1), "ClrSolo", "Clear Solo"},
+        // Names are shortened for the short labels of 12 and 27 only.
+        ZSTextCase{"ViewChannelShortened", ZSUserKeyData(12, -1, 0, 3), "Kckdrm", "View Channel: Kickdrum"},
+        ZSTextCase{"AuxFlipShortened", ZSUserKeyData(27, -1, 2, 2), "IEMBss", "AuxFlip Mixer1: IEM Bass"},
+        ZSTextCase{"MuteLongNameKept", ZSUserKeyData(21, -1, 0, 3), "C4Mut", "MuteChannel: Kickdrum"},
+        ZSTextCase{"NonAsciiName", ZSUserKeyData(12, -1, 0, 4), u8"Gesang", u8"View Channel: Gesang Ü"},
+        ZSTextCase{"NonAsciiMute", ZSUserKeyData(21, -1, 0, 4), "C5Mut", u8"MuteChannel: Gesang Ü"},
+        // The short label keeps what the user sees as one character whole or leaves
+        // it out: an emoji, a flag, a letter with its accent.
+        ZSTextCase{"EmojiAcrossTheLabel", ZSUserKeyData(12, -1, 0, 5), "abcde", u8"View Channel: abcde\U0001F3B8xyz"},
+        ZSTextCase{"FlagAcrossTheLabel", ZSUserKeyData(12, -1, 0, 6), "abcd",
+                   u8"View Channel: abcd\U0001F1E9\U0001F1EAxy"},
+        ZSTextCase{"AccentAcrossTheLabel", ZSUserKeyData(27, -1, 0, 7), "abcde", u8"AuxFlip Mixer1: abcdee\u0301x"},
+        // A channel that no longer exists, and a track type without a prefix.
+        ZSTextCase{"MissingChannel", ZSUserKeyData(21, -1, 0, 40), "C41Mut", "MuteChannel: "},
+        ZSTextCase{"NoPrefix", ZSUserKeyData(21, -1, 12, 0), "1Mut", "MuteChannel: Link A"}),
     [](const ::testing::TestParamInfo<ZSTextCase>& info) { return std::string(info.param.m_Name); });
 
 struct ZSCutCase
@@ -119,15 +126,19 @@ TEST_P(UserKeyTextCut, CutAtACharacterBoundaryWithinTheField)
     EXPECT_FALSE(kept.contains(QChar::ReplacementCharacter));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, UserKeyTextCut,
-                         ::testing::Values(ZSCutCase{QString(64, QLatin1Char('a')), 64},
-                                           ZSCutCase{QString(70, QLatin1Char('a')), 64},
-                                           // 40 two-byte characters: 80 bytes, cut to 32 whole ones.
-                                           ZSCutCase{QString(40, QChar(0x00DC)), 64},
-                                           // One byte then two-byte characters: the 64th byte would split one.
-                                           ZSCutCase{QStringLiteral("a") + QString(40, QChar(0x00DC)), 63},
-                                           // Three-byte characters: 21 fit in 63 bytes.
-                                           ZSCutCase{QString(30, QChar(0x20AC)), 63}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UserKeyTextCut,
+    ::testing::Values(ZSCutCase{QString(64, QLatin1Char('a')), 64}, ZSCutCase{QString(70, QLatin1Char('a')), 64},
+                      // 40 two-byte characters: 80 bytes, cut to 32 whole ones.
+                      ZSCutCase{QString(40, QChar(0x00DC)), 64},
+                      // One byte then two-byte characters: the 64th byte would split one.
+                      ZSCutCase{QStringLiteral("a") + QString(40, QChar(0x00DC)), 63},
+                      // Three-byte characters: 21 fit in 63 bytes.
+                      ZSCutCase{QString(30, QChar(0x20AC)), 63},
+                      // A flag (eight bytes) whose first half would fit.
+                      ZSCutCase{QString(60, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F1E9\U0001F1EA"), 60},
+                      // A letter whose accent would not fit goes with it.
+                      ZSCutCase{QString(63, QLatin1Char('a')) + QStringLiteral("e\u0301"), 63}));
 
 TEST_F(UserKeyHandlerTest, AssignmentSendsTheByteExactCommandWithComposedTexts)
 {
