@@ -569,7 +569,7 @@ QString LongSessionPathQuestion(const QString& path)
     // Not refused: the session file itself is whole and loads again, and a deep folder may leave
     // the user no shorter path.
     return QString("The path of this session has %1 bytes:\n%2\nA session whose path has more than %3 bytes (a plain "
-                   "letter, digit or space takes one, an accented letter two or three, other symbols up to four) is "
+                   "letter, digit or space takes one, an accented letter two or three, other symbols four or more) is "
                    "saved and loads whole, but it cannot take a note or be renamed on the SESSIONS page.\nSave it "
                    "under this name all the same? No chooses another name.")
         // In one pass: a path may hold "%3" of its own.

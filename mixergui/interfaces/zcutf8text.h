@@ -114,9 +114,10 @@ inline QString Utf8TooLongText(const QString& what, const QString& text, std::si
     // Characters as the user counts them: an emoji or a flag is one, not two or four halves.
     const int characters = CharacterCount(text);
     const int fitting = CharacterCount(Utf8ToQString(bytes.constData(), fit));
-    return QStringLiteral("%1 can hold at most %2 bytes: a plain letter, digit or space takes one, an accented "
-                          "letter two or three, other symbols up to four. This one has %3 characters in %4 bytes; its "
-                          "first %5 characters fit.")
+    return QStringLiteral(
+               "%1 can hold at most %2 bytes: a plain letter, digit or space takes one, an accented "
+               "letter two or three, other symbols four or more. This one has %3 characters in %4 bytes; its "
+               "first %5 characters fit.")
         .arg(what)
         .arg(maxBytes)
         .arg(characters)

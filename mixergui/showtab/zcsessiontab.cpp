@@ -73,7 +73,7 @@ bool FitsField(const QString& text)
 
 // How the bytes of a text are counted, for a refusal that names a limit in bytes.
 const char* const kBytesOfUtf8 =
-    "a plain letter, digit or space takes one, an accented letter two or three, other symbols up to four";
+    "a plain letter, digit or space takes one, an accented letter two or three, other symbols four or more";
 
 // A session file as the recent list names it; empty (untitled) stays empty.
 QString AbsoluteSessionPath(const QString& path)

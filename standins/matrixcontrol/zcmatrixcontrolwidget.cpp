@@ -41,7 +41,7 @@ QString EnteredTextRefusal(const QString& text)
     const auto fit = static_cast<int>(
         Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()), static_cast<std::size_t>(room)));
     return QStringLiteral("Too long: a name here can hold at most %1 bytes (a plain letter takes one, an accented "
-                          "letter two or three, other symbols up to four). This one has %2 characters in %3 "
+                          "letter two or three, other symbols four or more). This one has %2 characters in %3 "
                           "bytes; its first %4 characters fit.")
         .arg(room)
         .arg(CharacterCount(text))

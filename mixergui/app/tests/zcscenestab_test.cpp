@@ -491,11 +491,11 @@ TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)
         {"blanks", QStringLiteral("   "), "A scene's name cannot be empty."},
         {"200 characters", QString(200, QLatin1Char('x')),
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols up to four. This one has 200 characters in 200 bytes; its first 127 "
+         "letter two or three, other symbols four or more. This one has 200 characters in 200 bytes; its first 127 "
          "characters fit."},
         {"64 two-byte letters", QString(64, QChar(0xE9)),
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols up to four. This one has 64 characters in 128 bytes; its first 63 "
+         "letter two or three, other symbols four or more. This one has 64 characters in 128 bytes; its first 63 "
          "characters fit."},
     };
     Start(Scenes(2, 1));
@@ -539,12 +539,12 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
          "A scene's name cannot be empty. Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"200 characters", QString(200, QLatin1Char('x')),
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols up to four. This one has 200 characters in 200 bytes; its first 127 "
+         "letter two or three, other symbols four or more. This one has 200 characters in 200 bytes; its first 127 "
          "characters fit."
          " Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"70 two-byte letters", QString(70, QChar(0xE9)),
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols up to four. This one has 70 characters in 140 bytes; its first 63 "
+         "letter two or three, other symbols four or more. This one has 70 characters in 140 bytes; its first 63 "
          "characters fit."
          " Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"a name", QStringLiteral("Opener"), nullptr},
@@ -659,7 +659,8 @@ TEST_F(ScenesPage, TheNameCellLeftWithANameTheSceneCannotTakeKeepsTheOldNameAndS
         {"empty, after Return", QString(), true, nullptr, "S2"},
         {"too long", tooLong, false,
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
-         "or three, other symbols up to four. This one has 200 characters in 200 bytes; its first 127 characters fit. "
+         "or three, other symbols four or more. This one has 200 characters in 200 bytes; its first 127 characters "
+         "fit. "
          "Scene 2 keeps its name \"S2\".",
          "S2"},
         {"a name", QStringLiteral("Opener"), false, nullptr, "Opener"},

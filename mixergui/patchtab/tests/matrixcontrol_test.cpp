@@ -285,7 +285,7 @@ TEST_F(MatrixControlTest, TheCellEditorRefusesATextLongerThanTheRecordAndSaysWhy
     EXPECT_FALSE(editor->isHidden());
     EXPECT_EQ(typed, editor->text());
     EXPECT_EQ(QStringLiteral("Too long: a name here can hold at most 126 bytes (a plain letter takes one, an accented "
-                             "letter two or three, other symbols up to four). This one has 70 characters in 140 "
+                             "letter two or three, other symbols four or more). This one has 70 characters in 140 "
                              "bytes; its first 63 characters fit."),
               editor->toolTip());
 
