@@ -272,12 +272,17 @@ void ZCSimFileWriter::Run()
             // Each unwritten file and each marked change has a time of its own: another file's
             // never moves it.
             const ZTClock::time_point due = std::min(NextRetry(), NextSoon());
+            // Whatever is queued waits for a caller's write of its file: that write's end wakes this.
+            m_bThreadBehindCaller = !m_Queued.empty();
+            if (m_bThreadBehindCaller)
+                m_Idle.notify_all();  // a test may wait for the thread to wait
             if (due == ZTClock::time_point::max())
                 m_Wake.wait(lock, [&] { return ready() || m_bStop || NextRetry() != due || NextSoon() != due; });
             else
                 m_Wake.wait_until(lock, due, [&] {
                     return ready() || m_bStop || std::min(NextRetry(), NextSoon()) != due || ZTClock::now() >= due;
                 });
+            m_bThreadBehindCaller = false;
         }
         const ZTClock::time_point now = ZTClock::now();
         if (m_bStop)

@@ -8,8 +8,8 @@
 // unwritten, never given up: the state stays as the user made it, the user is told once, and the
 // newest write of the file is tried again a while after its own last try, with every later change
 // of it, when the user asks for it before the program ends, and at the latest when the console
-// stops. What is still unwritten after the stop's last try is handed back, so that it is not lost
-// without a word. Shut-down and a restart wait for what is queued.
+// stops. What is still unwritten after the stop's last try is handed back, so that the user hears of it
+// rather than finding it missing. Shut-down and a restart wait for what is queued.
 #pragma once
 
 #include <chrono>

@@ -381,7 +381,7 @@ TEST_F(ZCFileWriterTest, AWriteMadeAtOnceDuringTheRetryOfItsFileLandsLastWhichev
     ZCJoined caller(*this, [&] { EXPECT_EQ(m_Writer.WriteNow("a.yaml", Numbered("a.yaml", 2), error), 0); });
     ASSERT_TRUE(m_Writer.WaitForCallers(1, kWait)) << "the caller's write did not wait for the retry under way";
     caller.Join();
-    RoomAgain();  // a retry of the failed older state would land now
+    RoomAgain();  // a retry of the unwritten older state would land now
     m_Writer.SetRetryInterval(std::chrono::milliseconds(0));
     ASSERT_TRUE(m_Writer.WaitLanded(kWait));
     EXPECT_EQ(Holds("a.yaml"), 2) << "after the retry";
@@ -389,7 +389,7 @@ TEST_F(ZCFileWriterTest, AWriteMadeAtOnceDuringTheRetryOfItsFileLandsLastWhichev
     m_Writer.Stop();
     EXPECT_EQ(Holds("a.yaml"), 2) << "after the stop";
 
-    // The caller first: its write is under way when the failed write's time comes.
+    // The caller first: its write is under way when the unwritten state's time comes.
     m_Writer.SetRetryInterval(std::chrono::hours(1));
     Fail({3, 11});
     m_Writer.Save("a.yaml", Numbered("a.yaml", 3));
