@@ -264,8 +264,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
     // scene was stored, so a control written since goes back to that value (out of the store), and
     // the console ends up holding exactly what the scene holds, whatever was recalled before.
     const auto recalls = [&](const ZCSimControlStore::ZTKey& key) {
-        return IsMixControl(key) && ZCSimControlStore::Keeps(key) && !m_State.m_RecallSafe.Holds(key) &&
-               !source.m_Scope.Holds(key);
+        return IsMixControl(key) && !m_State.m_RecallSafe.Holds(key) && !source.m_Scope.Holds(key);
     };
     for (const auto& [key, target] : snapshot->m_Controls)
     {
@@ -484,8 +483,7 @@ int ZCSimScenes::UpdateSnapshots(const std::vector<int>& scenes, int32_t trackTy
             return kDamaged;
         ZSSimSnapshot snapshot = *old;
         for (auto it = snapshot.m_Controls.begin(); it != snapshot.m_Controls.end();)
-            it = belongs(it->first) || !ZCSimControlStore::Keeps(it->first) ? snapshot.m_Controls.erase(it)
-                                                                            : std::next(it);
+            it = belongs(it->first) ? snapshot.m_Controls.erase(it) : std::next(it);
         for (const auto& kv : controls.All())
             if (belongs(kv.first))
                 snapshot.m_Controls[kv.first] = kv.second;

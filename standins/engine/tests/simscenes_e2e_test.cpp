@@ -648,6 +648,18 @@ TEST_F(SimScenesE2E, ThePluginUpdateRequestIsKeptInNoSceneAndNoRecallSendsIt)
     ASSERT_EQ(SetControlValue(laterRequest, 1.0), 0);
     EXPECT_FALSE(m_pApi->StoredControl(laterRequest, value)) << "the console kept the request";
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
+    // The store wrote the state file in its current form, each scene's snapshot in a file of its own.
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    int withMute = 0;  // the file read had the mute in scene 1, and the store in scene 2
+    for (const std::string& snapshot : FilesMatching(folder + "/scenes.snapshots", "*.snap"))
+    {
+        std::stringstream text;
+        text << std::ifstream(snapshot).rdbuf();
+        withMute += text.str().find("\n0 0 7 -1 -1 11 1 \n") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(text.str().find(" 4 0 -1 13 "), std::string::npos) << snapshot << ":\n" << text.str();
+        EXPECT_EQ(text.str().find(" 4 2 -1 13 "), std::string::npos) << snapshot << ":\n" << text.str();
+    }
+    EXPECT_EQ(withMute, 2);
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 0), 0);
     m_Client.Clear();
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
