@@ -113,6 +113,26 @@ void BM_FaderWithoutStateWrites(benchmark::State& state)
 {
     FaderMoves(state, false);
 }
+// What one copy of the state holds the console's lock for: the start-up option set by the window,
+// which the console answers once it has copied the state for its write under the lock (the copy a
+// change's write takes, and the set's own little work).
+void BM_StateCopyUnderTheLock(benchmark::State& state)
+{
+    g_pApi->SetStateWriteInterval(std::chrono::milliseconds(-1));
+    for (auto _ : state)
+    {
+        tqMixerNS::ZSMixerParamStr option(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
+        option.m_Value = 3;
+        if (g_pRx->SetMixerParam(&option) != 0)
+        {
+            state.SkipWithError("the start-up option was refused");
+            return;
+        }
+    }
+    g_pApi->Flush(std::chrono::minutes(1));
+}
+BENCHMARK(BM_StateCopyUnderTheLock)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 BENCHMARK(BM_FaderWithStateWrites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_FaderWithoutStateWrites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

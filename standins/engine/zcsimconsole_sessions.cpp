@@ -397,7 +397,8 @@ void ZCSimConsole::PersistSoon()
     // then finds the console not running, or hands its state over itself.
     m_StateWriter.SaveSoon("current state", [this] {
         std::lock_guard<std::mutex> lock(m_Lock);
-        PersistState();
+        if (m_StateWriteInterval.count() >= 0)  // a change marked before the writes were turned off
+            PersistState();
     });
 }
 
