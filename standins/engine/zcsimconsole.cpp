@@ -118,7 +118,8 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         m_LetGo.clear();
     }
     ReadUnsavedNote();
-    m_StateWriter.SetTellUnwritten([this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
+    m_StateWriter.SetTellUnwritten(
+        [this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
     // The state files share a folder as a rule: each folder is gone through once.
     std::set<std::string> stateFolders;
     for (const std::string* path :

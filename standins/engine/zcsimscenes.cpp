@@ -77,7 +77,7 @@ void ZCSimScenes::Reset(ZSSimSceneState state)
             auto own = std::make_shared<ZSSimSnapshotSlot>();
             own->m_Id = scene.m_pSnapshot->m_Id;
             own->m_pData = scene.m_pSnapshot->m_pData;
-            // A fixture's scene may list a request among its controls: kept without it.
+            // A fixture's scene, or one of an older state file, may list a request: kept without it.
             const auto& listed = own->m_pData->m_Controls;
             if (!std::all_of(listed.begin(), listed.end(),
                              [](const auto& kv) { return ZCSimControlStore::Keeps(kv.first); }))
