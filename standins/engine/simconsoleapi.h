@@ -121,6 +121,15 @@ public:
     // True once at least `waiting` writes of session files (saves, notes, renames, loads) wait for
     // their turn behind the one being written; false after the bound.
     virtual bool WaitForQueuedSessionWrites(std::size_t waiting, std::chrono::milliseconds bound) = 0;
+    // How long after the current state's last write a change of a control writes it again (at
+    // most once per interval, at once when the last write is that far behind); negative: never, so
+    // only routing, session and setting changes and the stop write it. Back to the default at
+    // ResetForTest.
+    virtual void SetStateWriteInterval(std::chrono::milliseconds interval) = 0;
+    // True once at least `count` writes of the current state have landed since the module was
+    // loaded; false after the bound.
+    virtual bool WaitForStateWrites(std::size_t count, std::chrono::milliseconds bound) = 0;
+    virtual std::size_t StateWrites() = 0;
     // A set of a silent type changes the store but notifies nothing.
     virtual void SetSilent(int typeId, bool silent) = 0;
 

@@ -122,7 +122,8 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     }
     m_bEndsBySignal.store(false);
     ReadUnsavedNote();
-    m_StateWriter.SetFailed([this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
+    m_StateWriter.SetTellUnwritten(
+        [this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
     // The state files share a folder as a rule: each folder is gone through once.
     std::set<std::string> stateFolders;
     for (const std::string* path :
@@ -973,6 +974,8 @@ void ZCSimConsole::ResetForTest()
         return;
     m_FixturePath.clear();
     m_FixtureText.clear();
+    m_StateWriteInterval = ZCSimFileWriter::kSoonInterval;
+    m_StateWriter.SetSoonInterval(m_StateWriteInterval);
     m_bFixtureText = false;
     m_FixtureErrors.clear();
     m_InitFault = 0;

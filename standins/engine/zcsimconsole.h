@@ -128,6 +128,10 @@ public:
     {
         return m_SessionFileRoad.WaitForWaiting(waiting, bound);
     }
+    // The current state's writes after control changes (zcsimconsole_sessions.cpp).
+    void SetStateWriteInterval(std::chrono::milliseconds interval) override;
+    bool WaitForStateWrites(std::size_t count, std::chrono::milliseconds bound) override;
+    std::size_t StateWrites() override;
     void SetSilent(int typeId, bool silent) override;
     void NotifyParam(int typeId, int value) override;
     void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) override;
@@ -272,6 +276,10 @@ private:
     std::vector<std::string> StartFiles(const std::string& path) const;
     int StartOption() const;
     void PersistState();
+    // A control changed: the current state is written again within seconds (by the state writer,
+    // which copies it under the engine lock once its last write is a while behind it), so a crash
+    // in a live mix loses seconds of it, never every change since the last routing change.
+    void PersistSoon();
     // What the top bar showed, kept with the current state and shown again by a start from it: the
     // current channel, the scenes' changed mark and each channel's preset with its mark (presets
     // false: a session file was loaded over the state, whose controls come from no preset).
@@ -446,6 +454,8 @@ private:
     bool m_bStartChosen = false;
     int m_LoadOption = 0;          // the start-up option the user chose; 0 for the fixture's
     std::set<int> m_KeptSettings;  // the settings the user set that the state file keeps
+    // How long after the current state's last write a control change writes it again; negative: never.
+    std::chrono::milliseconds m_StateWriteInterval{ZCSimFileWriter::kSoonInterval};
     ZCSimTopBar m_TopBar;
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;

@@ -20,10 +20,6 @@ constexpr int kInformationRow = 0;  // the question row of an information box wi
 // The note of what a run could not save, in the folder of the log and in the user's settings folder.
 constexpr char kUnsavedNoteName[] = "KQ4Mixer unsaved console state.txt";
 constexpr std::size_t kMaxUnsavedNoteBytes = 64 * 1024;
-// How long the program's end waits for the writes it asked for: a scene of the largest session
-// takes a few seconds on a slow disk.
-constexpr auto kUnsavedWriteBound = std::chrono::seconds(60);
-
 // Each kind of file the console keeps, with its grammatical number: the messages say "were" and
 // "them" for the kinds that are many.
 struct ZSStateKind
@@ -198,8 +194,8 @@ int ZCSimConsole::WriteUnsavedState(tqMixerNS::ZSMixerCommand& command)
     }
     else
     {
-        unwritten = m_SceneWriter.TryAgainNow(kUnsavedWriteBound);
-        for (auto& state : m_StateWriter.TryAgainNow(kUnsavedWriteBound))
+        unwritten = m_SceneWriter.TryAgainNow();
+        for (auto& state : m_StateWriter.TryAgainNow())
             unwritten.insert(std::move(state));
     }
     std::vector<tqMixerNS::ZSUnsavedFile> files;

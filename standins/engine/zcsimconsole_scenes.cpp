@@ -81,7 +81,8 @@ bool ZCSimConsole::IsSceneCommand(int type)
 void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 {
     KeepUnsavedNote(m_SceneWriter.Stop());  // what the last run saved is on disk before it is read
-    m_SceneWriter.SetFailed([this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
+    m_SceneWriter.SetTellUnwritten(
+        [this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
     m_SceneStateFile.clear();
     m_bSceneCleanUp = true;
     m_Scenes.Reset(fixture.m_Scenes);

@@ -33,6 +33,7 @@ void ZCSimConsole::MarkSessionDirty()
 
 void ZCSimConsole::OnMixControlsChanged(const std::vector<ZCSimControlStore::ZTKey>& keys)
 {
+    PersistSoon();  // the state file keeps every control, the application's too
     if (std::none_of(keys.begin(), keys.end(), ZCSimScenes::IsMixControl))
         return;
     MarkSessionDirty();
@@ -386,6 +387,37 @@ void ZCSimConsole::PersistState()
     m_StateWriter.Save("current state", [path, state = std::move(state)](std::string& error) {
         return ZCSimSessions::WriteStateFile(path, state, error);
     });
+}
+
+void ZCSimConsole::PersistSoon()
+{
+    if (!m_bRunning || !m_bStartChosen || m_StateWriteInterval.count() < 0)
+        return;
+    // The copy is taken on the writer's thread under the engine lock; a stop or a new run before
+    // then finds the console not running, or hands its state over itself.
+    m_StateWriter.SaveSoon("current state", [this] {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_StateWriteInterval.count() >= 0)  // a change marked before the writes were turned off
+            PersistState();
+    });
+}
+
+void ZCSimConsole::SetStateWriteInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_StateWriteInterval = interval;
+    if (interval.count() >= 0)
+        m_StateWriter.SetSoonInterval(interval);
+}
+
+bool ZCSimConsole::WaitForStateWrites(std::size_t count, std::chrono::milliseconds bound)
+{
+    return m_StateWriter.WaitLandedCount("current state", count, bound);
+}
+
+std::size_t ZCSimConsole::StateWrites()
+{
+    return m_StateWriter.Landed("current state");
 }
 
 void ZCSimConsole::OnSettingSet(const tqMixerNS::ZSMixerParam& record)

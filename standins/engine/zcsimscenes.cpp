@@ -77,6 +77,16 @@ void ZCSimScenes::Reset(ZSSimSceneState state)
             auto own = std::make_shared<ZSSimSnapshotSlot>();
             own->m_Id = scene.m_pSnapshot->m_Id;
             own->m_pData = scene.m_pSnapshot->m_pData;
+            // A fixture's scene, or one of an older state file, may list a request: kept without it.
+            const auto& listed = own->m_pData->m_Controls;
+            if (!std::all_of(listed.begin(), listed.end(),
+                             [](const auto& kv) { return ZCSimControlStore::Keeps(kv.first); }))
+            {
+                auto kept = std::make_shared<ZSSimSnapshot>(*own->m_pData);
+                for (auto it = kept->m_Controls.begin(); it != kept->m_Controls.end();)
+                    it = ZCSimControlStore::Keeps(it->first) ? std::next(it) : kept->m_Controls.erase(it);
+                own->m_pData = std::move(kept);
+            }
             own->m_bOnDisk = scene.m_pSnapshot->m_bOnDisk.load();
             scene.m_pSnapshot = std::move(own);
         }
@@ -122,6 +132,9 @@ std::shared_ptr<const ZSSimSnapshot> ZCSimScenes::SnapshotOf(int scene, ZSSimSce
         std::string why = "there is no reader of snapshot files";
         if (m_ReadSnapshot && m_ReadSnapshot(slot->m_Id, read, why) == 0)
         {
+            // A file of an older run, or one made by hand, may hold a request: read without it.
+            for (auto it = read.m_Controls.begin(); it != read.m_Controls.end();)
+                it = ZCSimControlStore::Keeps(it->first) ? std::next(it) : read.m_Controls.erase(it);
             slot->m_pData = std::make_shared<const ZSSimSnapshot>(std::move(read));
             return slot->m_pData;
         }
@@ -169,7 +182,7 @@ bool ZCSimScenes::Snapshot(ZSSimScene& scene, const ZCSimControlStore& controls,
 {
     ZSSimSnapshot snapshot;
     for (const auto& kv : controls.All())
-        if (IsMixControl(kv.first))
+        if (IsMixControl(kv.first) && ZCSimControlStore::Keeps(kv.first))
             snapshot.m_Controls.emplace_hint(snapshot.m_Controls.end(), kv);
     snapshot.m_Routing = routing.All();
     snapshot.m_bHoldsRouting = true;

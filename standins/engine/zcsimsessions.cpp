@@ -653,6 +653,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         {
             if (!controls.IsSequence())
                 return fail(controls, "not a list");
+            std::vector<std::size_t> listed;  // each kept control's place in the file's list
             for (std::size_t i = 0; i < controls.size(); ++i)
             {
                 key = "controls[" + std::to_string(i) + "]";
@@ -672,7 +673,11 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 const std::string why = SimText_WhyNotKept(entry.m_Text);
                 if (!why.empty())
                     return fail(c[7], "the text is " + why);
+                // A file of an older run, or one made by hand, may hold a request: read without it.
+                if (!ZCSimControlStore::Keeps(k))
+                    continue;
                 file.m_Controls.emplace_back(k, entry);
+                listed.push_back(i);
             }
             // One control twice: the console would hold the last entry, and a save would lose the
             // other without a word.
@@ -680,8 +685,11 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             std::size_t second = 0;
             if (FindRepeatedSessionControl(file.m_Controls, first, second))
             {
+                const ZCSimControlStore::ZTKey repeated = file.m_Controls[second].first;
+                first = listed[first];
+                second = listed[second];
                 key = "controls[" + std::to_string(second) + "]";
-                return fail(controls[second], YamlBound_GivenTwice(SimFile_ControlText(file.m_Controls[second].first),
+                return fail(controls[second], YamlBound_GivenTwice(SimFile_ControlText(repeated),
                                                                    "controls[" + std::to_string(first) + "]",
                                                                    controls[first].Mark().line + 1));
             }
@@ -1336,7 +1344,8 @@ ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const
     ZSSimSessionFile file;
     file.m_Inputs = m_Inputs;
     for (const auto& entry : controls.Entries())
-        file.m_Controls.emplace_back(entry.first, entry.second);
+        if (ZCSimControlStore::Keeps(entry.first))
+            file.m_Controls.emplace_back(entry.first, entry.second);
     file.m_bHasRouting = true;
     file.m_Routing = routing.All();
     return file;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "zcsimrecords.h"
+#include "zemixercontrolids.h"
 
 class ZCSimParamStore
 {
@@ -44,8 +45,22 @@ public:
         bool operator!=(const ZSEntry& other) const { return !(*this == other); }
     };
 
+    // The plug-in section's control 13 asks the program to update the scenes' plug-in state to a
+    // snapshot: a request the console sends, never a value it holds. Kept in a store, a session,
+    // a scene or the current state, every load or recall would send the request again.
+    static constexpr int32_t kUpdateToSnapshotRequest = 13;
+    static bool Keeps(const ZTKey& key)
+    {
+        return !(key[2] == tqMixerNS::eSection_Plugins && key[5] == kUpdateToSnapshotRequest);
+    }
+
     void Clear() { m_Entries.clear(); }
-    void Put(const ZTKey& key, const ZSEntry& entry) { m_Entries[key] = entry; }
+    // Every road into the store comes here: a control that is a request is not kept.
+    void Put(const ZTKey& key, const ZSEntry& entry)
+    {
+        if (Keeps(key))
+            m_Entries[key] = entry;
+    }
     void Erase(const ZTKey& key) { m_Entries.erase(key); }
     const std::map<ZTKey, ZSEntry>& All() const { return m_Entries; }
     const ZSEntry* Find(const ZTKey& key) const

@@ -606,6 +606,67 @@ TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
     EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
 }
 
+// The plug-in section's control 13 asks the program to update the scenes' plug-in state to a
+// snapshot: the console sends it and keeps it nowhere. A scene state file that lists it anyway (an
+// older run's, one made by hand) is read without it, so a recall sends the scene's other controls
+// and never the request; the program's own write of it is kept neither in the console nor in a
+// scene stored after it, so no later recall sends it either.
+TEST_F(SimScenesE2E, ThePluginUpdateRequestIsKeptInNoSceneAndNoRecallSendsIt)
+{
+    const ZTKey request{0, 0, 4, 0, -1, 13};
+    const ZTKey laterRequest{0, 1, 4, 2, -1, 13};
+    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
+    const std::string state = folder + "/scenes.yaml";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    std::ofstream(state) << "simscenes: 1\n"
+                            "scenes:\n"
+                            "  recalled: 0\n"
+                            "  hot: [0, 2, -1, -1, -1, -1, -1, -1]\n"
+                            "  list:\n"
+                            "    - {name: Soundcheck, rid: 1, snapshot: {controls: []}}\n"
+                            "    - {name: Plugins, snapshot: {controls: [[0, 0, 4, 0, -1, 13, 1, \"\"],\n"
+                            "                                            [0, 0, 7, -1, -1, 11, 1, \"\"]],\n"
+                            "                                 routing: []}}\n"
+                            "    - {name: Encore}\n"
+                            "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]], routing: false, pars: []}\n";
+    ASSERT_EQ(Start(state), 0);
+    const auto sentRequests = [this] {
+        EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        int requests = 0;
+        for (const ZSReceived& r : m_Client.Received())
+            if (r.m_Kind == eMixerStructKind_Control && r.m_ControlKey[2] == 4 && r.m_ControlKey[5] == 13)
+                ++requests;
+        return requests;
+    };
+    m_Client.Clear();
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 1.0) << "the scene's other controls were not recalled";
+    EXPECT_EQ(sentRequests(), 0) << "a recall sent the plug-in update request";
+    double value = 0.0;
+    EXPECT_FALSE(m_pApi->StoredControl(request, value));
+
+    ASSERT_EQ(SetControlValue(laterRequest, 1.0), 0);
+    EXPECT_FALSE(m_pApi->StoredControl(laterRequest, value)) << "the console kept the request";
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
+    // The store wrote the state file in its current form, each scene's snapshot in a file of its own.
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    int withMute = 0;  // the file read had the mute in scene 1, and the store in scene 2
+    for (const std::string& snapshot : FilesMatching(folder + "/scenes.snapshots", "*.snap"))
+    {
+        std::stringstream text;
+        text << std::ifstream(snapshot).rdbuf();
+        withMute += text.str().find("\n0 0 7 -1 -1 11 1 \n") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(text.str().find(" 4 0 -1 13 "), std::string::npos) << snapshot << ":\n" << text.str();
+        EXPECT_EQ(text.str().find(" 4 2 -1 13 "), std::string::npos) << snapshot << ":\n" << text.str();
+    }
+    EXPECT_EQ(withMute, 2);
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 0), 0);
+    m_Client.Clear();
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+    EXPECT_EQ(sentRequests(), 0);
+}
+
 // A state file of the version whose scenes listed only the controls written before their store
 // still loads: each control it lists comes back as listed, and a control it does not list is at
 // the fixture's console value (the fixture writes none: the untouched value), so a recall also

@@ -687,7 +687,7 @@ TEST(SimScenesWriter, AFailedWriteIsTriedAgainUntilItLandsAndToldOnce)
     int tries = 0;
     bool fixed = false;
     ZCSimFileWriter writer;
-    writer.SetFailed([&](const std::string&, const std::string& error) {
+    writer.SetTellUnwritten([&](const std::string&, const std::string& error) {
         std::lock_guard<std::mutex> lock(mutex);
         told.push_back(error);
     });

@@ -390,6 +390,36 @@ TEST_F(SimSessionsE2E, WhatTheTopBarShowedComesBackWithTheStartUpOption)
     }
 }
 
+// In a live mix the current state follows the controls: a change of a control reaches the state
+// file by itself, a burst of changes within the interval makes one write more, not one each, and a
+// run that ends without its stop's write (killed, or the power gone) starts again with LAST STATE
+// from what the last of those writes left.
+TEST_F(SimSessionsE2E, AControlChangeReachesTheCurrentStateByItselfAndALastStateStartAfterACrashBringsItBack)
+{
+    const std::string statePath = Sessions() + "/CurrentKQ4.dat";
+    ASSERT_EQ(SetLoadOption(ZCSimSessions::kStartLastState), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    m_pApi->SetStateWriteInterval(std::chrono::milliseconds(0));
+    const std::size_t before = m_pApi->StateWrites();
+    ASSERT_EQ(SetControlValue(kStripGain, 0.125), 0);
+    ASSERT_TRUE(m_pApi->WaitForStateWrites(before + 1, kWait)) << "the change did not reach the state file";
+
+    m_pApi->SetStateWriteInterval(std::chrono::hours(1));
+    for (int i = 1; i <= 50; ++i)
+        ASSERT_EQ(SetControlValue(kStripGain, i / 64.0), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    EXPECT_EQ(m_pApi->StateWrites(), before + 1) << "written again before the interval";
+    m_pApi->SetStateWriteInterval(std::chrono::milliseconds(0));  // the interval has passed
+    ASSERT_TRUE(m_pApi->WaitForStateWrites(before + 2, kWait));
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    EXPECT_EQ(m_pApi->StateWrites(), before + 2) << "the burst was not written as one";
+    const std::string crashed = ReadSessionFile(statePath);
+
+    // The stop's own write never happened: the file is as the run's last periodic write left it.
+    Restart(false, [&] { std::ofstream(statePath, std::ios::trunc) << crashed; });
+    EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 50 / 64.0);
+}
+
 TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
 {
     ASSERT_EQ(SetControlValue(kStripGain, 0.5), 0);

@@ -953,6 +953,56 @@ TEST_F(SimSessionsTest, AStartWhoseReadTheStopEndsKeepsThePreviousSession)
     EXPECT_TRUE(m_Sessions.IsDirty());
 }
 
+// The plug-in section's control 13 is a request the console sends, never a value it keeps: a
+// session file or current state that lists it anyway (an older run's, one made by hand) loads
+// without it and with everything else, a write of it into the console's store keeps nothing, and
+// no save or state written afterwards holds it. A control listed twice around it is still named
+// by its place in the file.
+TEST_F(SimSessionsTest, ThePluginUpdateRequestIsLoadedFromNoFileAndKeptInNone)
+{
+    const ZCSimControlStore::ZTKey request{0, 0, 4, 0, -1, 13};
+    const std::string session = m_Sessions.SessionsFolder() + "/Plugins.qrv";
+    const std::string controls = "controls:\n"
+                                 "  - [0, 0, 4, 0, -1, 13, 1, \"\"]\n"
+                                 "  - [0, 3, 4, 2, -1, 13, 1, \"\"]\n"
+                                 "  - [0, 0, 8, -1, -1, -1, 0.5, \"Kick\"]\n";
+    WriteText(session, "qrv: 2\nproduct: KQ4\n" + controls);
+    ASSERT_EQ(Load(session), 0) << m_LastText;
+    EXPECT_EQ(m_Controls.Find(request), nullptr);
+    EXPECT_EQ(m_Controls.Find({0, 3, 4, 2, -1, 13}), nullptr);
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.5);
+
+    m_Controls.Put(request, ZCSimControlStore::ZSEntry{1.0, ""});
+    EXPECT_EQ(m_Controls.Find(request), nullptr) << "the store kept the request";
+    m_Controls.Put({0, 0, 4, 0, -1, 12}, ZCSimControlStore::ZSEntry{1.0, ""});  // its neighbours are values
+    EXPECT_NE(m_Controls.Find({0, 0, 4, 0, -1, 12}), nullptr);
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Saved"), 0) << m_LastText;
+    std::string error;
+    ASSERT_EQ(WriteState(3, error), 0) << error;
+    for (const std::string& path : {m_Sessions.SessionsFolder() + "/Saved.qrv", m_Sessions.StatePath()})
+    {
+        const std::string text = ReadFileText(path);
+        EXPECT_EQ(text.find("[0, 0, 4, 0, -1, 13,"), std::string::npos) << path << ":\n" << text;
+        EXPECT_NE(text.find("[0, 0, 4, 0, -1, 12,"), std::string::npos) << path << ":\n" << text;
+    }
+
+    // The current state read at a start takes the same road.
+    WriteText(m_Sessions.StatePath(), "qrv: 2\nproduct: KQ4\n" + controls + "state: {session: \"\"}\n");
+    ZSSimSessionFile read;
+    std::string damage;
+    ASSERT_EQ(m_Sessions.ReadState(read, damage), 0) << damage;
+    ASSERT_EQ(read.m_Controls.size(), 1u);
+    EXPECT_EQ(read.m_Controls[0].first, (ZCSimControlStore::ZTKey{0, 0, 8, -1, -1, -1}));
+
+    WriteText(session, "qrv: 2\nproduct: KQ4\ncontrols:\n"
+                       "  - [0, 0, 8, -1, -1, -1, 0.5, \"Kick\"]\n"
+                       "  - [0, 0, 4, 0, -1, 13, 1, \"\"]\n"
+                       "  - [0, 0, 8, -1, -1, -1, 0.25, \"Snare\"]\n");
+    EXPECT_NE(Load(session), 0);
+    EXPECT_NE(m_LastText.find("controls[2]"), std::string::npos) << m_LastText;
+    EXPECT_NE(m_LastText.find("controls[0]"), std::string::npos) << m_LastText;
+}
+
 TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
 {
     EXPECT_EQ(Send(2001, ""), -1017);  // untitled: nothing to save to
