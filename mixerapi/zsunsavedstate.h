@@ -18,7 +18,7 @@ enum EUnsavedStateRequest : int32_t
     // with it) and answers what still fails.
     eUnsavedStateWriteNow = 0,
     // The user ends without what still fails: it is not told again at the next start.
-    eUnsavedStateLetGo = 1,
+    eUnsavedStateEndWithout = 1,
     // A termination signal ends the run, and nobody is asked: the engine keeps what the run leaves
     // unsaved (the session's changes too) for the next start to tell.
     eUnsavedStateEndBySignal = 2,

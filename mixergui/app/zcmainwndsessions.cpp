@@ -250,9 +250,9 @@ bool ZCMainWndSessions::MayEndWithUnsavedState()
             return false;
         }
         ZLOG(4, "the user ends without what the console could not save");
-        tqMixerNS::ZSMixerCommand letGo(tqMixerNS::eMixerCommandType_WriteUnsavedState);
-        letGo.m_Arg1 = tqMixerNS::eUnsavedStateLetGo;
-        m_Services.SendMixerCommand(&letGo);
+        tqMixerNS::ZSMixerCommand endWithout(tqMixerNS::eMixerCommandType_WriteUnsavedState);
+        endWithout.m_Arg1 = tqMixerNS::eUnsavedStateEndWithout;
+        m_Services.SendMixerCommand(&endWithout);
         return true;
     }
 }

@@ -112,18 +112,15 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     // What the last run saved is on disk, and nothing writes the state files while what killed
     // writes left beside them is removed.
     // One note for both writers: a note kept for each would replace the other's.
-    ZCSimFileWriter::ZTUnwritten lost = m_SceneWriter.Stop();
-    for (auto& unwritten : m_StateWriter.Stop())
-        lost.insert(std::move(unwritten));
-    KeepUnsavedNote(lost);
+    KeepUnsavedNote(OfBothWriters(&ZCSimFileWriter::Stop));
     {
         std::lock_guard<std::mutex> lock(m_NoticeMutex);
-        m_LetGo.clear();
+        m_EndedWithout.clear();
     }
     m_bEndsBySignal.store(false);
     ReadUnsavedNote();
     m_StateWriter.SetTellUnwritten(
-        [this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
+        [this](const std::string& what, const std::string& error) { TellUnwritten(what, error); });
     // The state files share a folder as a rule: each folder is gone through once.
     std::set<std::string> stateFolders;
     for (const std::string* path :
@@ -306,12 +303,10 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     m_Notifier.Stop();
     // The state of the run is on disk when the console has stopped; what could not be written is
     // said at the next start.
-    ZCSimFileWriter::ZTUnwritten lost = m_SceneWriter.Stop();
-    for (auto& unwritten : m_StateWriter.Stop())
-        lost.insert(std::move(unwritten));
-    if (lost.count("current state") != 0)
+    const ZCSimFileWriter::ZTUnwritten unwritten = OfBothWriters(&ZCSimFileWriter::Stop);
+    if (unwritten.count("current state") != 0)
         endSession.m_bBroughtBack = false;  // the next start comes back to the state before
-    KeepUnsavedNote(lost, endSession);
+    KeepUnsavedNote(unwritten, endSession);
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)
         rx->Release();

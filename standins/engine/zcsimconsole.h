@@ -373,11 +373,11 @@ private:
     bool KeepDamagedState(const std::string& what, const std::string& path, const std::string& why);
     // The outcome of a domain's last save ("" when it was written) for a domain that does not write
     // again by itself (the user presets): a failure is told once, again only after a good save or
-    // for another failure. The state files' writer tells of its own (TellUnsaved).
+    // for another failure. The state files' writer tells of its own (TellUnwritten).
     void ReportSave(const std::string& what, const std::string& error);
     // Tells the user, once per run of failures, that the state file `what` ("scenes", "console
     // lock", ...) could not be written and is kept to be written again.
-    void TellUnsaved(const std::string& what, const std::string& error);
+    void TellUnwritten(const std::string& what, const std::string& error);
     // The program's end asks (eMixerCommandType_WriteUnsavedState): every state file that could not
     // be written is tried again now, the current state with them, and the answer names what still
     // is not written; or the user ends without them.
@@ -387,8 +387,13 @@ private:
     // of the note folders that takes it) for the next start, which tells it once its notices open
     // and then removes it: nothing told as kept is lost without a word, also when the program ends
     // by a signal.
-    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost, const ZSSimEndSession& session);
-    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost) { KeepUnsavedNote(lost, ZSSimEndSession()); }
+    // What both state writers answer to one question (their stop, a try again, what is still unwritten).
+    ZCSimFileWriter::ZTUnwritten OfBothWriters(ZCSimFileWriter::ZTUnwritten (ZCSimFileWriter::*ask)());
+    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& unwritten, const ZSSimEndSession& session);
+    void KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& unwritten)
+    {
+        KeepUnsavedNote(unwritten, ZSSimEndSession());
+    }
     void ReadUnsavedNote();
     // Removes the told note from every note folder; one that cannot be removed is emptied, and one
     // that cannot be emptied either is not told again by this process.
@@ -465,9 +470,9 @@ private:
     std::mutex m_NoticeMutex;  // after the engine lock, before the messages' own
     bool m_bNoticesOpen = false;
     std::vector<std::string> m_PendingNotices;
-    std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
-    std::set<std::string> m_LetGo;                      // the state files the user chose to end the run without
-    std::string m_UnsavedNote;                          // the last run's note of what it could not save, until told
+    std::map<std::string, std::string> m_UnwrittenTold;  // what -> the failure last told
+    std::set<std::string> m_EndedWithout;                // the state files the user chose to end the run without
+    std::string m_UnsavedNote;                           // the last run's note of what it could not save, until told
     // A note file as read: its device, inode, modification time (ns) and size. A note told that
     // stayed on the disk is known by it, and a new note under its name (a new file, even with the
     // same words) is not taken for the one told.

@@ -135,10 +135,10 @@ void ZCSimConsole::ReportSave(const std::string& what, const std::string& error)
         std::lock_guard<std::mutex> lock(m_NoticeMutex);
         if (error.empty())
         {
-            m_SaveFailures.erase(what);
+            m_UnwrittenTold.erase(what);
             return;
         }
-        std::string& last = m_SaveFailures[what];
+        std::string& last = m_UnwrittenTold[what];
         if (last == error)
             return;
         last = error;
@@ -146,12 +146,21 @@ void ZCSimConsole::ReportSave(const std::string& what, const std::string& error)
     TellUser("The " + what + " " + (IsMany(what) ? "were" : "was") + " not saved: " + error + ".");
 }
 
-void ZCSimConsole::TellUnsaved(const std::string& what, const std::string& error)
+void ZCSimConsole::TellUnwritten(const std::string& what, const std::string& error)
 {
     const bool many = IsMany(what);
     TellUser("The " + what + " could not be saved yet: " + error + ". The console keeps " +
              (many ? "them as they are and saves them" : "it as it is and saves it") +
              " as soon as it can, at the latest when the program ends.");
+}
+
+ZCSimFileWriter::ZTUnwritten ZCSimConsole::OfBothWriters(ZCSimFileWriter::ZTUnwritten (ZCSimFileWriter::*ask)())
+{
+    // The two writers keep apart kinds of file, so no key is in both.
+    ZCSimFileWriter::ZTUnwritten unwritten = (m_SceneWriter.*ask)();
+    for (auto& state : (m_StateWriter.*ask)())
+        unwritten.insert(std::move(state));
+    return unwritten;
 }
 
 int ZCSimConsole::WriteUnsavedState(tqMixerNS::ZSMixerCommand& command)
@@ -174,29 +183,25 @@ int ZCSimConsole::WriteUnsavedState(tqMixerNS::ZSMixerCommand& command)
         }
         // The current state as the program ends with it (a tempo tap, which waits for the next
         // write): its write is tried with the others.
-        if (request != tqMixerNS::eUnsavedStateLetGo)
+        if (request != tqMixerNS::eUnsavedStateEndWithout)
             PersistState();
     }
     ZCSimFileWriter::ZTUnwritten unwritten;
-    if (request == tqMixerNS::eUnsavedStateLetGo)
+    if (request == tqMixerNS::eUnsavedStateEndWithout)
     {
         // The user ends without them: told now, so not told again at the next start.
-        unwritten = m_SceneWriter.Unwritten();
-        for (auto& state : m_StateWriter.Unwritten())
-            unwritten.insert(std::move(state));
+        unwritten = OfBothWriters(&ZCSimFileWriter::Unwritten);
         std::lock_guard<std::mutex> lock(m_NoticeMutex);
         for (const auto& kv : unwritten)
         {
             ZLOG(4, "simulated console: the user ends without the " << kv.first.c_str() << " (" << kv.second.c_str()
                                                                     << ")");
-            m_LetGo.insert(kv.first);
+            m_EndedWithout.insert(kv.first);
         }
     }
     else
     {
-        unwritten = m_SceneWriter.TryAgainNow();
-        for (auto& state : m_StateWriter.TryAgainNow())
-            unwritten.insert(std::move(state));
+        unwritten = OfBothWriters(&ZCSimFileWriter::TryAgainNow);
     }
     std::vector<tqMixerNS::ZSUnsavedFile> files;
     for (const auto& kv : unwritten)
@@ -219,14 +224,14 @@ std::vector<std::string> ZCSimConsole::UnsavedNoteFolders() const
     return folders;
 }
 
-void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& lost, const ZSSimEndSession& session)
+void ZCSimConsole::KeepUnsavedNote(const ZCSimFileWriter::ZTUnwritten& unwritten, const ZSSimEndSession& session)
 {
     std::string lines;
     std::string earlier;
     {
         std::lock_guard<std::mutex> lock(m_NoticeMutex);
-        for (const auto& kv : lost)
-            if (m_LetGo.count(kv.first) == 0)
+        for (const auto& kv : unwritten)
+            if (m_EndedWithout.count(kv.first) == 0)
                 lines += "- " + tqMixerNS::UnsavedFileLine({kv.first, kv.second}) + "\n";
         earlier = m_UnsavedNote;  // the run before's, never shown: kept with this one
     }

@@ -82,7 +82,7 @@ void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 {
     KeepUnsavedNote(m_SceneWriter.Stop());  // what the last run saved is on disk before it is read
     m_SceneWriter.SetTellUnwritten(
-        [this](const std::string& what, const std::string& error) { TellUnsaved(what, error); });
+        [this](const std::string& what, const std::string& error) { TellUnwritten(what, error); });
     m_SceneStateFile.clear();
     m_bSceneCleanUp = true;
     m_Scenes.Reset(fixture.m_Scenes);
