@@ -137,6 +137,34 @@ protected:
         QTest::mouseClick(Rows(), Qt::LeftButton, mods, RowCentre(row));
     }
     void Press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A drag of the selected rows through the window, as the window system brings the pointer: the
+    // press on `from`, moves with the button held over `over` onto `to`, then the drop there and the
+    // release. Answers the selection as the press and the moves left it (a drag sweeps no rows).
+    std::set<int> DragSelection(int from, int over, int to)
+    {
+        QWindow* window = m_pPage->window()->windowHandle();
+        if (window == nullptr)
+        {
+            ADD_FAILURE() << "the page has no window to drag in";
+            return {};
+        }
+        const auto inWindow = [this](int row) { return Rows()->mapTo(m_pPage->window(), RowCentre(row)); };
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(from));
+        QTest::mouseMove(window, inWindow(over));
+        QTest::mouseMove(window, inWindow(to));
+        const std::set<int> moved = ZCSceneTableView::GetSelectedRowSet(Table());
+        std::unique_ptr<QMimeData> dragged(
+            m_pPage->GetSceneTableModel()->mimeData(Table()->selectionModel()->selectedIndexes()));
+        QDragEnterEvent enter(RowCentre(to), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Rows(), &enter);
+        QDragMoveEvent overTo(RowCentre(to), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Rows(), &overTo);
+        QDropEvent drop(RowCentre(to), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Rows(), &drop);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(to));
+        Deliver();
+        return moved;
+    }
     std::vector<std::string> Names()
     {
         std::vector<SceneListEntry> scenes;
@@ -1789,24 +1817,7 @@ TEST_F(ScenesPage, TheDraggedRowsAreTheSelectionWhereTheyLand)
 
     // The second row pressed and dragged onto the fifth, through the window as the window system
     // brings the pointer: the button stays held over the moves.
-    QWindow* window = m_pPage->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const auto inWindow = [this](int row) { return Rows()->mapTo(m_pPage->window(), RowCentre(row)); };
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(1));
-    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{1});
-    QTest::mouseMove(window, inWindow(2));
-    QTest::mouseMove(window, inWindow(4));
-    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{1}) << "the moves swept rows, no drag";
-    ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
-    std::unique_ptr<QMimeData> dragged(model->mimeData(Table()->selectionModel()->selectedIndexes()));
-    QDragEnterEvent enter(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Rows(), &enter);
-    QDragMoveEvent over(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Rows(), &over);
-    QDropEvent drop(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Rows(), &drop);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(4));
-    Deliver();
+    ASSERT_EQ(DragSelection(1, 2, 4), std::set<int>{1}) << "the press took its row; the moves swept none";
 
     ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "N2", "N3", "N1", "N4"}));
     EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{3});
@@ -1831,23 +1842,7 @@ TEST_F(ScenesPage, TheDraggedRowsOfASeveralRowDragAreAllTheSelectionWhereTheyLan
     Click(1);
     Click(2, Qt::ShiftModifier);
     ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), (std::set<int>{1, 2}));
-    QWindow* window = m_pPage->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const auto inWindow = [this](int row) { return Rows()->mapTo(m_pPage->window(), RowCentre(row)); };
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(1));
-    QTest::mouseMove(window, inWindow(2));
-    QTest::mouseMove(window, inWindow(4));
-    ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), (std::set<int>{1, 2})) << "the press kept the rows";
-    std::unique_ptr<QMimeData> dragged(
-        m_pPage->GetSceneTableModel()->mimeData(Table()->selectionModel()->selectedIndexes()));
-    QDragEnterEvent enter(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Rows(), &enter);
-    QDragMoveEvent over(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Rows(), &over);
-    QDropEvent drop(RowCentre(4), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Rows(), &drop);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(4));
-    Deliver();
+    ASSERT_EQ(DragSelection(1, 2, 4), (std::set<int>{1, 2})) << "the press kept the rows";
 
     ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S4", "S2", "S3", "S5"}));
     EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), (std::set<int>{2, 3}));

@@ -4,7 +4,6 @@
 // the current channel is not one of its strips, and tells the program the new channel with its
 // preset name. The console starts with 32 inputs. Also where a press lands on the channel strip
 // and how it draws a name.
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "simfallbackfonts.h"
 #include "zcsimchannelview.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -311,28 +311,6 @@ TEST(SimChannelView, APressLandsOnTheGainOrTheFaderWithTheValueOfItsPlace)
             }
 }
 
-namespace {
-
-// Whether any font fontconfig knows here has the character.
-bool SomeFontHas(char32_t c)
-{
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, c);
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    const bool has = fonts != nullptr && fonts->nfont > 0;
-    if (fonts != nullptr)
-        FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcCharSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-    return has;
-}
-
-}  // namespace
-
 // A channel's name in a script or with a symbol the look's typeface lacks is drawn in a font that
 // has the character, as the program's own widgets draw it, not as the typeface's empty box: what
 // is drawn differs from what a character no font has (the last plane's private use) draws. Each
@@ -345,19 +323,8 @@ TEST(SimChannelView, ANameIsDrawnInAFontThatHasEachOfItsCharacters)
     const std::vector<uint32_t> blank = ZCSimChannelView::NamePixels("", kPixels, kWidth, kHeight);
     if (box == blank)
         GTEST_SKIP() << "no Liberation Sans here: the strip draws no text";
-    const struct
-    {
-        const char* what;
-        const char* text;
-        char32_t c;
-    } cases[] = {
-        {"a snowman (symbols)", "\xE2\x98\x83", 0x2603},
-        {"a CJK ideograph", "\xE6\xBC\xA2", 0x6F22},
-        {"a kana", "\xE3\x81\x82", 0x3042},
-        {"an emoji", "\xF0\x9F\x8E\xB8", 0x1F3B8},
-    };
     int drawn = 0;
-    for (const auto& c : cases)
+    for (const ZSSimFallbackCase& c : kSimFallbackCases)
     {
         if (!SomeFontHas(c.c))
             continue;

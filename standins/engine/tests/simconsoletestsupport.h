@@ -38,6 +38,7 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
+#include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 #include "zthreadcount.h"
 
@@ -331,6 +332,19 @@ protected:
         tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
         request.m_Value = 1;
         return m_pRx->SetMixerParam(&request);
+    }
+    // A change of the user keys, which the console writes to its user-key state file: a user key
+    // given the talk function.
+    int AssignTalkToUserKey(const char* name = "TALK")
+    {
+        ZSSurfaceUserKeyCommand key;
+        key.m_Command = 37;
+        key.m_Param1 = 6;
+        key.m_Param2 = 5;
+        key.m_Value = 0;
+        key.m_KeyFunction = 24;
+        std::strcpy(key.m_Names[1], name);
+        return m_pRx->SendInterMapSurfaceCommand(&key);
     }
 
     // The names of the console's scenes in list order, as the program reads the list.

@@ -334,14 +334,7 @@ TEST_F(SimEndNoteE2E, AnEarlierRunsNoteNeverToldIsKeptWithTheNextOne)
     m_pApi->SetStartupResult(-5);
     ASSERT_EQ(StartEngine(), 0);
     EXPECT_EQ(m_pRx->PerformStartup(false, ""), -5);
-    ZSSurfaceUserKeyCommand key;
-    key.m_Command = 37;
-    key.m_Param1 = 6;
-    key.m_Param2 = 5;
-    key.m_Value = 0;
-    key.m_KeyFunction = 24;
-    std::strcpy(key.m_Names[1], "TALK");
-    m_pRx->SendInterMapSurfaceCommand(&key);
+    AssignTalkToUserKey();
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     EndBySignal();
     ASSERT_NO_FATAL_FAILURE(Unblock(StateFolder()));

@@ -82,19 +82,6 @@ protected:
         const int sent = m_pRx->SendMixerCommand(command.get());
         return sent != 0 ? sent : command->m_Result;
     }
-    // A change of the user keys, which the console writes to its user-key state file: a user key
-    // given the talk function.
-    int AssignTalkToUserKey(const char* name = "TALK")
-    {
-        ZSSurfaceUserKeyCommand key;
-        key.m_Command = 37;
-        key.m_Param1 = 6;
-        key.m_Param2 = 5;
-        key.m_Value = 0;
-        key.m_KeyFunction = 24;
-        std::strcpy(key.m_Names[1], name);
-        return m_pRx->SendInterMapSurfaceCommand(&key);
-    }
     // Has the console write the state files it can read back: the scenes (a scene stored), the user
     // keys (one assigned) and the current state (a route).
     void WriteTheStateFiles()

@@ -1,12 +1,12 @@
 // The channel strip's typeface: a character the look's family lacks is drawn in a font that has
 // it, on every draw of one typeface, as the strip keeps one typeface for all its redraws.
-#include <fontconfig/fontconfig.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "simfallbackfonts.h"
 #include "zcsimcanvas.h"
 #include "zcsimtypeface.h"
 
@@ -14,24 +14,6 @@ namespace {
 
 constexpr int kPixels = 22, kWidth = 96, kHeight = 40;
 constexpr uint32_t kBackground = 0x1b1d1f, kInk = 0xe8e8e8;
-
-// Whether any font fontconfig knows here has the character.
-bool SomeFontHas(char32_t c)
-{
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, c);
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    const bool has = fonts != nullptr && fonts->nfont > 0;
-    if (fonts != nullptr)
-        FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcCharSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-    return has;
-}
 
 std::vector<uint32_t> Drawn(ZCTypeface& type, const std::string& text, bool bold)
 {
@@ -52,19 +34,8 @@ TEST(SimTypeface, AFallbackFontFoundOnceDrawsEveryLaterRedraw)
     const std::vector<uint32_t> box = Drawn(type, "\xF4\x8F\xBF\xBD", true);
     if (box == Drawn(type, "", true))
         GTEST_SKIP() << "no Liberation Sans here: the strip draws no text";
-    const struct
-    {
-        const char* what;
-        const char* text;
-        char32_t c;
-    } cases[] = {
-        {"a snowman (symbols)", "\xE2\x98\x83", 0x2603},
-        {"a CJK ideograph", "\xE6\xBC\xA2", 0x6F22},
-        {"a kana", "\xE3\x81\x82", 0x3042},
-        {"an emoji", "\xF0\x9F\x8E\xB8", 0x1F3B8},
-    };
     int drawn = 0;
-    for (const auto& c : cases)
+    for (const ZSSimFallbackCase& c : kSimFallbackCases)
     {
         if (!SomeFontHas(c.c))
             continue;
