@@ -1,6 +1,6 @@
 // The current state written within seconds of a live mix's changes, and what that costs the window:
-// a fader on the largest console the program takes (20,000 controls) moves without pause while the
-// window reads the console, with the writes after control changes on and off. The longest move and
+// a fader on the largest console the program takes (a session of 511 tracks of 256 controls) moves
+// without pause while the window reads the console, with the writes after control changes on and off. The longest move and
 // the longest read are how long the console held the window; with the writes on, the console's lock
 // is held for the state's copy each interval as well, and that copy must not show.
 #include <benchmark/benchmark.h>
@@ -24,7 +24,11 @@
 
 namespace {
 
-constexpr int kControls = 20000;
+// The largest session whose state the console keeps: 512 tracks of 256 controls would be, but the
+// controls the console itself holds beside them (the fader moved here, the application's track)
+// would take the state past the most its file holds, and a state that large is not written at all.
+constexpr int kTracks = 511;
+constexpr int kControlsPerTrack = 256;
 // Each iteration moves the fader this long: with the console's interval of two seconds, two or
 // three writes of the state fall into it.
 constexpr auto kMoving = std::chrono::seconds(5);
@@ -136,16 +140,18 @@ BENCHMARK(BM_StateCopyUnderTheLock)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_FaderWithStateWrites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_FaderWithoutStateWrites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The largest console: a session of kControls named controls opened, so that every state written
-// holds them all.
+// The largest console: a session of as many named controls as the console takes opened, so that
+// every state written holds them all.
 int OpenLargestConsole()
 {
     const std::string path = std::string(getenv("HOME")) + "/Largest.qrv";
     {
         std::ofstream out(path);
         out << "qrv: 2\nproduct: KQ4\ncontrols:\n";
-        for (int i = 0; i < kControls; ++i)
-            out << "- [0, " << i / 100 << ", 8, " << i % 100 << ", -1, -1, 0.5, \"Input " << i << "\"]\n";
+        for (int track = 0; track < kTracks; ++track)
+            for (int control = 0; control < kControlsPerTrack; ++control)
+                out << "- [0, " << track << ", 8, " << control << ", -1, -1, 0.5, \"Input " << track << "." << control
+                    << "\"]\n";
         if (!out)
             return std::fprintf(stderr, "cannot write %s\n", path.c_str()), 1;
     }

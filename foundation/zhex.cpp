@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kDigits[] = "0123456789abcdef";
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 // Reads length digits into out (length / 2 bytes), or false at the first character that is no digit.
 bool ReadDigits(const char* text, std::size_t length, std::uint8_t* out)
@@ -43,8 +43,8 @@ std::string HexOf(const void* data, std::size_t size)
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     for (std::size_t i = 0; i < size; ++i)
     {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 15];
+        out += kHexDigits[bytes[i] >> 4];
+        out += kHexDigits[bytes[i] & 15];
     }
     return out;
 }

@@ -42,6 +42,9 @@
 #include "zssurfaceevent.h"
 #include "zthreadcount.h"
 
+// The first input strip's gain, a mix control every session keeps.
+inline constexpr std::array<int32_t, 6> kStripGain{0, 0, 0, 0, 0, 0};
+
 // How long a test waits for the console to answer or to settle: far beyond what it takes, so
 // that only a console that never answers fails the wait.
 constexpr auto kWait = std::chrono::seconds(10);

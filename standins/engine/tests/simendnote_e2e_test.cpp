@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr std::array<int32_t, 6> kStripGain{0, 0, 0, 0, 0, 0};
-
 class SimEndNoteE2E : public ZCSimConsoleTest
 {
 protected:

@@ -45,8 +45,6 @@ using tqMixerNS::ZSTrackID;
 
 namespace {
 
-constexpr std::array<int32_t, 6> kStripGain{0, 0, 0, 0, 0, 0};
-
 ZSDeviceChannelAssignmentPair RoutedInput(int deviceChannel, int strip)
 {
     ZSDeviceChannelAssignmentPair p;
