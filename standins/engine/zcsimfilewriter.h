@@ -44,10 +44,10 @@ public:
     // of the largest session takes a few seconds on a slow disk.
     static constexpr std::chrono::milliseconds kTryAgainBound{60000};
     // How long after the end of a file's write a marked change of it is copied again (SaveSoon):
-    // the console's largest state (20,000 controls) is copied under its lock in under a millisecond
-    // (bench_statewrites), so a copy every two seconds after the last write ended keeps the disk
-    // within seconds of a live mix, never writes more often than a write takes, and costs the
-    // window's reads nothing they would notice.
+    // the console's largest kept state (some 131,000 controls) is copied under its lock in a few
+    // milliseconds (bench_statewrites), so a copy every two seconds after the last write ended keeps
+    // the disk within seconds of a live mix, never writes more often than a write takes, and costs
+    // the window's reads nothing they would notice.
     static constexpr std::chrono::milliseconds kSoonInterval{2000};
 
     explicit ZCSimFileWriter(std::chrono::milliseconds tryAgainBound = kTryAgainBound) : m_TryAgainBound(tryAgainBound)
