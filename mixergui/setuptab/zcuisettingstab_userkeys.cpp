@@ -44,6 +44,13 @@ void CopyName(char* field, const char* text)
     std::memcpy(field, text, length);
 }
 
+// One of a key's texts as it is shown: a field filled to its end has no terminator, so it is read
+// no further than its own bytes.
+QString KeyText(const ZTUserStringsByLength& texts, int which)
+{
+    return QString::fromUtf8(texts[which], static_cast<int>(strnlen(texts[which], ZTUserStringsByLength::kLength)));
+}
+
 }  // namespace
 
 void ZCUISettingsTab::BuildUserKeys(QGroupBox* keys)
@@ -159,8 +166,8 @@ void ZCUISettingsTab::ShowKeyTexts(int index, const ZTUserKeyTexts& texts)
         return;
     // A key missing from the texts has none.
     const auto found = texts.find(ZTUserKey(kKeySet, static_cast<uint16_t>(index)));
-    m_Form->m_FunctionBoxes[index]->setText(found == texts.end() ? QString() : QString::fromUtf8(found->second[0]));
-    m_Form->m_KeyLabels[index]->setText(found == texts.end() ? QString() : QString::fromUtf8(found->second[1]));
+    m_Form->m_FunctionBoxes[index]->setText(found == texts.end() ? QString() : KeyText(found->second, 0));
+    m_Form->m_KeyLabels[index]->setText(found == texts.end() ? QString() : KeyText(found->second, 1));
 }
 
 bool ZCUISettingsTab::MakeKeyEvent(int index, const ZSUserKeyData& record, const ZTUserKeyTexts& texts,
