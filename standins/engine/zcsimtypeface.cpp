@@ -4,13 +4,18 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "zcsimcanvas.h"
+#include "zgraphemes.h"
 #include "zutfcodec.h"
 
 namespace {
@@ -30,13 +35,28 @@ FcPattern* FamilyPattern(bool bold)
     return pattern;
 }
 
-// The next character of a UTF-8 text; a malformed part of it draws as U+FFFD.
-uint32_t NextCodePoint(const std::string& text, std::size_t& i)
+// Whether a code point draws nothing of its own (a joiner, a variation selector, a tag, a
+// direction mark: Unicode's default ignorables): a font need not have it to draw the character
+// it stands in, as the shaper hides it when the font lacks it.
+bool DrawsNothing(uint32_t c)
 {
-    const ZSUtfChar c = Utf8Next(text.data() + i, text.size() - i);
-    i += c.m_Units;
-    return c.m_Char;
+    return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
+           (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+           (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
 }
+
+// Whether the face has a glyph for each of the code points.
+bool HasAll(FT_Face face, const std::u32string& needed)
+{
+    return std::all_of(needed.begin(), needed.end(), [face](char32_t c) { return FT_Get_Char_Index(face, c) != 0; });
+}
+
+// The most clusters whose fonts a typeface keeps; past it it forgets them all and finds them again
+// (the fonts it opened stay open): a name is a few characters, a user who types many distinct
+// accented ones does not make the strip's memory grow without end.
+constexpr std::size_t kKeptClusters = 4096;
 
 // Sets the face to the size; answers the scale its glyphs are drawn at: 1 for an outline font, the
 // size over the strike's for a font of bitmaps (colour emoji fonts carry a few sizes only: the
@@ -194,27 +214,39 @@ ZCTypeface::ZTFace ZCTypeface::OpenOwn(bool bold)
     return face;
 }
 
-ZCTypeface::ZTFace ZCTypeface::FaceFor(uint32_t c, bool bold)
+ZCTypeface::ZTFace ZCTypeface::FaceFor(const std::u32string& cluster, bool bold)
 {
-    // The family's own face when it has the character, else the fallback found for it (found once
-    // and kept), else the family's own (its box).
+    // One user-perceived character is shaped by one font, so that its parts (a letter and its
+    // accents, the two halves of a flag, a pictograph and its skin tone) meet in the font that
+    // joins them: the family's own face when it has every code point that draws, else the fallback
+    // found for all of them (found once and kept), else the family's own (its box for what it
+    // lacks).
     FT_Face own = bold ? m_pBold : m_pRegular;
-    if (own == nullptr || FT_Get_Char_Index(own, c) != 0)
+    std::u32string needed;
+    std::copy_if(cluster.begin(), cluster.end(), std::back_inserter(needed),
+                 [](char32_t c) { return !DrawsNothing(c); });
+    if (own == nullptr || HasAll(own, needed))
         return own;
-    auto known = m_FaceForChar.find({c, bold});
-    if (known == m_FaceForChar.end())
-        known = m_FaceForChar.emplace(std::make_pair(c, bold), FindFallback(c, bold)).first;
+    auto known = m_FaceForCluster.find({needed, bold});
+    if (known == m_FaceForCluster.end())
+    {
+        if (m_FaceForCluster.size() >= kKeptClusters)
+            m_FaceForCluster.clear();
+        known = m_FaceForCluster.emplace(std::make_pair(needed, bold), FindFallback(needed, bold)).first;
+    }
     return known->second != nullptr ? known->second : own;
 }
 
-ZCTypeface::ZTFace ZCTypeface::FindFallback(uint32_t c, bool bold)
+ZCTypeface::ZTFace ZCTypeface::FindFallback(const std::u32string& needed, bool bold)
 {
-    // The first font of fontconfig's ranking for the family that has the character.
+    // The first font of fontconfig's ranking for the family that has every code point.
     FT_Face found = nullptr;
     FcPattern* pattern = FamilyPattern(bold);
     FcCharSet* wanted = FcCharSetCreate();
-    if (pattern != nullptr && wanted != nullptr && FcCharSetAddChar(wanted, c) &&
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted))
+    bool added = wanted != nullptr;
+    for (const char32_t c : needed)
+        added = added && FcCharSetAddChar(wanted, c);
+    if (pattern != nullptr && added && FcPatternAddCharSet(pattern, FC_CHARSET, wanted))
     {
         FcResult result = FcResultNoMatch;
         FcFontSet* ranked = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
@@ -224,11 +256,12 @@ ZCTypeface::ZTFace ZCTypeface::FindFallback(uint32_t c, bool bold)
             FcChar8* file = nullptr;
             int index = 0;
             if (FcPatternGetCharSet(ranked->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
-                !FcCharSetHasChar(has, c) || FcPatternGetString(ranked->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                !FcCharSetIsSubset(wanted, has) ||
+                FcPatternGetString(ranked->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
                 continue;
             FcPatternGetInteger(ranked->fonts[i], FC_INDEX, 0, &index);
             FT_Face face = OpenFile(reinterpret_cast<const char*>(file), index);
-            if (face != nullptr && FT_Get_Char_Index(face, c) != 0)
+            if (face != nullptr && HasAll(face, needed))
                 found = face;
         }
         if (ranked != nullptr)
@@ -257,25 +290,72 @@ ZCTypeface::ZTFace ZCTypeface::OpenFile(const char* file, int index)
 
 int ZCTypeface::Run(ZCCanvas* canvas, int x, int y, const std::string& text, int pixels, bool bold, uint32_t colour)
 {
-    // Lays the text out and, with a canvas, draws it; answers its advance.
+    // Lays the text out and, with a canvas, draws it; answers its advance. The text is cut into
+    // user-perceived characters, each given the face that has it whole, and each stretch of
+    // characters in one face is shaped at once (the font's kerning and ligatures across them).
     if ((bold ? m_pBold : m_pRegular) == nullptr)
         return 0;
-    int pen = x;
+    std::vector<uint32_t> points;
+    std::vector<std::size_t> starts;  // where each character starts in points
+    ZCGraphemeBoundaries boundaries;
     for (std::size_t i = 0; i < text.size();)
     {
-        const uint32_t cp = NextCodePoint(text, i);
-        FT_Face face = FaceFor(cp, bold);
-        const double scale = SetSize(face, pixels);
-        if (scale <= 0.0)
-            continue;
-        const FT_Int32 flags =
-            (canvas != nullptr ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) | (FT_HAS_COLOR(face) ? FT_LOAD_COLOR : 0);
-        if (FT_Load_Char(face, cp, flags) != 0)
-            continue;
-        const FT_GlyphSlot glyph = face->glyph;
-        if (canvas != nullptr)
-            DrawBitmap(*canvas, glyph, pen, y, scale, colour);
-        pen += static_cast<int>(std::lround((glyph->advance.x >> 6) * scale));
+        // A malformed part of the text draws as U+FFFD and stands alone.
+        const ZSUtfChar c = Utf8Next(text.data() + i, text.size() - i);
+        i += c.m_Units;
+        if (boundaries.StartsWith(c.m_Char, c.m_bValid))
+            starts.push_back(points.size());
+        points.push_back(c.m_Char);
     }
-    return pen - x;
+    starts.push_back(points.size());
+    double pen = x;
+    ZTFace runFace = nullptr;
+    std::size_t runStart = 0;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+    {
+        const std::u32string cluster(points.begin() + static_cast<std::ptrdiff_t>(starts[k]),
+                                     points.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]));
+        const ZTFace face = FaceFor(cluster, bold);
+        if (face != runFace && starts[k] > runStart)
+            Shape(canvas, runFace, pen, y, points, runStart, starts[k] - runStart, pixels, colour);
+        if (face != runFace)
+            runStart = starts[k];
+        runFace = face;
+    }
+    if (points.size() > runStart)
+        Shape(canvas, runFace, pen, y, points, runStart, points.size() - runStart, pixels, colour);
+    return static_cast<int>(std::lround(pen)) - x;
+}
+
+void ZCTypeface::Shape(ZCCanvas* canvas, ZTFace face, double& pen, int y, const std::vector<uint32_t>& text,
+                       std::size_t start, std::size_t length, int pixels, uint32_t colour)
+{
+    const double scale = SetSize(face, pixels);
+    if (scale <= 0.0)
+        return;
+    // Hinted as the glyphs are drawn, so that the advances the shaper gives fit the bitmaps.
+    const FT_Int32 flags = FT_LOAD_DEFAULT | (FT_HAS_COLOR(face) ? FT_LOAD_COLOR : 0);
+    hb_font_t* font = hb_ft_font_create_referenced(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_ft_font_set_load_flags(font, flags);
+    // The whole text is given as the run's context, so that a run's first and last characters
+    // shape as they join their neighbours.
+    hb_buffer_add_utf32(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
+                        static_cast<int>(length));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned g = 0; g < count; ++g)
+    {
+        // Positions are in 26.6 pixels of the face's size (its strike's, for a font of bitmaps).
+        const double unit = scale / 64.0;
+        if (canvas != nullptr && FT_Load_Glyph(face, infos[g].codepoint, flags | FT_LOAD_RENDER) == 0)
+            DrawBitmap(*canvas, face->glyph, static_cast<int>(std::lround(pen + positions[g].x_offset * unit)),
+                       y - static_cast<int>(std::lround(positions[g].y_offset * unit)), scale, colour);
+        pen += positions[g].x_advance * unit;
+    }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
 }

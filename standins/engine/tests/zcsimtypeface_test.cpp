@@ -1,9 +1,13 @@
 // The channel strip's typeface: a character the look's family lacks is drawn in a font that has
-// it, on every draw of one typeface, as the strip keeps one typeface for all its redraws.
+// it, on every draw of one typeface, as the strip keeps one typeface for all its redraws; what the
+// user sees as one character is shaped by one font; an aligned text's ink lands where it is put.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simfallbackfonts.h"
@@ -65,4 +69,141 @@ TEST(SimTypeface, AFallbackFontFoundOnceDrawsEveryLaterRedraw)
     }
     if (drawn == 0)
         GTEST_SKIP() << "no font here has any of the characters";
+}
+
+namespace {
+
+// The first and one past the last column where two drawings differ (where one has ink the
+// other lacks), or {0, 0} where they agree.
+std::pair<int, int> ColumnsWhereTheyDiffer(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width)
+{
+    int first = width, last = -1;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+        {
+            const int column = static_cast<int>(i % static_cast<std::size_t>(width));
+            first = std::min(first, column);
+            last = std::max(last, column);
+        }
+    return last < 0 ? std::make_pair(0, 0) : std::make_pair(first, last + 1);
+}
+
+// The first and one past the last column with ink, or {0, 0} for none.
+std::pair<int, int> InkColumns(const std::vector<uint32_t>& pixels, int width)
+{
+    return ColumnsWhereTheyDiffer(pixels, std::vector<uint32_t>(pixels.size(), kBackground), width);
+}
+
+bool HasFamily(ZCTypeface& type)
+{
+    return Drawn(type, "\xF4\x8F\xBF\xBD", true) != Drawn(type, "", true);
+}
+
+}  // namespace
+
+// What the user sees as one character is shaped whole by one font: an accent over its letter, not
+// after it in a font of its own, and a selector that draws nothing hidden. A letter with a
+// combining accent draws as the font's precomposed letter where it has one; where the family lacks
+// the letter, the accent goes with it to the font that has both and takes no room of its own.
+TEST(SimTypeface, ACharacterWithItsMarksIsShapedWholeByOneFont)
+{
+    struct ZSCase
+    {
+        const char* what;
+        const char* text;
+        const char* alone;  // the same character without what the case adds
+        bool sameInk;       // drawn exactly as alone; else what the case adds is drawn over alone's ink
+        char32_t needs;     // a code point some font here must have for the case to be drawn
+    };
+    const ZSCase cases[] = {
+        {"e and a combining acute, against the precomposed letter", "e\xCC\x81", "\xC3\xA9", true, U'e'},
+        {"a capital A, a combining ring and a combining acute, against the precomposed", "A\xCC\x8A\xCC\x81",
+         "\xC7\xBA", true, U'A'},
+        {"a Georgian letter the family lacks and a combining acute", "\xE1\x83\x90\xCC\x81", "\xE1\x83\x90", false,
+         0x10D0},
+        {"a snowman the family lacks and a variation selector no font has", "\xE2\x98\x83\xF3\xA0\x84\x80",
+         "\xE2\x98\x83", true, 0x2603},
+    };
+    ZCTypeface type;
+    if (!HasFamily(type))
+        GTEST_SKIP() << "no Liberation Sans here: the strip draws no text";
+    for (const ZSCase& c : cases)
+    {
+        if (!SomeFontHas(c.needs))
+            continue;
+        for (const bool bold : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.what) + (bold ? ", bold" : ", regular"));
+            EXPECT_EQ(type.Width(c.text, kPixels, bold), type.Width(c.alone, kPixels, bold));
+            const std::vector<uint32_t> text = Drawn(type, c.text, bold), alone = Drawn(type, c.alone, bold);
+            if (c.sameInk)
+            {
+                EXPECT_EQ(text, alone);
+                continue;
+            }
+            const std::pair<int, int> added = ColumnsWhereTheyDiffer(text, alone, kWidth),
+                                      letter = InkColumns(alone, kWidth);
+            ASSERT_LT(added.first, added.second) << "the addition is not drawn";
+            // Over the letter: the mark's middle within the middle half of the letter's ink.
+            EXPECT_LE(std::abs((added.first + added.second) - (letter.first + letter.second)),
+                      (letter.second - letter.first) / 2)
+                << "the addition's ink from " << added.first << " to " << added.second << ", the letter's from "
+                << letter.first << " to " << letter.second;
+        }
+    }
+}
+
+// The strip's texts start at, centre on or end at the point they are drawn at: a figure centred
+// under its track, the scale's figures ending beside its ticks. What is measured is the drawn ink
+// in the box, so that the alignment, the width and the drawing must agree.
+TEST(SimTypeface, AnAlignedTextsInkLandsWhereItsAlignmentPutsIt)
+{
+    using Align = ZCTypeface::ZEAlign;
+    constexpr int kBoxWidth = 240, kBoxHeight = 40, kAt = 120;
+    struct ZSCase
+    {
+        Align align;
+        const char* text;
+        int pixels;
+        bool bold;
+    };
+    const ZSCase cases[] = {
+        {Align::eLeft, "Drums", 22, true},
+        {Align::eCentre, "GAIN", 15, true},
+        {Align::eCentre, "POST FADER", 12, false},
+        {Align::eCentre, "100 %", 18, false},
+        {Align::eRight, "75", 13, false},
+        {Align::eRight, "Vox \xC3\xA9t\xC3\xA9", 18, true},
+        {Align::eCentre, "Voix e\xCC\x81te\xCC\x81", 18, true},
+        {Align::eRight, "\xE1\x83\x90\xCC\x81 \xE2\x98\x83", 18, false},
+    };
+    ZCTypeface type;
+    if (!HasFamily(type))
+        GTEST_SKIP() << "no Liberation Sans here: the strip draws no text";
+    for (const ZSCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.pixels) + " px");
+        ZCCanvas canvas(kBoxWidth, kBoxHeight, kBackground);
+        type.Draw(canvas, kAt, kBoxHeight * 3 / 4, c.text, c.pixels, c.bold, kInk, c.align);
+        const std::pair<int, int> ink = InkColumns(canvas.Pixels(), kBoxWidth);
+        const int width = type.Width(c.text, c.pixels, c.bold);
+        ASSERT_GT(ink.second - ink.first, width / 2) << "the text is not drawn whole in the box";
+        // A glyph's ink stands a pixel or two inside its advance (its side bearings).
+        constexpr int kBearing = 3;
+        switch (c.align)
+        {
+        case Align::eLeft:
+            EXPECT_GE(ink.first, kAt);
+            EXPECT_LE(ink.first, kAt + kBearing);
+            break;
+        case Align::eCentre:
+            EXPECT_NEAR(ink.first + ink.second, 2 * kAt, 2 * kBearing)
+                << "ink from " << ink.first << " to " << ink.second;
+            break;
+        case Align::eRight:
+            EXPECT_LE(ink.second, kAt);
+            EXPECT_GE(ink.second, kAt - kBearing);
+            break;
+        }
+    }
 }
