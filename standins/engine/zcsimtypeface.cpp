@@ -159,6 +159,8 @@ ZCTypeface::ZCTypeface()
 
 ZCTypeface::~ZCTypeface()
 {
+    for (const auto& shaper : m_ShaperFonts)
+        hb_font_destroy(shaper.second);
     for (FT_Face face : {m_pRegular, m_pBold})
         if (face != nullptr)
             FT_Done_Face(face);
@@ -335,9 +337,15 @@ void ZCTypeface::Shape(ZCCanvas* canvas, ZTFace face, double& pen, int y, const 
         return;
     // Hinted as the glyphs are drawn, so that the advances the shaper gives fit the bitmaps.
     const FT_Int32 flags = FT_LOAD_DEFAULT | (FT_HAS_COLOR(face) ? FT_LOAD_COLOR : 0);
-    hb_font_t* font = hb_ft_font_create_referenced(face);
+    hb_font_t*& font = m_ShaperFonts[face];
+    if (font == nullptr)
+    {
+        font = hb_ft_font_create_referenced(face);
+        hb_ft_font_set_load_flags(font, flags);
+    }
+    else
+        hb_ft_font_changed(font);  // the face's size, set above for this text
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_ft_font_set_load_flags(font, flags);
     // The whole text is given as the run's context, so that a run's first and last characters
     // shape as they join their neighbours.
     hb_buffer_add_utf32(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
@@ -357,5 +365,4 @@ void ZCTypeface::Shape(ZCCanvas* canvas, ZTFace face, double& pen, int y, const 
         pen += positions[g].x_advance * unit;
     }
     hb_buffer_destroy(buffer);
-    hb_font_destroy(font);
 }

@@ -17,6 +17,7 @@
 class ZCCanvas;
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+struct hb_font_t;
 
 class ZCTypeface
 {
@@ -60,4 +61,7 @@ private:
     // each draw must find the same faces without asking fontconfig again.
     std::map<std::string, ZTFace> m_FacesByFile;
     std::map<std::pair<std::u32string, bool>, ZTFace> m_FaceForCluster;
+    // The shaper's font over each face shaped so far, kept so that what it learns of the face (its
+    // tables, its plans for a script) serves every later draw.
+    std::map<ZTFace, hb_font_t*> m_ShaperFonts;
 };
