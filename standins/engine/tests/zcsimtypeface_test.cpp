@@ -96,7 +96,7 @@ std::pair<int, int> InkColumns(const std::vector<uint32_t>& pixels, int width)
 
 bool HasFamily(ZCTypeface& type)
 {
-    return Drawn(type, "\xF4\x8F\xBF\xBD", true) != Drawn(type, "", true);
+    return Drawn(type, "A", true) != Drawn(type, "", true);
 }
 
 }  // namespace
@@ -151,6 +151,41 @@ TEST(SimTypeface, ACharacterWithItsMarksIsShapedWholeByOneFont)
                 << letter.first << " to " << letter.second;
         }
     }
+}
+
+// A character no font here has whole (a flag, a thumb with its skin tone, without an emoji font)
+// draws as the family's box for each of its parts, as a character no font has does: the user sees
+// that something is there, and the rest of the name keeps its place.
+TEST(SimTypeface, ACharacterNoFontHasWholeDrawsAsTheFamilysBoxes)
+{
+    constexpr char kTwoBoxes[] = "\xF4\x8F\xBF\xBD\xF4\x8F\xBF\xBD";  // the last plane's private use, twice
+    const struct
+    {
+        const char* what;
+        const char* text;
+        char32_t parts[2];
+    } cases[] = {
+        {"a flag", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", {0x1F1E9, 0x1F1EA}},
+        {"a thumb with a skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", {0x1F44D, 0x1F3FD}},
+    };
+    ZCTypeface type;
+    if (!HasFamily(type))
+        GTEST_SKIP() << "no Liberation Sans here: the strip draws no text";
+    int drawn = 0;
+    for (const auto& c : cases)
+    {
+        if (SomeFontHas(c.parts[0]) || SomeFontHas(c.parts[1]))
+            continue;
+        ++drawn;
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> pixels = Drawn(type, c.text, true);
+        EXPECT_NE(pixels, Drawn(type, "", true)) << "nothing is drawn";
+        EXPECT_EQ(pixels, Drawn(type, kTwoBoxes, true));
+        EXPECT_EQ(type.Width(std::string(c.text) + "A", kPixels, false),
+                  type.Width(std::string(kTwoBoxes) + "A", kPixels, false));
+    }
+    if (drawn == 0)
+        GTEST_SKIP() << "a font here has the characters";
 }
 
 // The strip's texts start at, centre on or end at the point they are drawn at: a figure centred
