@@ -39,6 +39,7 @@ void ZCSimAssignments::Clear()
 {
     m_Assignments.clear();
     m_ReportedSubView = kNoSubView;
+    m_OnChange();
 }
 
 bool ZCSimAssignments::IsLocked() const
@@ -126,6 +127,8 @@ int ZCSimAssignments::Write(const tqMixerNS::ZSMixerAssignmentsBatch& batch, boo
             changed = true;
         }
     }
+    if (changed)
+        m_OnChange();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "zcsimchangehook.h"
 #include "zsdevicechannelassignmentpair.h"
 
 class ZCSimLock;
@@ -24,6 +25,9 @@ public:
     // The console lock whose routing option holds every write back; a model without one (null)
     // refuses nothing. The lock outlives the model.
     explicit ZCSimAssignments(const ZCSimLock* lock = nullptr) : m_pLock(lock) {}
+
+    // Who hears of every change of the routing (the console: its current state holds it).
+    void SetOnChange(std::function<void()> onChange) { m_OnChange.Set(std::move(onChange)); }
 
     void Clear();
     // Whether the console's routing lock holds the routing as it is: every road that would change
@@ -46,7 +50,11 @@ public:
     const std::vector<ZSDeviceChannelAssignmentPair>& All() const { return m_Assignments; }
     // The whole routing at once (a scene recall or its undo, a session load): those roads keep
     // their own rules, the lock does not hold them.
-    void Replace(const std::vector<ZSDeviceChannelAssignmentPair>& assignments) { m_Assignments = assignments; }
+    void Replace(const std::vector<ZSDeviceChannelAssignmentPair>& assignments)
+    {
+        m_Assignments = assignments;
+        m_OnChange();
+    }
 
     // A query matches an assignment (constant words and tails are not compared).
     static bool Matches(const ZSDeviceChannelAssignmentPair& query, const ZSDeviceChannelAssignmentPair& assignment);
@@ -62,4 +70,5 @@ private:
     const ZCSimLock* m_pLock = nullptr;
     std::vector<ZSDeviceChannelAssignmentPair> m_Assignments;
     uint16_t m_ReportedSubView = kNoSubView;
+    ZCSimChangeHook m_OnChange;
 };

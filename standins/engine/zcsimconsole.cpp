@@ -129,6 +129,11 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
             stateFolders.insert(SimFile_FolderOf(*path));
     for (const std::string& folder : stateFolders)
         SimFile_RemoveLeftovers(folder);
+    // The current state holds every control and the routing: each change of them, whatever road
+    // made it, marks the state to be written within the interval. The stop above dropped a mark.
+    m_bStateSoonMarked = false;
+    m_Controls.SetOnChange([this] { OnStateChanged(); });
+    m_Assignments.SetOnChange([this] { OnStateChanged(); });
     m_Params.Clear();
     m_Controls.Clear();
     m_Assignments.Clear();
@@ -282,15 +287,11 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         // its changes, which the state file holds for a start that comes back to it.
         if (m_bEndsBySignal.load() && m_bStartChosen && m_Sessions.IsDirty())
         {
-            const tqMixerNS::ZSMixerParam* option =
-                m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
-            const int start = option != nullptr ? option->m_Value : ZCSimSessions::kStartPreviousSession;
+            const int start = ChosenStartOption();
             endSession.m_bChanged = true;
             endSession.m_Path = m_Sessions.CurrentPath();
             endSession.m_bLastState = start == ZCSimSessions::kStartLastState;
-            endSession.m_bBroughtBack = m_Sessions.KeepsState() &&
-                                        (endSession.m_bLastState ||
-                                         (start == ZCSimSessions::kStartPreviousSession && endSession.m_Path.empty()));
+            endSession.m_bBroughtBack = m_Sessions.KeepsState() && StartBringsBack(start, endSession.m_Path);
         }
         m_bRunning = false;  // from here every call answers -7
         rx = m_pRx;
@@ -304,8 +305,20 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     // The state of the run is on disk when the console has stopped; what could not be written is
     // said at the next start.
     const ZCSimFileWriter::ZTUnwritten unwritten = OfBothWriters(&ZCSimFileWriter::Stop);
-    if (unwritten.count("current state") != 0)
-        endSession.m_bBroughtBack = false;  // the next start comes back to the state before
+    if (unwritten.count("current state") != 0 && endSession.m_bChanged)
+    {
+        // The next start comes back to the state written before, with its own option, session and
+        // changes: the note says what that start does.
+        ZSKeptState kept;
+        {
+            std::lock_guard<std::mutex> lock(m_KeptStateMutex);
+            kept = m_KeptState;
+        }
+        endSession.m_bBroughtBack = false;
+        endSession.m_bLastState = kept.m_Option == ZCSimSessions::kStartLastState;
+        endSession.m_bEarlierState = kept.m_bPresent && kept.m_bDirty && StartBringsBack(kept.m_Option, kept.m_Session);
+        endSession.m_EarlierPath = kept.m_Session;
+    }
     KeepUnsavedNote(unwritten, endSession);
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)

@@ -52,6 +52,11 @@ struct ZSSimEndSession
     std::string m_Path;  // "" for an untitled session
     bool m_bLastState = false;
     bool m_bBroughtBack = false;
+    // The state the run ended with was not written: the next start comes back to the one written
+    // before it, which it brings back with changes of its own (marked as changed): of the session at
+    // m_EarlierPath ("" untitled).
+    bool m_bEarlierState = false;
+    std::string m_EarlierPath;
 };
 
 class ZCSimConsole final : public ISimConsoleBackend,
@@ -162,6 +167,10 @@ public:
     void CurrentPreset(std::string& name, int& state, bool& dirty) override;
     std::string UserPresetFile() override;
     double ChannelStripMeter() override;
+    void MoveChannelStrip(bool fader, double value) override
+    {
+        SetStripControl(fader ? ZCSimChannelView::eFader : ZCSimChannelView::eGain, value);
+    }
     // ZCSimSetupTestApi (zcsimconsole_setupview.cpp, zcsimconsole_wizard.cpp).
     bool StoredSetupValue(int index, double& value) override;
     void StartWizard() override;
@@ -248,6 +257,11 @@ private:
     bool IsRoutingLocked() const;
     // Sessions (zcsimconsole_sessions.cpp).
     void MarkSessionDirty();
+    // What the current state holds changed (a control, the routing, the session's mark, what the
+    // top bar shows, a kept setting): the models call it at the change itself, so every road that
+    // changes them marks the state to be written within the interval (PersistSoon). Under the
+    // engine lock; nothing while the start takes up the state, or before it has chosen it.
+    void OnStateChanged();
     // Mix controls changed by whatever road (a control write, a rename, the patch grid): the
     // session file and the recalled scene both hold them, so both now differ from what was kept.
     void OnMixControlsChanged(const std::vector<ZCSimControlStore::ZTKey>& keys);
@@ -269,6 +283,12 @@ private:
     // whenever what it holds of the session or the routing changed, and at shut-down. Until the
     // start-up has read it the fixture's settings stand.
     void ResetSessionState();
+    // The start-up option the next start takes from the state as this run has it: the user's, or
+    // the fixture's.
+    int ChosenStartOption() const;
+    // Whether a start with this option comes back to the changes of the state it reads, a state of
+    // that session ("" untitled).
+    static bool StartBringsBack(int option, const std::string& session);
     void SeedSessionState(int read, ZSSimSessionFile&& state, const std::string& damage);
     void StartSession(const std::string& path);
     // The session files a start-up may open: the one the program names, then the previous session
@@ -276,9 +296,9 @@ private:
     std::vector<std::string> StartFiles(const std::string& path) const;
     int StartOption() const;
     void PersistState();
-    // A control changed: the current state is written again within seconds (by the state writer,
-    // which copies it under the engine lock once its last write is a while behind it), so a crash
-    // in a live mix loses seconds of it, never every change since the last routing change.
+    // The current state changed (OnStateChanged): it is written again within seconds (by the state
+    // writer, which copies it under the engine lock once its last write is a while behind it), so a
+    // crash in a live mix loses seconds of it, never every change since the last routing change.
     void PersistSoon();
     // What the top bar showed, kept with the current state and shown again by a start from it: the
     // current channel, the scenes' changed mark and each channel's preset with its mark (presets
@@ -459,8 +479,22 @@ private:
     bool m_bStartChosen = false;
     int m_LoadOption = 0;          // the start-up option the user chose; 0 for the fixture's
     std::set<int> m_KeptSettings;  // the settings the user set that the state file keeps
-    // How long after the current state's last write a control change writes it again; negative: never.
+    // How long after the current state's last write a change of it writes it again; negative: never.
     std::chrono::milliseconds m_StateWriteInterval{ZCSimFileWriter::kSoonInterval};
+    // What the current-state file on the disk holds for the next start (as the start read it, then as
+    // each write that landed left it): its session, whether it was changed, and the start-up option.
+    struct ZSKeptState
+    {
+        bool m_bPresent = false;
+        std::string m_Session;
+        bool m_bDirty = false;
+        int m_Option = 0;
+    };
+    std::mutex m_KeptStateMutex;  // after the engine lock; the writer's thread takes it as a write lands
+    ZSKeptState m_KeptState;
+    // A change is marked with the writer and its copy not taken yet: later changes go with it.
+    bool m_bStateSoonMarked = false;
+    bool m_bTakingUpState = false;  // the start takes up the state: nothing of it changed
     ZCSimTopBar m_TopBar;
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;

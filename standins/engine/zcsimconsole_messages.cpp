@@ -42,25 +42,34 @@ bool IsMany(const std::string& what)
 }
 
 // The paragraph of the next start's note on the session a signal ended the run with.
+std::string SessionName(const std::string& path)
+{
+    if (path.empty())
+        return "the untitled session";
+    std::string leaf = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = leaf.find_last_of('.');
+    if (dot != std::string::npos && dot != 0)
+        leaf.erase(dot);
+    return "the session \"" + leaf + "\" (" + path + ")";
+}
+
 std::string SessionNoteText(const ZSSimEndSession& session)
 {
-    std::string name = "the untitled session";
-    if (!session.m_Path.empty())
-    {
-        std::string leaf = session.m_Path.substr(session.m_Path.find_last_of('/') + 1);
-        const std::size_t dot = leaf.find_last_of('.');
-        if (dot != std::string::npos && dot != 0)
-            leaf.erase(dot);
-        name = "the session \"" + leaf + "\" (" + session.m_Path + ")";
-    }
+    const std::string name = SessionName(session.m_Path);
     std::string text = "When the program last ended, a termination signal ended it without asking to save " + name +
                        ", and its changes since it was last saved were not saved to a file.";
-    if (!session.m_bBroughtBack)
-        return text + " They were not kept.";
-    return text +
-           (session.m_bLastState ? " The start-up option LAST STATE brought them back"
-                                 : " The start brought them back with its last state") +
-           ": the session is marked as changed until it is saved.";
+    const std::string start = session.m_bLastState ? " The start-up option LAST STATE brought" : " The start brought";
+    if (session.m_bBroughtBack)
+        return text + start + (session.m_bLastState ? " them back" : " them back with its last state") +
+               ": the session is marked as changed until it is saved.";
+    text += " They were not kept.";
+    if (!session.m_bEarlierState)
+        return text;
+    // The state the console wrote before the last one holds changes of its own: they are back.
+    const std::string earlier = SessionName(session.m_EarlierPath);
+    return text + start + " back the state the console had kept before them" +
+           (earlier == name ? std::string() : ", of " + earlier) +
+           ", with the changes it held: the session is marked as changed until it is saved.";
 }
 
 // Removes a note file. A folder that cannot be written keeps its files, but a note this console

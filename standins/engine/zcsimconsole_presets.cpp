@@ -200,6 +200,9 @@ void ZCSimConsole::EnqueueListChanged()
 
 void ZCSimConsole::EnqueuePresetName()
 {
+    // Every change of what the top bar shows of a preset (its name, its mark, another current
+    // channel) is told here: the current state keeps it.
+    OnStateChanged();
     // The name first: the dirty notice then marks it.
     for (int type : {eMixerParamType_PresetsCurrentChannelName, eMixerParamType_PresetsDirty})
     {

@@ -462,6 +462,9 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
     // The copy is made here, under the engine lock: the list, and the snapshots that are not on the
     // disk yet (shared, never changed); the disk is the writer's.
     m_Scenes.ReleaseWritten();
+    // The current state keeps whether the console differs from the recalled scene.
+    if (effects.m_bPersist || effects.m_Params.count(eMixerParamType_SceneDirty) != 0)
+        OnStateChanged();
     if (effects.m_bPersist && !m_SceneStateFile.empty())
     {
         auto write = std::make_shared<ZSSimScenesWrite>();

@@ -28,12 +28,22 @@ void ZCSimConsole::MarkSessionDirty()
 {
     // Every change says so, as the views that show the dirty mark expect.
     m_Sessions.MarkDirty();
+    OnStateChanged();  // the state keeps the mark
     EnqueueSessionEffects({{tqMixerNS::eMixerParamType_SessionDirty}, false, std::string(), false});
+}
+
+void ZCSimConsole::OnStateChanged()
+{
+    // One mark stands for every change until its copy is taken: a load of a large session changes
+    // many controls, and marks the writer once.
+    if (m_bStateSoonMarked || m_bTakingUpState)
+        return;
+    PersistSoon();
 }
 
 void ZCSimConsole::OnMixControlsChanged(const std::vector<ZCSimControlStore::ZTKey>& keys)
 {
-    PersistSoon();  // the state file keeps every control, the application's too
+    // The state file keeps every control, the application's too: the store marked it changed.
     if (std::none_of(keys.begin(), keys.end(), ZCSimScenes::IsMixControl))
         return;
     MarkSessionDirty();
@@ -188,6 +198,10 @@ void ZCSimConsole::ResetSessionState()
     m_StartState = ZSSimSessionFile();
     m_LoadOption = 0;
     m_KeptSettings.clear();
+    {
+        std::lock_guard<std::mutex> kept(m_KeptStateMutex);
+        m_KeptState = ZSKeptState();
+    }
     // The fixture's option, with the text that names the state file, until the start-up has read
     // what the last run chose.
     if (const tqMixerNS::ZSMixerParam* seeded =
@@ -213,6 +227,20 @@ void ZCSimConsole::SeedSessionState(int read, ZSSimSessionFile&& state, const st
         StoreLoadOption(m_LoadOption);
     for (const auto& setting : m_StartState.m_State.m_Settings)
         StoreKeptSetting(setting.first, setting.second);
+    std::lock_guard<std::mutex> kept(m_KeptStateMutex);
+    m_KeptState = {true, m_StartState.m_State.m_Session, m_StartState.m_State.m_bDirty, ChosenStartOption()};
+}
+
+int ZCSimConsole::ChosenStartOption() const
+{
+    const tqMixerNS::ZSMixerParam* option = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
+    return option != nullptr ? option->m_Value : ZCSimSessions::kStartPreviousSession;
+}
+
+bool ZCSimConsole::StartBringsBack(int option, const std::string& session)
+{
+    return option == ZCSimSessions::kStartLastState ||
+           (option == ZCSimSessions::kStartPreviousSession && session.empty());
 }
 
 namespace {
@@ -279,10 +307,14 @@ std::vector<std::string> ZCSimConsole::StartFiles(const std::string& path) const
 void ZCSimConsole::StartSession(const std::string& path)
 {
     m_bStartChosen = true;
+    // What the start takes up is the state as it is kept, or a session file written below: no
+    // change of it to mark.
+    m_bTakingUpState = true;
     const bool changed = m_Sessions.StartWith(StartOption(), path, m_bHasStartState ? &m_StartState : nullptr,
                                               m_Controls, m_Assignments);
     if (m_bHasStartState && m_Sessions.StartedFromState())
         RestoreTopBarState(m_StartState.m_State, !m_Sessions.StartLoadedFile());
+    m_bTakingUpState = false;
     // A session that did not open at the start is told with its reason, once the program listens.
     if (!m_Sessions.StartFailure().empty())
         TellUser(m_Sessions.StartFailure());
@@ -371,6 +403,7 @@ void ZCSimConsole::CaptureTopBarState(ZSSimSessionFile::ZSState& state) const
 
 void ZCSimConsole::PersistState()
 {
+    m_bStateSoonMarked = false;  // the write handed over below takes every change marked before
     if (!m_bRunning || !m_bStartChosen)
         return;
     std::map<int, double> settings;
@@ -384,8 +417,15 @@ void ZCSimConsole::PersistState()
         return;
     CaptureTopBarState(state.m_State);
     const std::string path = m_Sessions.StatePath();
-    m_StateWriter.Save("current state", [path, state = std::move(state)](std::string& error) {
-        return ZCSimSessions::WriteStateFile(path, state, error);
+    const ZSKeptState kept{true, state.m_State.m_Session, state.m_State.m_bDirty, ChosenStartOption()};
+    m_StateWriter.Save("current state", [this, path, kept, state = std::move(state)](std::string& error) {
+        const int written = ZCSimSessions::WriteStateFile(path, state, error);
+        if (written == 0)
+        {
+            std::lock_guard<std::mutex> lock(m_KeptStateMutex);
+            m_KeptState = kept;
+        }
+        return written;
     });
 }
 
@@ -395,8 +435,10 @@ void ZCSimConsole::PersistSoon()
         return;
     // The copy is taken on the writer's thread under the engine lock; a stop or a new run before
     // then finds the console not running, or hands its state over itself.
+    m_bStateSoonMarked = true;
     m_StateWriter.SaveSoon("current state", [this] {
         std::lock_guard<std::mutex> lock(m_Lock);
+        m_bStateSoonMarked = false;
         if (m_StateWriteInterval.count() >= 0)  // a change marked before the writes were turned off
             PersistState();
     });
@@ -425,10 +467,12 @@ void ZCSimConsole::OnSettingSet(const tqMixerNS::ZSMixerParam& record)
     if (ZCSimSessions::IsKeptSetting(record.m_Type))
     {
         m_KeptSettings.insert(record.m_Type);
-        // The tempo changes with every tap: it goes with the next write of the state (each change
-        // of the routing or the session, and the shut-down), not a write of its own each time.
+        // The tempo changes with every tap: it goes with the next write of the state, within the
+        // interval as a fader's move does, not a write of its own each time.
         if (record.m_Type != tqMixerNS::eMixerParamType_MixerSettingTempo)
             PersistState();
+        else
+            OnStateChanged();
         return;
     }
     if (record.m_Type != tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption ||

@@ -20,6 +20,9 @@ public:
     // The level the CHANNEL page's strip shows for the current channel at the console's latest
     // meter reading (no new reading is taken).
     virtual double ChannelStripMeter() = 0;
+    // The user moves the CHANNEL page strip's gain (fader false) or fader to a value from 0 to 1,
+    // as a press in the strip does.
+    virtual void MoveChannelStrip(bool fader, double value) = 0;
 
 protected:
     ~ZCSimPresetsTestApi() = default;

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "zcsimchangehook.h"
 #include "zcsimrecords.h"
 #include "zemixercontrolids.h"
 
@@ -54,14 +55,27 @@ public:
         return !(key[2] == tqMixerNS::eSection_Plugins && key[5] == kUpdateToSnapshotRequest);
     }
 
-    void Clear() { m_Entries.clear(); }
+    // Who hears of every change of the store (the console: its current state holds every control).
+    void SetOnChange(std::function<void()> onChange) { m_OnChange.Set(std::move(onChange)); }
+
+    void Clear()
+    {
+        m_Entries.clear();
+        m_OnChange();
+    }
     // Every road into the store comes here: a control that is a request is not kept.
     void Put(const ZTKey& key, const ZSEntry& entry)
     {
-        if (Keeps(key))
-            m_Entries[key] = entry;
+        if (!Keeps(key))
+            return;
+        m_Entries[key] = entry;
+        m_OnChange();
     }
-    void Erase(const ZTKey& key) { m_Entries.erase(key); }
+    void Erase(const ZTKey& key)
+    {
+        if (m_Entries.erase(key) != 0)
+            m_OnChange();
+    }
     const std::map<ZTKey, ZSEntry>& All() const { return m_Entries; }
     const ZSEntry* Find(const ZTKey& key) const
     {
@@ -72,4 +86,5 @@ public:
 
 private:
     std::map<ZTKey, ZSEntry> m_Entries;
+    ZCSimChangeHook m_OnChange;
 };

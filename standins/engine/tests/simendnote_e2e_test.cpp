@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zcsimfilewriter.h"
+#include "zcsimsessions.h"
 #include "zcsimstatefile.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -161,28 +163,48 @@ std::string FileText(const std::string& path)
 
 // A run a termination signal ends asked nobody about the session's changes: the next start names
 // the session and says what became of them, by what it started from; once. A close (its questions
-// asked) leaves nothing to tell.
+// asked), or a session without changes, leaves nothing to tell. Where the state the run ended with
+// could not be written, the note says what the next start does with the state written before it.
 TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextStartOnce)
 {
+    enum ZEAfterSave
+    {
+        eChanged,           // the gain to 0.75
+        eUnchanged,         // nothing: the session is as saved
+        eUnwritten,         // the gain to 0.75, which the current state's folder then refuses
+        eEarlierUnwritten,  // the gain to 0.75 written, then the folder refuses the gain's 0.5
+    };
     const struct
     {
         const char* m_Name;
         int m_Option;        // the start-up option
         const char* m_Leaf;  // the session file, "" untitled
         bool m_bSignal;
+        ZEAfterSave m_After;
         const char* m_Told;  // "" nothing
-        double m_Gain;       // the gain after the next start: the change's 0.75 or the saved 0.25
+        double m_Gain;       // the gain after the next start: 0.75, the saved 0.25, NaN the fixture's
     } cases[] = {
-        {"previous session", 1, "Gala", true, "were not saved to a file. They were not kept.", 0.25},
-        {"last state", 3, "Gala", true, "The start-up option LAST STATE brought them back", 0.75},
-        {"previous untitled session", 1, "", true, "The start brought them back with its last state", 0.75},
-        {"empty session", 2, "Gala", true, "They were not kept.", std::nan("")},
-        {"a close", 1, "Gala", false, "", 0.25},
+        {"previous session", 1, "Gala", true, eChanged, "were not saved to a file. They were not kept.", 0.25},
+        {"last state", 3, "Gala", true, eChanged, "The start-up option LAST STATE brought them back", 0.75},
+        {"previous untitled session", 1, "", true, eChanged, "The start brought them back with its last state", 0.75},
+        {"empty session", 2, "Gala", true, eChanged, "They were not kept.", std::nan("")},
+        {"a close", 1, "Gala", false, eChanged, "", 0.25},
+        {"a session without changes", 3, "Gala", true, eUnchanged, "", 0.25},
+        {"last state, not written", 3, "Gala", true, eUnwritten, "were not saved to a file. They were not kept.\n",
+         0.25},
+        {"last state, an earlier one written", 3, "Gala", true, eEarlierUnwritten,
+         "They were not kept. The start-up option LAST STATE brought back the state the console had kept before "
+         "them, with the changes it held: the session is marked as changed until it is saved.",
+         0.75},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
         ASSERT_NO_FATAL_FAILURE(Run());
+        // A change's own write of the current state only where the case asks for it.
+        m_pApi->SetStateWriteInterval(c.m_After == eUnwritten          ? std::chrono::milliseconds(-1)
+                                      : c.m_After == eEarlierUnwritten ? std::chrono::milliseconds(0)
+                                                                       : ZCSimFileWriter::kSoonInterval);
         ASSERT_EQ(SetParam(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, c.m_Option), 0);
         ASSERT_EQ(LoadEmptySession(), 0);
         ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
@@ -191,9 +213,29 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
         {
             ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path), 0);
         }
-        ASSERT_EQ(SetControlValue(kStripGain, 0.75), 0);
+        const std::size_t written = m_pApi->StateWrites();
+        const bool blocked = c.m_After == eUnwritten || c.m_After == eEarlierUnwritten;
+        if (c.m_After != eUnchanged)
+        {
+            ASSERT_EQ(SetControlValue(kStripGain, 0.75), 0);
+        }
+        if (c.m_After == eEarlierUnwritten)
+        {
+            ASSERT_TRUE(m_pApi->WaitForStateWrites(written + 1, kWait));
+        }
+        if (blocked)
+        {
+            ASSERT_NO_FATAL_FAILURE(Block(m_Root + "/Sessions"));
+        }
+        if (c.m_After == eEarlierUnwritten)
+        {
+            ASSERT_EQ(SetControlValue(kStripGain, 0.5), 0);
+        }
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
-        ASSERT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+        if (!blocked)  // a folder that refuses a change's write is told at once
+        {
+            ASSERT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+        }
         if (c.m_bSignal)
             EndBySignal();
         else
@@ -202,6 +244,10 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
             std::string text;
             EXPECT_TRUE(AskEnd(tqMixerNS::eUnsavedStateWriteNow, count, text).empty()) << text;
             StopEngine();
+        }
+        if (blocked)
+        {
+            ASSERT_NO_FATAL_FAILURE(Unblock(m_Root + "/Sessions"));
         }
 
         ASSERT_NO_FATAL_FAILURE(Run());
@@ -214,7 +260,7 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
             const std::string named = path.empty() ? "the untitled session" : "the session \"Gala\" (" + path + ")";
             EXPECT_NE(told[0].find("a termination signal ended it without asking to save " + named), std::string::npos)
                 << told[0];
-            EXPECT_NE(told[0].find(c.m_Told), std::string::npos) << told[0];
+            EXPECT_NE((told[0] + "\n").find(c.m_Told), std::string::npos) << told[0];
         }
         if (!std::isnan(c.m_Gain))
         {

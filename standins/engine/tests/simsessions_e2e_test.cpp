@@ -23,8 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include "overviewprotocol.h"
 #include "simconsoletestsupport.h"
 #include "simfiletestsupport.h"
+#include "simpresetstestapi.h"
 #include "zcsimscenesfile.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
@@ -403,6 +405,153 @@ TEST_F(SimSessionsE2E, AControlChangeReachesTheCurrentStateByItselfAndALastState
     // The stop's own write never happened: the file is as the run's last periodic write left it.
     Restart(false, [&] { std::ofstream(statePath, std::ios::trunc) << crashed; });
     EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 50 / 64.0);
+}
+
+// Every road that changes what the current state holds marks it to be written: each change is on
+// the disk within the interval with no stop to write it, and a LAST STATE start after a crash (the
+// stop's own write never happened) brings back all of it, the preset's changed mark with it.
+TEST_F(SimSessionsE2E, EveryRoadThatChangesTheCurrentStateHasItOnTheDiskWithoutAStop)
+{
+    using ZTFile = ZSSimSessionFile;
+    using ZTKey = ZCSimControlStore::ZTKey;
+    const std::string statePath = Sessions() + "/CurrentKQ4.dat";
+    const ZSTrackID third(0, 2);
+    const ZTKey gain{0, 2, 0, 0, 0, 0};
+    const ZTKey fader{0, 2, tqMixerNS::eSection_Output, 0, -1, 0};
+    const ZTKey mute{0, 1, tqMixerNS::eSection_Output, -1, -1, 11};
+    const ZTKey talkback{9, 0, tqMixerNS::eSection_Talkback, 0, 0, 0};
+    const auto value = [](const ZTFile& file, const ZTKey& key) {
+        for (const auto& kv : file.m_Controls)
+            if (kv.first == key)
+                return kv.second.m_Value;
+        return std::nan("");
+    };
+    const auto named = [](const ZTFile& file, const char* name) {
+        return std::any_of(file.m_Controls.begin(), file.m_Controls.end(),
+                           [name](const auto& kv) { return kv.second.m_Text == name; });
+    };
+    // The preset the third input carries in the file: its name and mark, "" when it carries none.
+    const auto preset = [](const ZTFile& file) {
+        for (const auto& kept : file.m_State.m_Presets)
+            if (kept.m_TrackType == 0 && kept.m_TrackIndex == 2)
+                return kept.m_Name + (kept.m_bDirty ? "*" : "");
+        return std::string();
+    };
+    const auto scene = [this](int type) {
+        tqMixerNS::ZSMixerCommand command = tqMixerNS::MakeSceneCommand(type, 0);
+        const int sent = m_pRx->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    };
+    const auto surfaceEvent = [this](ZSSurfaceEvent& event) {
+        m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(10)) ? 0 : -1;
+    };
+    ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
+    ASSERT_NE(presets, nullptr);
+
+    ASSERT_EQ(SetLoadOption(ZCSimSessions::kStartLastState), 0);
+    ASSERT_EQ(SelectChannel(ZSTrackID(0, 0)), 0);
+    ASSERT_EQ(SetControlValue(gain, 0.125), 0);
+    ASSERT_EQ(scene(tqMixerNS::eMixerCommandType_StoreScene), 0);  // the first scene holds the gain at 0.125
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    m_pApi->SetStateWriteInterval(std::chrono::milliseconds(0));
+
+    const struct
+    {
+        const char* m_Name;
+        std::function<int()> m_Change;
+        std::function<bool(const ZTFile&)> m_Holds;
+    } roads[] = {
+        {"the current channel", [&] { return SelectChannel(third); },
+         [&](const ZTFile& f) { return f.m_State.m_ChannelType == 0 && f.m_State.m_ChannelIndex == 2; }},
+        {"a preset load", [&] { return LoadFactoryPreset("Kick", 200); },
+         [&](const ZTFile& f) { return preset(f) == "Kick"; }},
+        {"the strip's fader, the preset marked changed",
+         [&] {
+             presets->MoveChannelStrip(true, 0.3125);
+             return 0;
+         },
+         [&](const ZTFile& f) { return value(f, fader) == 0.3125 && preset(f) == "Kick*"; }},
+        {"the strip's gain",
+         [&] {
+             presets->MoveChannelStrip(false, 0.625);
+             return 0;
+         },
+         [&](const ZTFile& f) { return value(f, gain) == 0.625; }},
+        {"a mute from the mixer window",
+         [&] {
+             ZSSurfaceEvent event;
+             event.m_ControlID.m_ViewID.m_View = OverviewProtocol::kView;
+             event.m_ControlID.m_Path[0] = OverviewProtocol::eSetMute;
+             event.m_ControlID.m_Path[1] = 0;  // an input:
+             event.m_ControlID.m_Path[2] = 1;  // the second
+             event.m_Value = 1.0;
+             return surfaceEvent(event);
+         },
+         [&](const ZTFile& f) { return value(f, mute) == 1.0; }},
+        {"the top bar's rename",
+         [&] {
+             ZSSurfaceEvent_String rename;
+             rename.m_ControlID.m_ViewID.m_View = 2;  // CHANNEL
+             rename.m_ControlID.m_Path[0] = 0;
+             rename.m_ControlID.m_Path[1] = 1;
+             rename.m_ControlID.m_Path[2] = 0;
+             rename.SetText("Snare");
+             return surfaceEvent(rename);
+         },
+         [&](const ZTFile& f) { return named(f, "Snare"); }},
+        {"an application control, which is not the session's", [&] { return SetControlValue(talkback, 1.0); },
+         [&](const ZTFile& f) { return value(f, talkback) == 1.0; }},
+        {"the tempo",
+         [&] {
+             tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
+             tempo.m_DoubleValue = 97.5;
+             return m_pRx->SetMixerParam(&tempo);
+         },
+         [&](const ZTFile& f) {
+             const auto kept = f.m_State.m_Settings.find(tqMixerNS::eMixerParamType_MixerSettingTempo);
+             return kept != f.m_State.m_Settings.end() && kept->second == 97.5;
+         }},
+        {"a recall", [&] { return scene(tqMixerNS::eMixerCommandType_RecallScene); },
+         [&](const ZTFile& f) { return value(f, gain) == 0.125 && !f.m_State.m_bSceneDirty; }},
+        {"its undo", [&] { return scene(tqMixerNS::eMixerCommandType_SceneUndo); },
+         [&](const ZTFile& f) { return value(f, gain) == 0.625 && f.m_State.m_bSceneDirty; }},
+        // Last: a recall after it would change the routing, which is written at once.
+        {"the routing", [&] { return WriteRouting({RoutedInput(2, 4)}); },
+         [&](const ZTFile& f) { return f.m_Routing.size() == 1; }},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.m_Name);
+        ASSERT_EQ(road.m_Change(), 0);
+        // Each write that lands after the change may be the one that holds it; none more lands
+        // when nothing marked the state.
+        bool held = false;
+        for (std::size_t landed = m_pApi->StateWrites(); !held; ++landed)
+        {
+            ZTFile file;
+            std::string error;
+            held = ZCSimSessions::ReadFile(statePath, file, error) == 0 && road.m_Holds(file);
+            if (!held && !m_pApi->WaitForStateWrites(landed + 1, kWait))
+                break;
+        }
+        EXPECT_TRUE(held) << "not on the disk without a stop";
+    }
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    const std::string crashed = ReadSessionFile(statePath);
+
+    Restart(false, [&] { std::ofstream(statePath, std::ios::trunc) << crashed; });
+    EXPECT_EQ(CurrentChannel(), third);
+    std::string name;
+    int state = 0;
+    bool dirty = false;
+    presets->CurrentPreset(name, state, dirty);
+    EXPECT_EQ(name + (dirty ? "*" : ""), "Kick*") << "the PRESET* mark";
+    EXPECT_DOUBLE_EQ(ControlValue(fader), 0.3125);
+    EXPECT_DOUBLE_EQ(ControlValue(gain), 0.625);
+    EXPECT_DOUBLE_EQ(ControlValue(mute), 1.0);
+    EXPECT_TRUE(SameRouting(ReadRouting(), {RoutedInput(2, 4)}));
+    EXPECT_TRUE(Dirty());
 }
 
 TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
