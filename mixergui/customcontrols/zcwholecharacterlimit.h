@@ -47,8 +47,10 @@ private:
     mutable QString m_Held;  // what the field last took
 };
 
-// QLineEdit's own length limit when none is set.
-constexpr int kLineEditMaxLength = 32767;
+// The line edit's own length limit under a limit in whole characters: none. Its default (32,767
+// units) would cut a longer paste by units, perhaps inside a character, before the limit saw it,
+// and cuts it by copying the paste again for each unit it takes.
+constexpr int kLineEditMaxLength = std::numeric_limits<int>::max();
 
 // Limits the line edit in whole characters (see ZCWholeCharacterLimit), in place of its own length
 // limit; maxBytes counts the text's UTF-8 where the field it fills counts bytes.
