@@ -1,7 +1,6 @@
 // The line edits' limit in whole characters, by the one rule of where a character ends.
 #include "zcwholecharacterlimit.h"
 
-#include "zcutf8text.h"
 #include "zgraphemes.h"
 #include "zutfcodec.h"
 
