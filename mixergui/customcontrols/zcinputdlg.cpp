@@ -155,7 +155,11 @@ void ZCInputDlg::on_m_pOkBtn_clicked()
         if (!refusal.isEmpty())
         {
             tqMixerAppUtils::AskMsgBox(this, refusal, {QStringLiteral("Ok")}, 0, 0, 5);
-            m_pPasswordLineEdit->selectAll();
+            // Back to the name to mend it: nothing selected, which one key would wipe and Return
+            // then save as nothing.
+            m_pPasswordLineEdit->deselect();
+            m_pPasswordLineEdit->end(false);
+            m_pPasswordLineEdit->setFocus();
             return;
         }
     }

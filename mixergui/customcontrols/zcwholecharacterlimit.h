@@ -11,10 +11,9 @@
 #include <limits>
 
 // Holds a line edit to at most maxUnits UTF-16 units (as QLineEdit counts its length) and maxBytes
-// bytes of UTF-8, in whole characters. What is typed or pasted past the limit is left out from its
-// end, as the line edit's own length limit does, and a text set longer is shown cut; but a
-// character is never halved: the line edit's own limit keeps the first half of an emoji that
-// crosses it, which reaches the console as a '?'. Install it with LimitToWholeCharacters.
+// bytes of UTF-8, in whole characters. The line edit's own length limit keeps the first half of an
+// emoji that crosses it, which reaches the console as a '?'; this one never halves a character.
+// Install it with LimitToWholeCharacters.
 class ZCWholeCharacterLimit : public QValidator
 {
 public:
@@ -23,17 +22,35 @@ public:
     std::size_t MaxBytes() const { return m_MaxBytes; }
     bool Fits(const QString& text) const;
 
-    // Takes whole characters out before the cursor (the end of what was just typed or pasted) until
-    // the text fits, then from its end (a text set whole). Never refuses: the line edit keeps what fits.
+    // What the user typed or pasted is what stands before the cursor and was not in the text the
+    // field held. It is taken whole when the text then fits; else its longest start that fits in
+    // whole characters is taken, the user's text around it stays as it was, and the cursor stands
+    // after what was taken. A change of which nothing can be taken (a keystroke at the limit, an
+    // accent that would join the letter before it, one character longer than the field) is refused
+    // whole, and the line edit takes it back: the old text stays. A text set from the program is
+    // cut from its end instead, since there is no old text to keep.
     State validate(QString& input, int& pos) const override;
 
+    // The text's longest start that fits, in whole characters.
+    QString WholeWithin(const QString& text) const;
+
+    // The text the field holds now, from which the next change is told apart (the line edit's text
+    // when the limit is installed; then every text the limit takes).
+    void SetHeld(const QString& text) { m_Held = text; }
+
 private:
+    // validate's rule; refusable when the change is the user's (the line edit can take it back).
+    State Take(QString& input, int& pos, bool refusable) const;
+
     int m_MaxUnits;
     std::size_t m_MaxBytes;
+    mutable QString m_Held;  // what the field last took
 };
 
-// QLineEdit's own length limit when none is set.
-constexpr int kLineEditMaxLength = 32767;
+// The line edit's own length limit under a limit in whole characters: none. Its default (32,767
+// units) would cut a longer paste by units, perhaps inside a character, before the limit saw it,
+// and cuts it by copying the paste again for each unit it takes.
+constexpr int kLineEditMaxLength = std::numeric_limits<int>::max();
 
 // Limits the line edit in whole characters (see ZCWholeCharacterLimit), in place of its own length
 // limit; maxBytes counts the text's UTF-8 where the field it fills counts bytes.

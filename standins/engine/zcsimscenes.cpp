@@ -6,8 +6,11 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <type_traits>
 
 #include "zemixerparamtype.h"
+#include "zssurfaceevent.h"
+#include "zutf8cut.h"
 
 using namespace tqMixerNS;
 
@@ -144,11 +147,27 @@ std::shared_ptr<const ZSSimSnapshot> ZCSimScenes::SnapshotOf(int scene, ZSSimSce
     if (!slot->m_bTold)
     {
         slot->m_bTold = true;
-        effects.m_Refusal = "Scene " + std::to_string(scene + 1) + " (" + source.m_Name +
-                            ") could not be read, so it was not recalled: " + slot->m_Damage +
-                            ". Its name and settings are kept; store it again to give it a snapshot.";
+        effects.m_Refusal = UnreadSnapshotRefusal(scene, source.m_Name, slot->m_Damage);
     }
     return nullptr;
+}
+
+std::string ZCSimScenes::UnreadSnapshotRefusal(int scene, const std::string& name, const std::string& why)
+{
+    // A notice's text holds so many bytes and is cut at its end (the log line, longer, takes it
+    // whole): a name past what is left is cut here, where the reason after it is known.
+    constexpr std::size_t kNoticeBytes = 1023;
+    static_assert(std::is_same<decltype(ZSMixerMsg::m_MsgText), ZCFixedString<kNoticeBytes>>::value,
+                  "a notice's text room");
+    const std::string before = "Scene " + std::to_string(scene + 1) + " (";
+    const std::string after = ") could not be read, so it was not recalled: " + why +
+                              ". Its name and settings are kept; store it again to give it a snapshot.";
+    const std::string mark = "\u2026";
+    std::string shown = name;
+    const std::size_t rest = before.size() + after.size();
+    if (rest + name.size() > kNoticeBytes)
+        shown = Utf8Cut(name, kNoticeBytes > rest + mark.size() ? kNoticeBytes - rest - mark.size() : 0) + mark;
+    return before + shown + after;
 }
 
 void ZCSimScenes::OnControlChanged(ZSSimSceneEffects& effects)

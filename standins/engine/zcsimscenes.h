@@ -123,6 +123,11 @@ public:
     static constexpr std::size_t kMaxSnapshotControls = 131075;
     static constexpr std::size_t kMaxSnapshotRouting = 8192;
 
+    // What the user is told when a scene's snapshot cannot be read (why: the reason, with its file
+    // and place). It fits a notice's text whole: a name too long for it is cut, in whole
+    // characters and marked, never the reason.
+    static std::string UnreadSnapshotRefusal(int scene, const std::string& name, const std::string& why);
+
     // Whether a control belongs to the mix: the application track's controls (the current
     // channel, the program's view state) are not, so they neither make the scenes dirty nor
     // travel in a snapshot.

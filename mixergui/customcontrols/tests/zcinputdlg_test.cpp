@@ -157,6 +157,35 @@ TEST(ZCInputDlg, PasswordLongerThanTheFieldIsRefusedWithAMessageAndMasked)
     EXPECT_TRUE(Edit(dialog)->text().isEmpty() || !dialog.isVisible());
 }
 
+// A name the owner refuses (too long for its list) comes back to be mended with the cursor at its
+// end and nothing selected: a Backspace takes one character, not the whole name, and OK then gives
+// the mended name.
+TEST(ZCInputDlg, ARefusedNameComesBackWithTheCursorAtItsEndAndNothingSelected)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(4);
+    ZCInputDlg dialog(nullptr);
+    dialog.SetTextCheck([](const QString& text) {
+        return text.size() > 5 ? QStringLiteral("A preset's name is too long.") : QString();
+    });
+    ZCInputDlgDriver driver;
+    bool selected = true;
+    int cursor = -1;
+    driver.Then([&](ZCInputDlg& shown) {
+        TypeAndClick(shown, QStringLiteral("Verses"), "m_pOkBtn");
+        selected = Edit(shown)->hasSelectedText();
+        cursor = Edit(shown)->cursorPosition();
+        QTest::keyClick(Edit(shown), Qt::Key_Backspace);
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
+    });
+    QString result;
+    EXPECT_TRUE(dialog.GetText(result, QStringLiteral("Preset name:"), 128));
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_FALSE(selected);
+    EXPECT_EQ(cursor, 6);
+    EXPECT_EQ(result, QStringLiteral("Verse"));
+}
+
 TEST(ZCInputDlg, DragsWithTheLeftButtonAloneAndSharesOneStyleSheet)
 {
     ZCInputDlg dialog(nullptr);

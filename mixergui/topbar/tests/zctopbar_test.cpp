@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QInputDialog>
@@ -517,6 +518,66 @@ TEST_F(TopBarTest, ARenameGoesToTheConsoleOnlyWhenTheNameChanged)
     // An empty report changes nothing.
     m_pTopBar->SetChannelName(QString());
     EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), QStringLiteral("Kick"));
+}
+
+// Through the name field as the user edits it (a double click selects the name): of a paste past
+// the field's room what fits is taken and Return renames to it; a paste or a keystroke of which
+// nothing fits leaves the old name, and Return then sends no rename, least of all an empty one.
+TEST_F(TopBarTest, ANamePastedOrTypedPastTheFieldKeepsTheOldNameOrTakesWhatFits)
+{
+    const QString full = QStringLiteral("Stage Left Vocal Mic GH");  // 23 units of the 24
+    const QString longCharacter = "a" + QString(10000, QChar(0x0301));
+    const struct
+    {
+        const char* what;
+        QString name;
+        Qt::Key place;  // pressed after the double click, before the text
+        bool paste;
+        QString text;
+        QString shown;
+        QString renamed;  // empty: no rename
+    } rows[] = {
+        {"one long character pasted over the name", QStringLiteral("Kick"), Qt::Key_unknown, true, longCharacter,
+         QStringLiteral("Kick"), QString()},
+        {"an accent typed at the limit", full, Qt::Key_End, false, QStringLiteral("e\u0301Z"), full + "e", full + "e"},
+        {"a paste in the middle past the room", QStringLiteral("Kick In"), Qt::Key_Home, true,
+         QStringLiteral("Bass Drum Microphone Left Side "), QStringLiteral("Bass Drum MicrophKick In"),
+         QStringLiteral("Bass Drum MicrophKick In")},
+    };
+    AddPages();
+    Select(2);
+    ZCInLineTextEdit* field = Form().ChnDisplayTextCtrl;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        m_Wnd.m_Renames.clear();
+        m_pTopBar->SetChannelName(row.name);
+        QTest::mouseDClick(field, Qt::LeftButton);
+        ASSERT_FALSE(field->isReadOnly());
+        if (row.place != Qt::Key_unknown)
+            QTest::keyClick(field, row.place);
+        if (row.paste)
+        {
+            QApplication::clipboard()->setText(row.text);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        else
+        {
+            for (const QChar c : row.text)
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        EXPECT_EQ(field->text(), row.shown);
+        QTest::keyClick(field, Qt::Key_Return);
+        if (row.renamed.isEmpty())
+        {
+            EXPECT_TRUE(m_Wnd.m_Renames.empty());
+        }
+        else
+        {
+            ASSERT_EQ(m_Wnd.m_Renames.size(), 1u);
+            EXPECT_EQ(m_Wnd.m_Renames[0].m_Text, row.renamed);
+        }
+    }
 }
 
 TEST_F(TopBarTest, AQuickNavigationEntrySelectsTheChannelOfItsRecord)

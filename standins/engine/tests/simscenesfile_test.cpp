@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include "zcsimfilewriter.h"
+#include "zcsimscenes.h"
 #include "zcsimscenesfile.h"
 #include "zcsimstatefile.h"
+#include "zssurfaceevent.h"
 
 namespace {
 
@@ -726,4 +728,41 @@ TEST(SimScenesWriter, AFailedWriteIsTriedAgainUntilItLandsAndToldOnce)
     writer.Stop();
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(tries, 2);
+}
+
+// A scene whose snapshot cannot be read is named in the notice, whole when it fits: a name too long
+// for the notice's text (one character of 10,000 accents, many plain letters) is cut in whole
+// characters and marked, and the reason with its file and place comes whole after it, where the
+// notice's own cut at its end would have left only "Scene 1 (".
+TEST(SimSceneRefusal, ANameTooLongForTheNoticeIsCutNeverTheReason)
+{
+    const std::string why =
+        "/home/user/data/scenes.snapshots/00000000deadbeef.snap:4:1: control [0, 0, 7] is given twice";
+    const std::string tail = ") could not be read, so it was not recalled: " + why +
+                             ". Its name and settings are kept; store it again to give it a snapshot.";
+    std::string accents = "a";
+    for (int i = 0; i < 10000; ++i)
+        accents += "\xcc\x81";  // U+0301
+    const std::string letters(2000, 'x');
+    const struct
+    {
+        const char* what;
+        int scene;
+        std::string name;
+        std::string shown;  // the name as the notice shows it
+    } cases[] = {
+        {"a name that fits", 2, "Encore", "Encore"},
+        {"one character longer than the notice", 0, accents, "\u2026"},
+        {"many plain letters", 0, letters, std::string(1023 - 9 - 3 - tail.size(), 'x') + "\u2026"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string text = ZCSimScenes::UnreadSnapshotRefusal(c.scene, c.name, why);
+        EXPECT_EQ(text, "Scene " + std::to_string(c.scene + 1) + " (" + c.shown + tail);
+        // The notice carries it whole.
+        ZSMixerMsg notice;
+        notice.m_MsgText = text.c_str();
+        EXPECT_EQ(std::string(notice.m_MsgText.c_str()), text);
+    }
 }
