@@ -753,22 +753,17 @@ void ZCScenesTabBase::CreateNewSceneIn(QWidget* dialogParent)
     }
     // The console puts the new scene after the scene at the position it is sent (first for -1),
     // where the page's selection then follows it: right after the recalled scene, else after the
-    // selected row. The new scene's position, which the log names, is the recalled scene + 1, or
-    // the selected row itself.
+    // selected row.
     int position = -1;
-    int loggedPosition = -1;
     const int recalled = m_pMainWndInterface->GetSceneRecalledIndex();
     if (recalled != -1)
-    {
         position = recalled;
-        loggedPosition = recalled + 1;
-    }
     else
     {
         ZCSceneTableView* table = m_pForm->GetSceneTableView();
         const std::set<int> selected = ZCSceneTableView::GetSelectedRowSet(table);
         if (table->isVisible() && !selected.empty())
-            position = loggedPosition = *selected.begin();
+            position = *selected.begin();
     }
     QString name;
     ZCInputDlg dialog(this, dialogParent);
@@ -793,7 +788,9 @@ void ZCScenesTabBase::CreateNewSceneIn(QWidget* dialogParent)
             ZLOG(6, "the console did not add the new scene (error " << sent << ")");
         }
         m_pForm->GetNotesEditor()->show();
-        Log(QStringLiteral("new %1 %2").arg(loggedPosition).arg(name));
+        // Numbered as the list shows it and as the other scene lines name a scene: the new scene's
+        // row (position + 1) counted from 1.
+        Log(QStringLiteral("new %1 %2").arg(position + 2).arg(name));
     }
     g_bNewSceneDialogOpen = false;
 }

@@ -567,6 +567,10 @@ void ZCTopBar_Base::OnChannelEditingFinished()
         return;
     // The name shown changes only when the console reports the renamed channel.
     m_pMainWndInt->SendSurfaceStringEvent(text, 0, 1, 0, CurrentViewID());
+    ZSTrackID track(-1, -1);
+    m_pMainWndInt->GetCurrentChannelTrackID(track);
+    ZLOG(4, "Top Bar: Rename rack#" << track.m_Index + 1 << " \"" << m_CurrentChannelName.toUtf8().constData()
+                                    << "\" to \"" << text.toUtf8().constData() << "\"");
 }
 
 void ZCTopBar_Base::OnChannelNameDClicked()

@@ -265,11 +265,12 @@ ZCSimChannelView::~ZCSimChannelView()
     Stop();
 }
 
-void ZCSimChannelView::Start(ZTStateReader reader, ZTControlWriter writer)
+void ZCSimChannelView::Start(ZTStateReader reader, ZTControlWriter writer, ZTMoveDone done)
 {
     Stop();
     m_Reader = std::move(reader);
     m_Writer = std::move(writer);
+    m_Done = std::move(done);
     m_bStop = false;
     // Nothing to draw on without a display.
     const char* display = std::getenv("DISPLAY");
@@ -351,6 +352,12 @@ void ZCSimChannelView::Run()
         if (m_Writer)
             m_Writer(control, value);
     };
+    // A move is over once, however many values its drag wrote.
+    const auto done = [this](ZEControl& control) {
+        if (control != eNone && m_Done)
+            m_Done(control);
+        control = eNone;
+    };
     for (;;)
     {
         bool dirty = false;
@@ -408,6 +415,8 @@ void ZCSimChannelView::Run()
                     const double from = control == eGain ? now.m_Gain : now.m_Fader;
                     const double step = press->detail == XCB_BUTTON_INDEX_4 ? kWheelStep : -kWheelStep;
                     write(control, std::round(std::clamp(from + step, 0.0, 1.0) * 1000.0) / 1000.0);
+                    ZEControl stepped = control;
+                    done(stepped);
                 }
                 break;
             }
@@ -420,7 +429,7 @@ void ZCSimChannelView::Run()
             }
             case XCB_BUTTON_RELEASE:
                 if (reinterpret_cast<xcb_button_release_event_t*>(event)->detail == XCB_BUTTON_INDEX_1)
-                    dragged = eNone;
+                    done(dragged);
                 break;
             default:
                 break;
@@ -436,7 +445,7 @@ void ZCSimChannelView::Run()
             strip = 0;
             watched = 0;
             drawn = false;
-            dragged = eNone;
+            done(dragged);  // a drag the strip's going ended
         }
         if (shown && watched == 0)
         {

@@ -53,12 +53,15 @@ public:
     using ZTStateReader = std::function<ZSSimStripState()>;
     // Sets a control of the current channel to a value from 0 to 1 (takes the engine lock).
     using ZTControlWriter = std::function<void(ZEControl, double)>;
+    // Told once a user's move of a control is over: at the button's release after a press or a drag,
+    // after each notch of the wheel (takes the engine lock).
+    using ZTMoveDone = std::function<void(ZEControl)>;
 
     ~ZCSimChannelView();
 
     // The strip's state is read through the reader each time it is drawn; the user's moves go out
-    // through the writer. Both take the engine lock.
-    void Start(ZTStateReader reader, ZTControlWriter writer);
+    // through the writer, and their ends to done. All take the engine lock.
+    void Start(ZTStateReader reader, ZTControlWriter writer, ZTMoveDone done = nullptr);
     void Stop();
     // Mode 1 shows the view in the window, 0 hides it. Called under the engine lock: it only records.
     void SetWindow(int mode, uint64_t window);
@@ -92,6 +95,7 @@ private:
 
     ZTStateReader m_Reader;
     ZTControlWriter m_Writer;
+    ZTMoveDone m_Done;
     std::thread m_Thread;
     std::mutex m_Mutex;
     int m_WakeFd = -1;  // an event counter the thread's wait watches besides the X connection

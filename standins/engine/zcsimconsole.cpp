@@ -254,7 +254,8 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
             ReadStripMeter();
             return StripState();
         },
-        [this](ZCSimChannelView::ZEControl control, double value) { SetStripControl(control, value); });
+        [this](ZCSimChannelView::ZEControl control, double value) { SetStripControl(control, value); },
+        [this](ZCSimChannelView::ZEControl control) { LogStripMove(control); });
     // Bind before the program's start-up asks the application logic anything.
     const ZSSimLinkObjects link = SimSurfaceDriver_BindBackend(this);
     ZCRx_App* rx = ZCRx_App::GetInstance();

@@ -356,6 +356,8 @@ private:
     void ReadStripMeter();
     // The user moved a control of the channel strip: the current channel's control takes the value.
     void SetStripControl(ZCSimChannelView::ZEControl control, double value);
+    // The user's move of a strip control is over: it goes to the log with the value it left.
+    void LogStripMove(ZCSimChannelView::ZEControl control);
     void EnqueueListChanged();
     // The status of a surface driver; false for any other parameter.
     bool GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result);

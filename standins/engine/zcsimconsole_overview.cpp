@@ -90,6 +90,8 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         MarkSessionDirty();
         OnControlChangedForScenes();
         const double muted = entry.m_Value;
+        ZLOG(4, "Mixer: Mute rack#" << asked.m_Index + 1 << " \"" << m_TopBar.ChannelName(asked, m_Controls).c_str()
+                                    << "\" " << (muted != 0.0 ? "on" : "off"));
         m_Notifier.Enqueue([asked, muted](ZCTx_App_Interface* client) {
             ZSSurfaceControlInfo info = StripInfo(asked, OverviewProtocol::eInfoMute);
             info.m_Value = muted;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "utils/zlog.h"
 #include "zemixercommandtype.h"
@@ -569,6 +570,19 @@ void ZCSimConsole::SetStripControl(ZCSimChannelView::ZEControl control, double v
     MarkSessionDirty();
     OnControlChangedForScenes();
     m_ChannelView.Invalidate();
+}
+
+void ZCSimConsole::LogStripMove(ZCSimChannelView::ZEControl control)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!m_bRunning || control == ZCSimChannelView::eNone)
+        return;
+    const ZSTrackID track = m_TopBar.CurrentChannel();
+    const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(StripControlKey(track, control));
+    // The figure the strip shows under the control.
+    const long percent = std::lround(std::clamp(entry != nullptr ? entry->m_Value : 0.0, 0.0, 1.0) * 100.0);
+    ZLOG(4, "Channel: " << (control == ZCSimChannelView::eGain ? "Gain" : "Fader") << " rack#" << track.m_Index + 1
+                        << " \"" << m_TopBar.ChannelName(track, m_Controls).c_str() << "\" to " << percent << " %");
 }
 
 ZSSimStripState ZCSimConsole::StripState()

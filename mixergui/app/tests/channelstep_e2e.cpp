@@ -9,6 +9,7 @@
 // console keeps each value. The page is grabbed along the way. Every wait is bounded; the program
 // exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" channelstep_e2e <folder>
+#include "utils/zclogfile.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
 #include "zcinlinetextedit.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 
@@ -100,6 +102,7 @@ QPoint StripPoint(ZCSimChannelView::ZEControl control, double value)
 const QPoint kGainAtHalf = StripPoint(ZCSimChannelView::eGain, 0.5);
 const QPoint kFaderAtThreeQuarters = StripPoint(ZCSimChannelView::eFader, 0.75);
 const QPoint kFaderLow = StripPoint(ZCSimChannelView::eFader, 0.1);
+const QPoint kFaderMiddle = StripPoint(ZCSimChannelView::eFader, 0.3);
 const QPoint kFaderHigher = StripPoint(ZCSimChannelView::eFader, 0.47);
 const double kFaderHigherValue =
     ZCSimChannelView::ValueOf(ZCSimChannelView::eFader, 1280, 693, kFaderHigher.x(), kFaderHigher.y());
@@ -133,6 +136,22 @@ bool ConsoleNameIs(const ZSTrackID& track, const char* name)
            QString::fromUtf8(control.m_Text) == QLatin1String(name);
 }
 
+// How many times the log file holds this user-action text so far.
+int Logged(const QString& text)
+{
+    QFile log(QString::fromStdString(tqTarnoV12_3_0_112::Utils::ZCLogFile::GetPath()));
+    return log.open(QIODevice::ReadOnly) ? log.readAll().count(text.toUtf8()) : -1;
+}
+
+// A strip control's log line as the console writes it at the end of a move: the figure the strip
+// shows.
+QString StripLine(const char* control, double value)
+{
+    return QStringLiteral("Channel: %1 rack#2 \"Snare\" to %2 %")
+        .arg(QLatin1String(control))
+        .arg(std::lround(value * 100.0));
+}
+
 // The strip's name band as the screen shows it.
 QImage NameBand()
 {
@@ -143,15 +162,19 @@ QImage NameBand()
     return e2e::Screen().copy(QRect(at, QSize(220, 36)));
 }
 
-// The pointer goes to the point of the CHANNEL frame and does what xdotool is told there.
+// The pointer goes to the point of the CHANNEL frame and does what xdotool is told there (only
+// the move for "mousemove").
 bool PointerAt(const QPoint& inFrame, const char* action, const char* button)
 {
     QWidget* frame = ChannelFrame();
     if (!frame)
         return false;
     const QPoint at = frame->mapToGlobal(inFrame);
-    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                         QString::number(at.y()), QLatin1String(action), QLatin1String(button)});
+    QStringList args = {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                        QString::number(at.y())};
+    if (QLatin1String(action) != QLatin1String("mousemove"))
+        args << QLatin1String(action) << QLatin1String(button);
+    return e2e::Xdotool(args);
 }
 
 struct ZSRun
@@ -196,20 +219,35 @@ void StartDriver()
          QString(), [] { return Click(TopBar()->Form().PrevBtn); }},
         {QStringLiteral("previous went back to the second input"), [] { return AllShow(ZSTrackID(0, 1), "Ch 2"); },
          QStringLiteral("previous.png"), [run] { return Rename(run); }},
-        {QStringLiteral("the rename reached the console and the strip shows the new name at once"),
-         [run] { return ConsoleNameIs(ZSTrackID(0, 1), "Snare") && NameBand() != run->m_NameBandBefore; },
+        {QStringLiteral("the rename reached the console and the log, and the strip shows the new name at once"),
+         [run] {
+             return ConsoleNameIs(ZSTrackID(0, 1), "Snare") && NameBand() != run->m_NameBandBefore &&
+                    Logged(QStringLiteral("Top Bar: Rename rack#2 \"Ch 2\" to \"Snare\"")) == 1;
+         },
          QStringLiteral("renamed.png"), [] { return PointerAt(kFaderAtThreeQuarters, "click", "1"); }},
-        {QStringLiteral("a click on the fader's slot set the fader there"),
-         [] { return Near(StripControl(kFader), 0.75) && Near(StripControl(kGain), 0.0); },
+        {QStringLiteral("a click on the fader's slot set the fader there, logged once"),
+         [] {
+             return Near(StripControl(kFader), 0.75) && Near(StripControl(kGain), 0.0) &&
+                    Logged(StripLine("Fader", 0.75)) == 1;
+         },
          QStringLiteral("fader_clicked.png"), [] { return PointerAt(kGainAtHalf, "click", "4"); }},
-        {QStringLiteral("the wheel over the gain stepped it up"), [] { return Near(StripControl(kGain), 0.02); },
-         QString(), [] { return PointerAt(kGainAtHalf, "click", "1"); }},
-        {QStringLiteral("a click on the gain bar set the gain there"), [] { return Near(StripControl(kGain), 0.5); },
+        {QStringLiteral("the wheel over the gain stepped it up, logged"),
+         [] { return Near(StripControl(kGain), 0.02) && Logged(StripLine("Gain", 0.02)) == 1; }, QString(),
+         [] { return PointerAt(kGainAtHalf, "click", "1"); }},
+        {QStringLiteral("a click on the gain bar set the gain there, logged"),
+         [] { return Near(StripControl(kGain), 0.5) && Logged(StripLine("Gain", 0.5)) == 1; },
          QStringLiteral("gain_clicked.png"),
-         [] { return PointerAt(kFaderLow, "mousedown", "1") && PointerAt(kFaderHigher, "mouseup", "1"); }},
-        {QStringLiteral("a drag along the fader moved it to where the pointer let go"),
-         [] { return Near(StripControl(kFader), kFaderHigherValue); }, QStringLiteral("fader_dragged.png"),
-         [] { return true; }},
+         [] {
+             return PointerAt(kFaderLow, "mousedown", "1") && PointerAt(kFaderMiddle, "mousemove", "") &&
+                    PointerAt(kFaderHigher, "mouseup", "1");
+         }},
+        {QStringLiteral("a drag along the fader moved it to where the pointer let go, logged once at the release"),
+         [] {
+             return Near(StripControl(kFader), kFaderHigherValue) &&
+                    Logged(StripLine("Fader", kFaderHigherValue)) == 1 &&
+                    Logged(QStringLiteral("Channel: Fader")) == 2;  // the click before, and the drag
+         },
+         QStringLiteral("fader_dragged.png"), [] { return true; }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("channelstep"), std::move(steps));
 }

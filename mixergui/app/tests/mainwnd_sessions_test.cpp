@@ -23,6 +23,7 @@
 #include "zsmixercommand.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
+#include "zsunsavedstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,7 +44,9 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 // The close a user makes with the window's close button arrives as a spontaneous event; Qt's own
 // window-system road is the only sender of those, through this friend of the application class.
@@ -362,6 +365,82 @@ TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUnti
     EXPECT_EQ(dialogs.MsgBoxes().size(), 4u);
     EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
     EXPECT_NE(ReadAll(QString::fromStdString(folder + "/scenes.yaml")).find("Full4"), std::string::npos);
+}
+
+// The console's own engine link, but its answer to the end's "write what is unsaved" is a list longer
+// than the command's text holds: the answer names the first files whole and counts them all.
+class ZCLongUnsavedListLink final : public ZIEngineLink
+{
+public:
+    ZCLongUnsavedListLink(ZIEngineLink& real, std::vector<tqMixerNS::ZSUnsavedFile> files)
+        : m_Real(real),
+          m_Files(std::move(files))
+    {}
+    bool IsConnected() const override { return m_Real.IsConnected(); }
+    int Get(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Real.Get(record); }
+    int Set(tqMixerNS::ZSMixerBasicStruct* record) override
+    {
+        auto* command = static_cast<tqMixerNS::ZSMixerCommand*>(record);
+        if (record->m_Kind != tqMixerNS::eMixerStructKind_Command ||
+            command->m_CommandType != tqMixerNS::eMixerCommandType_WriteUnsavedState ||
+            command->m_Arg1 != tqMixerNS::eUnsavedStateWriteNow)
+            return m_Real.Set(record);
+        tqMixerNS::SetUnsavedAnswer(*command, m_Files);
+        return 0;
+    }
+    int SendSurfaceEvent(ZSSurfaceEvent* event) override { return m_Real.SendSurfaceEvent(event); }
+    int SendSurfaceEventAsync(ZSSurfaceEvent* event) override { return m_Real.SendSurfaceEventAsync(event); }
+    int SendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
+    {
+        return m_Real.SendInterMapSurfaceCommand(command);
+    }
+    int OverviewSectionViewModeWasChanged(int section, const ZSSurfaceViewID& view) override
+    {
+        return m_Real.OverviewSectionViewModeWasChanged(section, view);
+    }
+    int IOViewModeWasChanged(int mode) override { return m_Real.IOViewModeWasChanged(mode); }
+    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override
+    {
+        return m_Real.SetCurrentMatrixViewAssignmentsInfo(info);
+    }
+    int LoadConfigByType(unsigned short type) override { return m_Real.LoadConfigByType(type); }
+    ZCAppLogic& Logic() override { return m_Real.Logic(); }
+
+private:
+    ZIEngineLink& m_Real;
+    std::vector<tqMixerNS::ZSUnsavedFile> m_Files;
+};
+
+// A list of unsaved files longer than the answer's text: the question names those the answer
+// names and counts the rest ("and N more"), so the user is never shown a silently shortened list.
+TEST_F(MainWndSessions, TheClosesQuestionCountsTheUnsavedFilesItsAnswerCouldNotName)
+{
+    std::vector<tqMixerNS::ZSUnsavedFile> files;
+    for (int i = 1; i <= 9; ++i)
+        files.push_back(
+            {"file " + std::to_string(i), "cannot write /" + std::string(200, 'x') + "/" + std::to_string(i)});
+    ZIEngineLink& real = m_pWnd->GetEngineLink();
+    ZCLongUnsavedListLink link(real, files);
+    m_pWnd->SetEngineLink(&link);
+    tqMixerNS::ZSMixerCommand probe(tqMixerNS::eMixerCommandType_WriteUnsavedState);
+    tqMixerNS::SetUnsavedAnswer(probe, files);
+    const int named = static_cast<int>(tqMixerNS::ReadUnsavedAnswer(probe.m_Text).size());
+    ASSERT_GT(named, 0);
+    ASSERT_LT(named, 9) << "the list must be longer than the answer holds";
+
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
+    const bool closed = UserCloses();
+    m_pWnd->SetEngineLink(&real);
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    const QString text = dialogs.MsgBoxes()[0].text;
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(text.contains(QStringLiteral("- the file %1: ").arg(i)), i <= named) << i << "\n"
+                                                                                       << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("/%1\n- and %2 more\n\nIf the program ends now").arg(named).arg(9 - named)))
+        << text.toStdString();
 }
 
 // "No" ends without it: the close goes on, and the console does not tell it again at its next start.

@@ -447,7 +447,7 @@ TEST_F(ScenesPage, NewGoesRightAfterTheRecalledSceneAndACancelledOneSendsNothing
     ZCGolden named(1089);
     named.Header(eMixerCommandType_SceneNew, 1, 3, 0).Text(60, "Bridge").Put<int32_t>(1085, -1);
     EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), named), -1);
-    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 4 Bridge"});  // recalled + 1
+    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 5 Bridge"});  // the fifth row, as the list shows it
 
     // Cancelled, then empty (refused with a message, then cancelled): nothing sent, and the next
     // request opens a dialog at once.
@@ -803,12 +803,12 @@ TEST_F(ScenesPage, TheNewSceneComesRightAfterTheRecalledOrSelectedSceneAndIsSele
         int clicked;  // -1: no row clicked
         std::vector<std::string> names;
         int selected;
-        const char* logged;  // the log names the recalled scene + 1, or the selected row
+        const char* logged;  // the log numbers the new scene's row as the list shows it, from 1
     } cases[] = {
-        {"first recalled", 0, -1, {"S1", "New", "S2", "S3"}, 1, "new 1 New"},
-        {"last recalled", 2, -1, {"S1", "S2", "S3", "New"}, 3, "new 3 New"},
-        {"recalled, another row clicked", 0, 2, {"S1", "New", "S2", "S3"}, 1, "new 1 New"},
-        {"none recalled, second row clicked", -1, 1, {"S1", "S2", "New", "S3"}, 2, "new 1 New"},
+        {"first recalled", 0, -1, {"S1", "New", "S2", "S3"}, 1, "new 2 New"},
+        {"last recalled", 2, -1, {"S1", "S2", "S3", "New"}, 3, "new 4 New"},
+        {"recalled, another row clicked", 0, 2, {"S1", "New", "S2", "S3"}, 1, "new 2 New"},
+        {"none recalled, second row clicked", -1, 1, {"S1", "S2", "New", "S3"}, 2, "new 3 New"},
     };
     for (const auto& c : cases)
     {
@@ -846,8 +846,10 @@ TEST_F(ScenesPage, NewWithNothingRecalledOrSelectedGoesFirst)
     Table()->selectionModel()->clearSelection();
     ZCInputDlgDriver driver;
     driver.Type(QStringLiteral("Walk-in"));
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
     Press(m_pPage->GetNewSceneButton());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Walk-in", "S1", "S2", "S3"}));
+    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 1 Walk-in"});
     EXPECT_EQ(m_pPage->GetSelectedScene(), 0);
     ASSERT_EQ(m_pWnd->m_Commands.size(), 1u);
     EXPECT_EQ(reinterpret_cast<const ZSMixerCommand*>(m_pWnd->m_Commands[0].data())->m_Arg2, -1);

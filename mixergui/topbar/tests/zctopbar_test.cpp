@@ -19,6 +19,7 @@
 #include "zcwholecharacterlimit.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
+#include "zlogcapture.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
@@ -502,10 +503,18 @@ TEST_F(TopBarTest, ARenameGoesToTheConsoleOnlyWhenTheNameChanged)
         field->setModified(true);
         emit field->returnPressed();
     };
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
     edit(QStringLiteral("Kick"));
     EXPECT_TRUE(m_Wnd.m_Renames.empty());
+    EXPECT_FALSE(log.Contains("Rename"));
 
     edit(QStringLiteral("Kick In"));
+    // The user's rename is logged once, naming the channel by its number and both names.
+    std::vector<std::string> renames;
+    for (const auto& record : log.Records())
+        if (record.m_Level == 4 && record.m_Text.find("Rename") != std::string::npos)
+            renames.push_back(record.m_Text);
+    EXPECT_EQ(renames, std::vector<std::string>{"Top Bar: Rename rack#4 \"Kick\" to \"Kick In\""});
     ASSERT_EQ(m_Wnd.m_Renames.size(), 1u);
     EXPECT_EQ(m_Wnd.m_Renames[0].m_Text, QStringLiteral("Kick In"));
     EXPECT_EQ(m_Wnd.m_Renames[0].m_Id1, 0);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "overviewprotocol.h"
 #include "simconsoletestsupport.h"
 #include "simpresetstestapi.h"
 #include "zemixerparamtype.h"
+#include "zlogcapture.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
 #include "zssurfacecontrolinfo.h"
@@ -151,6 +153,7 @@ TEST_F(SimOverview, TheWholePictureNamesEveryInputWithItsColourMuteAndMeter)
 
 TEST_F(SimOverview, AMuteIsStoredToldAndSilencesTheMeter)
 {
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
     const auto told = Ask(OverviewProtocol::eSetMute, 0, 2, 1.0);
     const auto mutes = OfKind(told, OverviewProtocol::eInfoMute);
     ASSERT_EQ(mutes.size(), 1u);
@@ -169,6 +172,13 @@ TEST_F(SimOverview, AMuteIsStoredToldAndSilencesTheMeter)
     // A strip the console does not have is left alone.
     EXPECT_TRUE(Ask(OverviewProtocol::eSetMute, 0, 999, 1.0).empty());
     EXPECT_NE(ControlValue({0, 999, 7, -1, -1, 11}), 1.0);
+
+    // Each mute the user set is logged once as it was set; the strip not there is not.
+    std::vector<std::string> logged;
+    for (const auto& record : log.Records())
+        if (record.m_Level == 4 && record.m_Text.find("Mute") != std::string::npos)
+            logged.push_back(record.m_Text);
+    EXPECT_EQ(logged, (std::vector<std::string>{"Mixer: Mute rack#3 \"Ch 3\" on", "Mixer: Mute rack#3 \"Ch 3\" off"}));
 }
 
 // The CHANNEL page's strip meters the channel's output: after the fader while the channels are
