@@ -14,7 +14,6 @@
 
 #include "ichildtabpage.h"
 #include "isysteminventorytab.h"
-#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zccustomtab.h"
 #include "zcguicustomevent.h"
@@ -34,25 +33,6 @@ namespace {
 QString BoundedText(const char* text, size_t capacity)
 {
     return QString::fromUtf8(text, static_cast<int>(strnlen(text, capacity)));
-}
-
-// The name a page's selection is logged under. The user-interface settings page goes by its
-// button's caption on one line, as the user reads it; the quit button is no page.
-QString LoggedPageName(int32_t id)
-{
-    switch (id)
-    {
-    case ZCSetupTab::ePageInventory:
-        return QStringLiteral("Inventory");
-    case ZCSetupTab::ePageMixerSettings:
-        return QStringLiteral("Settings");
-    case ZCSetupTab::ePageUISettings:
-        return QString(UIConst::kStrUISettings).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    case ZCSetupTab::kQuitId:
-        return QStringLiteral("Quit");
-    default:
-        return QStringLiteral("Unknown");
-    }
 }
 
 // Where the two texts of a control notification that renames a device lie.
@@ -128,8 +108,13 @@ void ZCSetupTab::showEvent(QShowEvent* event)
 
 void ZCSetupTab::OnSubViewChanged(int32_t id)
 {
+    // The log's page names are a fixed set that its readers match on: only the inventory and the
+    // mixer settings have one, so every other id, the user-interface settings page included, is
+    // logged as "Unknown".
     if (id != m_CurrentSubView)
-        ZLOG(4, "Setup: select " << LoggedPageName(id).toUtf8().constData());
+        ZLOG(4, "Setup: select " << (id == ePageInventory       ? "Inventory"
+                                     : id == ePageMixerSettings ? "Settings"
+                                                                : "Unknown"));
     m_CurrentSubView = id;
     if (id == kQuitId)
     {
