@@ -105,6 +105,28 @@ std::size_t Utf8CutLength(const char* text, std::size_t size, std::size_t maxByt
     return CutLength(size, maxBytes, [text, size](std::size_t at) { return Utf8Next(text + at, size - at); });
 }
 
+std::size_t Utf8TerminatedCutLength(const char* text, std::size_t maxBytes, std::size_t bound)
+{
+    if (text == nullptr)
+        return 0;
+    // As CutLength, but the text's end is found on the way: no rule of the cluster looks past the
+    // code point it decides on, so the code point that holds byte maxBytes is the last one read.
+    ZCGraphemeBoundaries boundaries;
+    std::size_t at = 0;
+    std::size_t cut = 0;
+    while (at <= maxBytes)
+    {
+        if (at >= bound || text[at] == '\0')
+            return at;  // the whole text fits
+        // A NUL is no continuation byte, so the read stops at the terminator as at the bound.
+        const ZSUtfChar c = Utf8Next(text + at, bound - at);
+        if (boundaries.StartsWith(c.m_Char, c.m_bValid))
+            cut = at;
+        at += c.m_Units;
+    }
+    return cut;
+}
+
 std::size_t Utf16CutLength(const char16_t* text, std::size_t size, std::size_t maxUnits)
 {
     return CutLength(size, maxUnits, [text, size](std::size_t at) { return Utf16Next(text + at, size - at); });
