@@ -2,6 +2,7 @@
 #include "zgraphemes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "zutf8cut.h"
@@ -109,16 +110,18 @@ std::size_t Utf8TerminatedCutLength(const char* text, std::size_t maxBytes, std:
 {
     if (text == nullptr)
         return 0;
-    // As CutLength, but the text's end is found on the way: no rule of the cluster looks past the
-    // code point it decides on, so the code point that holds byte maxBytes is the last one read.
+    // A text that ends within the room is kept whole, without reading it character by character.
+    const std::size_t length = strnlen(text, maxBytes < bound ? maxBytes + 1 : bound);
+    if (length <= maxBytes)
+        return length;
+    // The text runs past the room. As CutLength: no rule of the cluster looks past the code point
+    // it decides on, so the code point that holds byte maxBytes is the last one read, and the read
+    // of its bytes stops at the bound or at a terminator (a NUL is no continuation byte).
     ZCGraphemeBoundaries boundaries;
     std::size_t at = 0;
     std::size_t cut = 0;
     while (at <= maxBytes)
     {
-        if (at >= bound || text[at] == '\0')
-            return at;  // the whole text fits
-        // A NUL is no continuation byte, so the read stops at the terminator as at the bound.
         const ZSUtfChar c = Utf8Next(text + at, bound - at);
         if (boundaries.StartsWith(c.m_Char, c.m_bValid))
             cut = at;
