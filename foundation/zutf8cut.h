@@ -13,13 +13,13 @@
 // and ends where a user-perceived character ends: a cut that would split one (the halves of a
 // flag, a letter and its accent, the bytes of one code point) steps back to its start.
 //
-// The contract of every cut: the cutter sees to the end of the character it may split, which is
-// the text's own end (its terminator, or its size when it has none) or its field's end for a field
-// that may be filled without a terminator. size is that end, never a look-ahead past maxBytes that
-// the caller guesses: a view that stops inside the character across the limit makes its first
-// bytes look like a character of their own ("abcd" and half a flag, a letter without its accent,
-// a thumb without its skin tone). A caller that holds a terminated text or a field uses
-// Utf8TerminatedCutLength, which finds the end itself.
+// The contract of every cut: the cutter is handed the text as far as it goes, so that it sees the
+// whole of the character it may split. size is the text's own end (its terminator, or its length
+// when it has none) or its field's end for a field that may be filled without a terminator, never
+// a look-ahead past maxBytes that the caller guesses: a view that stops inside the character
+// across the limit makes its first part look like a character of its own ("abcd" and half a flag,
+// a letter without its accent, a thumb without its skin tone). A caller that holds a terminated
+// text or a field uses Utf8TerminatedCutLength, which finds the end itself.
 std::size_t Utf8CutLength(const char* text, std::size_t size, std::size_t maxBytes);
 
 // No bound but the text's terminator.
