@@ -158,9 +158,8 @@ void ZCFixedStringBase::append(const char* s, size_t n)
     if (!s)
         return;
     const size_t room = m_Capacity - size();
-    // A text that does not fit is cut in whole characters as the user sees them; the character
-    // that starts at the cut (at most four bytes) is read to tell whether it joins the one before.
-    const size_t k = Utf8CutLength(s, ::strnlen(s, std::min(n, room + 4)), room);
+    // A text that does not fit is cut in whole characters as the user sees them.
+    const size_t k = Utf8TerminatedCutLength(s, room, n);
     std::memmove(m_pEnd, s, k);
     m_pEnd += k;
     *m_pEnd = 0;

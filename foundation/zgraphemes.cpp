@@ -2,6 +2,7 @@
 #include "zgraphemes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "zutf8cut.h"
@@ -103,6 +104,30 @@ bool ZCGraphemeBoundaries::StartsWith(char32_t c, bool valid)
 std::size_t Utf8CutLength(const char* text, std::size_t size, std::size_t maxBytes)
 {
     return CutLength(size, maxBytes, [text, size](std::size_t at) { return Utf8Next(text + at, size - at); });
+}
+
+std::size_t Utf8TerminatedCutLength(const char* text, std::size_t maxBytes, std::size_t bound)
+{
+    if (text == nullptr)
+        return 0;
+    // A text that ends within the room is kept whole, without reading it character by character.
+    const std::size_t length = strnlen(text, maxBytes < bound ? maxBytes + 1 : bound);
+    if (length <= maxBytes)
+        return length;
+    // The text runs past the room. As CutLength: no rule of the cluster looks past the code point
+    // it decides on, so the code point that holds byte maxBytes is the last one read, and the read
+    // of its bytes stops at the bound or at a terminator (a NUL is no continuation byte).
+    ZCGraphemeBoundaries boundaries;
+    std::size_t at = 0;
+    std::size_t cut = 0;
+    while (at <= maxBytes)
+    {
+        const ZSUtfChar c = Utf8Next(text + at, bound - at);
+        if (boundaries.StartsWith(c.m_Char, c.m_bValid))
+            cut = at;
+        at += c.m_Units;
+    }
+    return cut;
 }
 
 std::size_t Utf16CutLength(const char16_t* text, std::size_t size, std::size_t maxUnits)

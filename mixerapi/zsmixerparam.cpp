@@ -215,8 +215,9 @@ void CopyTextField(char* field, std::size_t width, const char* text) noexcept
 {
     if (width == 0)
         return;
-    // A UTF-8 text too long for the field is cut before the character that would not fit whole.
-    const std::size_t n = text != nullptr ? Utf8CutLength(text, strnlen(text, width), width - 1) : 0;
+    // A UTF-8 text too long for the field is cut before the character that would not fit whole; the
+    // cut reads the text to the end of that character, past the field's width when it goes on.
+    const std::size_t n = Utf8TerminatedCutLength(text, width - 1);
     if (n != 0)
         std::memcpy(field, text, n);
     std::memset(field + n, 0, width - n);

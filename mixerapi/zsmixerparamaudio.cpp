@@ -2,6 +2,7 @@
 #include "zsmixerparamaudio.h"
 
 #include <cstdio>
+#include <string>
 
 namespace tqMixerNS {
 
@@ -48,6 +49,8 @@ bool ZSMixerParamSystemSampleRates::Contains(int32_t rate) const
 
 ZSMixerParamUserSampleRate::ZSMixerParamUserSampleRate(int type) : ZSMixerParam(type) {}
 
+// The other's text may fill its field with no terminator (its bytes may come from outside): it is
+// read no further than its field.
 ZSBufferModeEntry::ZSBufferModeEntry(const ZSBufferModeEntry& other)
     : m_ModeID(other.m_ModeID),
       m_SampleRate(other.m_SampleRate),
@@ -55,7 +58,7 @@ ZSBufferModeEntry::ZSBufferModeEntry(const ZSBufferModeEntry& other)
       m_Blocks(other.m_Blocks),
       m_Extra(other.m_Extra)
 {
-    CopyTextField(m_Name, kNameSize, other.m_Name);
+    CopyTextField(m_Name, kNameSize, std::string(other.m_Name, TextFieldLength(other.m_Name, kNameSize)).c_str());
 }
 
 ZSBufferModeEntry& ZSBufferModeEntry::operator=(const ZSBufferModeEntry& other)
@@ -67,7 +70,7 @@ ZSBufferModeEntry& ZSBufferModeEntry::operator=(const ZSBufferModeEntry& other)
         m_Factor = other.m_Factor;
         m_Blocks = other.m_Blocks;
         m_Extra = other.m_Extra;
-        CopyTextField(m_Name, kNameSize, other.m_Name);
+        CopyTextField(m_Name, kNameSize, std::string(other.m_Name, TextFieldLength(other.m_Name, kNameSize)).c_str());
     }
     return *this;
 }

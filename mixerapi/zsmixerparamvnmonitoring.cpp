@@ -1,6 +1,8 @@
 // Server and device readings: constructors and the bounded text copy of the buffering blocks.
 #include "zsmixerparamvnmonitoring.h"
 
+#include <string>
+
 namespace tqMixerNS {
 
 ZSMixerParamCPUUsage::ZSMixerParamCPUUsage() : ZSMixerParam(eMixerParamType_SysInvCPUUsage) {}
@@ -21,12 +23,14 @@ ZSMixerParamVNAvailableMemory::ZSMixerParamVNAvailableMemory()
 
 ZSMixerParamVNAudioStatistics::ZSMixerParamVNAudioStatistics(int type) : ZSMixerParam(type) {}
 
+// The other's text may fill its field with no terminator (its bytes may come from outside): it is
+// read no further than its field.
 ZSVNBufferingBlock::ZSVNBufferingBlock(const ZSVNBufferingBlock& other)
     : m_Value(other.m_Value),
       m_Value2(other.m_Value2),
       m_Value3(other.m_Value3)
 {
-    CopyTextField(m_Text, kTextSize, other.m_Text);
+    CopyTextField(m_Text, kTextSize, std::string(other.m_Text, TextFieldLength(other.m_Text, kTextSize)).c_str());
 }
 
 ZSVNBufferingBlock& ZSVNBufferingBlock::operator=(const ZSVNBufferingBlock& other)
@@ -36,7 +40,7 @@ ZSVNBufferingBlock& ZSVNBufferingBlock::operator=(const ZSVNBufferingBlock& othe
         m_Value = other.m_Value;
         m_Value2 = other.m_Value2;
         m_Value3 = other.m_Value3;
-        CopyTextField(m_Text, kTextSize, other.m_Text);
+        CopyTextField(m_Text, kTextSize, std::string(other.m_Text, TextFieldLength(other.m_Text, kTextSize)).c_str());
     }
     return *this;
 }

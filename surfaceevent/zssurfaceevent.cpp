@@ -89,7 +89,7 @@ void ZSSurfaceEvent_String::SetText(const char* text)
     const int limit = (m_Capacity > 0 && m_Capacity <= kTextSize) ? m_Capacity : kTextSize;
     // A UTF-8 text too long for the room is cut before the character that would not fit whole.
     const std::size_t room = static_cast<std::size_t>(limit - 1);
-    const std::size_t n = text != nullptr ? Utf8CutLength(text, strnlen(text, room + 1), room) : 0;
+    const std::size_t n = Utf8TerminatedCutLength(text, room);
     if (n != 0)
         std::memcpy(m_Text, text, n);
     m_Text[n] = '\0';

@@ -111,6 +111,10 @@ TEST(ZCFixedStringTest, ATextThatDoesNotFitKeepsWholeCharacters)
         {"an emoji that ends at the end", "abcd\U0001F3B8xyz", "abcd\U0001F3B8"},
         {"a flag across the end", "abcd\U0001F1E9\U0001F1EAxy", "abcd"},
         {"a letter whose accent crosses the end", "abcdefe\u0301", "abcdef"},
+        {"an accent that starts at the end", "abcdefge\u0301z", "abcdefg"},
+        {"a skin tone that starts at the end", "abcd\U0001F44D\U0001F3FDz", "abcd"},
+        {"a skin tone across the end", "ab\U0001F44D\U0001F3FD", "ab"},
+        {"a joiner that starts at the end", "abcd\U0001F469\u200D\U0001F4BB", "abcd"},
         {"CJK across the end", "abc\u6F22\u5B57", "abc\u6F22"},
         {"ASCII", "abcdefghij", "abcdefgh"},
     };

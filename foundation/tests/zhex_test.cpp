@@ -49,6 +49,7 @@ TEST(Hex, ATextThatIsNotTwoDigitsAByteIsRefusedAndChangesNothing)
         {"a prefix", "0x12"},
         {"a byte beyond ASCII", "\xC3\xA9"},
         {"a NUL", std::string("0\0", 2)},
+        {"a bad digit in the second pair only", "120g"},
     };
     for (const auto& c : cases)
     {

@@ -44,3 +44,39 @@ TEST(Utf8Cut, KeepsWholeCharactersWithinTheLimit)
     EXPECT_EQ(Utf8Cut("\xe2\x82\xac\xe2\x82\xac", 5), "\xe2\x82\xac");
     EXPECT_EQ(Utf8Cut("abc", 3), "abc");
 }
+
+// A terminated text, or a field that may be filled to its end without a terminator, is cut on what
+// the cutter sees past the limit itself: the character that starts at or runs across the limit is
+// read whole enough to tell whether it belongs to the one before, and nothing past the text's end
+// is read.
+TEST(Utf8TerminatedCutLength, SeesTheCharacterAcrossTheLimitAndNothingPastTheTextsEnd)
+{
+    std::string marked = "xa";  // a letter with 10,000 combining marks after it
+    for (int i = 0; i < 10000; ++i)
+        marked += "\xCC\x81";
+    const struct
+    {
+        const char* what;
+        std::string bytes;  // the text and what lies after it in memory
+        std::size_t bound;
+        std::size_t maxBytes;
+        std::size_t expected;
+    } cases[] = {
+        {"a flag whose second half starts at the limit", "abcd\U0001F1E9\U0001F1EAxy", kUtf8NoBound, 8, 4},
+        {"an accent that starts at the limit", "abce\u0301z", kUtf8NoBound, 4, 3},
+        {"a skin tone that starts at the limit", "ab\U0001F44D\U0001F3FD!", kUtf8NoBound, 6, 2},
+        {"a joiner that starts at the limit", "a\U0001F469\u200D\U0001F4BB", kUtf8NoBound, 5, 1},
+        {"a skin tone across the limit", "ab\U0001F44D\U0001F3FD!", kUtf8NoBound, 8, 2},
+        {"a letter and its 10,000 marks", marked, kUtf8NoBound, 5, 1},
+        {"the same in a field as wide as the text", marked, marked.size(), 5, 1},
+        {"the whole text within the limit", "abc", kUtf8NoBound, 8, 3},
+        {"the text's end at the limit", "abcd", kUtf8NoBound, 4, 4},
+        {"no room", "abc", kUtf8NoBound, 0, 0},
+        {"a terminator before the limit", std::string("abc\0\xCC\x81", 6), kUtf8NoBound, 3, 3},
+        {"a field's end before the limit", "abc\xCC\x81", 3, 3, 3},
+        {"a field that ends inside an accent", "abc\xCC\x81", 4, 3, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8TerminatedCutLength(c.bytes.c_str(), c.maxBytes, c.bound), c.expected) << c.what;
+    EXPECT_EQ(Utf8TerminatedCutLength(nullptr, 4), 0u);
+}

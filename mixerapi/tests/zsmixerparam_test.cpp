@@ -233,6 +233,9 @@ TEST_F(MixerParamHeader, TextFieldIsCutAtItsWidthAndAlwaysTerminated)
         {"a\xe2\x82\xac", "a\xe2\x82\xac"},         // a three-byte symbol that ends at the end
         {"ab\xe2\x82\xac", "ab"},                   // a three-byte symbol across the end
         {"\xf0\x9f\x8e\xb8x", "\xf0\x9f\x8e\xb8"},  // a four-byte symbol that fills the field
+        {u8"\U0001F1E9\U0001F1EA", ""},             // a flag whose second half starts at the end
+        {u8"abce\u0301z", "abc"},                   // an accent that starts at the end
+        {u8"\U0001F44D\U0001F3FD", ""},             // a skin tone that starts at the end
     };
     for (const auto& c : cuts)
     {

@@ -473,6 +473,24 @@ TEST(SurfaceEventCopy, CopiesAndOrder)
         accented += "\xc3\xa9";
     text.SetText(accented.c_str());
     EXPECT_EQ(std::string(text.m_Text), accented.substr(0, 125));
+    // A character whose later part starts at or runs across the end of the room (126 bytes) goes
+    // whole: the cut sees it to its end.
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::size_t kept;
+    } cuts[] = {
+        {"a flag whose second half starts at the end", std::string(122, 'a') + u8"\U0001F1E9\U0001F1EAz", 122},
+        {"an accent that starts at the end", std::string(125, 'a') + u8"e\u0301z", 125},
+        {"a skin tone that starts at the end", std::string(122, 'a') + u8"\U0001F44D\U0001F3FDz", 122},
+        {"a skin tone across the end", std::string(120, 'a') + u8"\U0001F44D\U0001F3FD", 120},
+    };
+    for (const auto& c : cuts)
+    {
+        text.SetText(c.text.c_str());
+        EXPECT_EQ(std::string(text.m_Text), c.text.substr(0, c.kept)) << c.what;
+    }
     text.m_Text[127] = 'z';
     ZSSurfaceEvent_String textCopy(text);
     EXPECT_EQ(textCopy.m_Text[127], 'z') << "all 128 text bytes are copied";

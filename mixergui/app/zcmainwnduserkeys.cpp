@@ -258,7 +258,7 @@ void ZCMainWndUserKeys::OnKeyInformation(const ZSSurfaceControlInfo& info)
         for (char* text : {data.m_LongText, data.m_ShortText})
         {
             const std::size_t kept =
-                Utf8CutLength(text, strnlen(text, ZSUserKeyData::kTextSize), ZSUserKeyData::kTextSize - 1);
+                Utf8TerminatedCutLength(text, ZSUserKeyData::kTextSize - 1, ZSUserKeyData::kTextSize);
             std::memset(text + kept, 0, ZSUserKeyData::kTextSize - kept);
         }
         emit m_Window.GetEvents().userKeyDataNotified(static_cast<int>(info.m_Value), keyInfo->m_KeyRow, data);

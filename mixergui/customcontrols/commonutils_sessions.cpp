@@ -568,12 +568,12 @@ QString LongSessionPathQuestion(const QString& path)
         return QString();
     // Not refused: the session file itself is whole and loads again, and a deep folder may leave
     // the user no shorter path.
-    return QString("The path of this session has %1 bytes:\n%2\nA session whose path has more than %3 bytes (a plain "
-                   "letter, digit or space takes one, an accented letter two or three, other symbols four or more) is "
+    return QString("The path of this session has %1 bytes:\n%2\nA session whose path has more than %3 bytes (%4) is "
                    "saved and loads whole, but it cannot take a note or be renamed on the SESSIONS page.\nSave it "
                    "under this name all the same? No chooses another name.")
         // In one pass: a path may hold "%3" of its own.
-        .arg(QString::number(bytes), WrappableInMessage(path), QString::number(kSessionRecordPathBytes));
+        .arg(QString::number(bytes), WrappableInMessage(path), QString::number(kSessionRecordPathBytes),
+             QString::fromUtf8(kUtf8BytesPerCharacter));
 }
 
 QString WrappableInMessage(const QString& text)

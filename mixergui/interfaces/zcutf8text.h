@@ -114,15 +114,11 @@ inline QString Utf8TooLongText(const QString& what, const QString& text, std::si
     // Characters as the user counts them: an emoji or a flag is one, not two or four halves.
     const int characters = CharacterCount(text);
     const int fitting = CharacterCount(Utf8ToQString(bytes.constData(), fit));
-    return QStringLiteral(
-               "%1 can hold at most %2 bytes: a plain letter, digit or space takes one, an accented "
-               "letter two or three, other symbols four or more. This one has %3 characters in %4 bytes; its "
-               "first %5 characters fit.")
-        .arg(what)
-        .arg(maxBytes)
-        .arg(characters)
-        .arg(size)
-        .arg(fitting);
+    // In one pass: no part is read again for markers.
+    return QStringLiteral("%1 can hold at most %2 bytes: %3. This one has %4 characters in %5 bytes; its first %6 "
+                          "characters fit.")
+        .arg(what, QString::number(maxBytes), QString::fromUtf8(kUtf8BytesPerCharacter), QString::number(characters),
+             QString::number(size), QString::number(fitting));
 }
 
 // The most bytes of a channel's name a rename carries: its event keeps its capacity less one, and its

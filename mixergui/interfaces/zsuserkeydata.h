@@ -52,7 +52,7 @@ private:
     static void CopyText(char* field, const char* text)
     {
         std::memset(field, 0, kTextSize);
-        std::memcpy(field, text, Utf8CutLength(text, strnlen(text, kTextSize), kTextSize - 1));
+        std::memcpy(field, text, Utf8TerminatedCutLength(text, kTextSize - 1));
     }
 };
 #pragma pack(pop)

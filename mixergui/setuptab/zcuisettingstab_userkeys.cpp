@@ -35,11 +35,12 @@ const char* const kFunctionBoxStyle =
 const int kButtonY[] = {19, 68, 117, 168, 220, 270, 321, 370};
 const int kBoxY[] = {27, 75, 126, 175, 226, 277, 328, 377};
 
-// The text within the event's field, ending on a whole character.
+// The text (one of a key's texts, whose field may be filled to its end without a terminator) within
+// the event's field, ending on a whole character.
 void CopyName(char* field, const char* text)
 {
     constexpr std::size_t kRoom = ZSSurfaceEvent_App_UserKeyData::kNameSize - 1;
-    const std::size_t length = Utf8CutLength(text, strnlen(text, kRoom + 1), kRoom);
+    const std::size_t length = Utf8TerminatedCutLength(text, kRoom, ZTUserStringsByLength::kLength);
     std::memset(field, 0, ZSSurfaceEvent_App_UserKeyData::kNameSize);
     std::memcpy(field, text, length);
 }

@@ -25,6 +25,7 @@
 #include "zcnotespanel.h"
 #include "zcshowscrollbar.h"
 #include "zsmixerparamscenes.h"
+#include "zutf8cut.h"
 
 using namespace tqMixerAppUtils;
 
@@ -70,10 +71,6 @@ bool FitsField(const QString& text)
 {
     return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes;
 }
-
-// How the bytes of a text are counted, for a refusal that names a limit in bytes.
-const char* const kBytesOfUtf8 =
-    "a plain letter, digit or space takes one, an accented letter two or three, other symbols four or more";
 
 // A session file as the recent list names it; empty (untitled) stays empty.
 QString AbsoluteSessionPath(const QString& path)
@@ -556,11 +553,12 @@ void ZCSessionTab::WriteNote(const QString& path, const QString& note)
     // session is named whole, free to wrap: a long name holds no space to wrap at.
     if (!FitsField(path))
     {
-        ShowErrorMessage(this, QString("The note of %1 was not saved: a note can be kept only for a session whose path "
-                                       "has at most %2 bytes (%3), and this session's path has %4. Save the session "
-                                       "under a shorter name or in a folder with a shorter path to give it a note.")
-                                   .arg(WrappableInMessage(path), QString::number(kMaxFieldBytes),
-                                        QLatin1String(kBytesOfUtf8), QString::number(path.toUtf8().size())));
+        ShowErrorMessage(this,
+                         QString("The note of %1 was not saved: a note can be kept only for a session whose path "
+                                 "has at most %2 bytes (%3), and this session's path has %4. Save the session "
+                                 "under a shorter name or in a folder with a shorter path to give it a note.")
+                             .arg(WrappableInMessage(path), QString::number(kMaxFieldBytes),
+                                  QString::fromUtf8(kUtf8BytesPerCharacter), QString::number(path.toUtf8().size())));
         return;
     }
     if (!FitsField(note))
@@ -568,7 +566,7 @@ void ZCSessionTab::WriteNote(const QString& path, const QString& note)
         ShowErrorMessage(this, QString("The note of %1 was not saved: a note can hold at most %2 bytes (%3), and this "
                                        "one has %4.")
                                    .arg(WrappableInMessage(QFileInfo(path).completeBaseName()),
-                                        QString::number(kMaxFieldBytes), QLatin1String(kBytesOfUtf8),
+                                        QString::number(kMaxFieldBytes), QString::fromUtf8(kUtf8BytesPerCharacter),
                                         QString::number(note.toUtf8().size())));
         return;
     }
@@ -667,11 +665,11 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
                 ? QString("its path has %1 bytes, and a session can be renamed here only while its path has at "
                           "most %2 (%3). SAVE AS can save it under a shorter name.")
                       .arg(QString::number(oldPath.toUtf8().size()), QString::number(kMaxFieldBytes),
-                           QLatin1String(kBytesOfUtf8))
+                           QString::fromUtf8(kUtf8BytesPerCharacter))
                 : QString("the new path would have %1 bytes, and a session's path can have at most %2 here (%3). "
                           "Choose a shorter name.")
                       .arg(QString::number(newPath.toUtf8().size()), QString::number(kMaxFieldBytes),
-                           QLatin1String(kBytesOfUtf8));
+                           QString::fromUtf8(kUtf8BytesPerCharacter));
         ShowErrorMessage(this, QString("Session %1 was not renamed to \"%2\": %3")
                                    .arg(WrappableInMessage(oldPath), WrappableInMessage(newName), why));
         RefreshSessionList();

@@ -40,13 +40,10 @@ QString EnteredTextRefusal(const QString& text)
         return QString();
     const auto fit = static_cast<int>(
         Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()), static_cast<std::size_t>(room)));
-    return QStringLiteral("Too long: a name here can hold at most %1 bytes (a plain letter takes one, an accented "
-                          "letter two or three, other symbols four or more). This one has %2 characters in %3 "
-                          "bytes; its first %4 characters fit.")
-        .arg(room)
-        .arg(CharacterCount(text))
-        .arg(bytes.size())
-        .arg(CharacterCount(QString::fromUtf8(bytes.constData(), fit)));
+    return QStringLiteral("Too long: a name here can hold at most %1 bytes (%2). This one has %3 characters in %4 "
+                          "bytes; its first %5 characters fit.")
+        .arg(QString::number(room), QString::fromUtf8(kUtf8BytesPerCharacter), QString::number(CharacterCount(text)),
+             QString::number(bytes.size()), QString::number(CharacterCount(QString::fromUtf8(bytes.constData(), fit))));
 }
 
 // The dark palette of the program's look.

@@ -577,33 +577,53 @@ TEST_F(MainWndUserKeysTest, AKeyMenuOverAWidgetIsToldWithItOnlyWhenTheWidgetIsTh
 }
 
 // A key record whose sender filled a text's field to its end is told with the text ending within
-// the field on a whole character: a letter across the field's last byte goes whole, never as its
-// first byte alone.
+// the field on a whole character: a character across the field's last byte goes whole, never its
+// first part alone, and the field's own end is the text's end.
 TEST_F(MainWndUserKeysTest, AKeysTextsFilledToTheirFieldsEndOnAWholeCharacter)
 {
+    const std::string a(64, 'a');
+    const struct
+    {
+        const char* what;
+        std::string field;  // the long text field's bytes as sent, at most 65: no terminator when 65
+        std::string told;
+        std::string shortField = std::string();  // the short text's, which follow in memory; empty: the same
+    } cases[] = {
+        {"a two-byte letter across the last byte", a.substr(1) + "\xC3\xA9", a.substr(1)},
+        {"a two-byte letter that ends at the room", a.substr(2) + "\xC3\xA9x", a.substr(2) + "\xC3\xA9"},
+        {"a flag whose second half runs across the last byte", a.substr(7) + u8"\U0001F1E9\U0001F1EA", a.substr(7)},
+        {"an accent across the last byte", a.substr(2) + u8"e\u0301", a.substr(2)},
+        {"a skin tone across the last byte", a.substr(7) + u8"\U0001F44D\U0001F3FD", a.substr(7)},
+        // The field ends in the first byte of a skin tone whose other three bytes begin the next
+        // field: the text ends with its field, so the thumb is whole and the stray byte dropped.
+        {"a field that ends inside a skin tone", a.substr(4) + u8"\U0001F44D\xF0", a.substr(4) + u8"\U0001F44D",
+         "\x9F\x8F\xBD"},
+    };
     QSignalSpy told(&m_pWnd->GetEvents(), &ZCMainWndEvents::userKeyDataNotified);
-    ZSUserKeySurfaceControlInfo info;
-    info.m_ControlID.m_ViewID.m_View = 5;
-    info.m_ControlID.m_ViewID.m_SubView = 2;
-    info.m_ControlID.m_Path[0] = 1;
-    info.m_ControlID.m_Path[4] = 15;
-    ZSUserKeyData record(24, -1);
-    // 63 letters, then "\xC3\xA9" across the last byte: the field holds 64 bytes and a terminator.
-    std::memset(record.m_LongText, 'a', 63);
-    record.m_LongText[63] = '\xC3';
-    record.m_LongText[64] = '\xA9';
-    // Exactly 64 bytes ending in a whole two-byte letter, and the terminator's byte left unset.
-    std::memset(record.m_ShortText, 'b', 62);
-    record.m_ShortText[62] = '\xC3';
-    record.m_ShortText[63] = '\xA9';
-    record.m_ShortText[64] = 'x';
-    static_assert(sizeof record == sizeof info.m_KeyRecord, "a key record fills the information's");
-    std::memcpy(info.m_KeyRecord, &record, sizeof record);
-    ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
-    m_pWnd->GetNotificationRoad().NotifySurface(&wrapper);
-    QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(told.size(), 1);
-    const ZSUserKeyData data = told[0][2].value<ZSUserKeyData>();
-    EXPECT_EQ(std::string(data.m_LongText), std::string(63, 'a'));
-    EXPECT_EQ(std::string(data.m_ShortText), std::string(62, 'b') + "\xC3\xA9");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.field.size(), std::size_t{ZSUserKeyData::kTextSize});
+        ZSUserKeySurfaceControlInfo info;
+        info.m_ControlID.m_ViewID.m_View = 5;
+        info.m_ControlID.m_ViewID.m_SubView = 2;
+        info.m_ControlID.m_Path[0] = 1;
+        info.m_ControlID.m_Path[4] = 15;
+        ZSUserKeyData record(24, -1);
+        const std::string& shortField = c.shortField.empty() ? c.field : c.shortField;
+        std::memset(record.m_LongText, 0, ZSUserKeyData::kTextSize);
+        std::memcpy(record.m_LongText, c.field.data(), c.field.size());
+        std::memset(record.m_ShortText, 0, ZSUserKeyData::kTextSize);
+        std::memcpy(record.m_ShortText, shortField.data(), shortField.size());
+        static_assert(sizeof record == sizeof info.m_KeyRecord, "a key record fills the information's");
+        std::memcpy(info.m_KeyRecord, &record, sizeof record);
+        ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+        told.clear();
+        m_pWnd->GetNotificationRoad().NotifySurface(&wrapper);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(told.size(), 1);
+        const ZSUserKeyData data = told[0][2].value<ZSUserKeyData>();
+        EXPECT_EQ(std::string(data.m_LongText), c.told);
+        EXPECT_EQ(std::string(data.m_ShortText), c.shortField.empty() ? c.told : c.shortField);
+    }
 }

@@ -518,12 +518,14 @@ TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)
         {"empty", QString(), "A scene's name cannot be empty."},
         {"blanks", QStringLiteral("   "), "A scene's name cannot be empty."},
         {"200 characters", QString(200, QLatin1Char('x')),
-         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols four or more. This one has 200 characters in 200 bytes; its first 127 "
-         "characters fit."},
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
+         "or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and Korean "
+         "characters, most emoji four or more, and a flag eight. This one has 200 characters in 200 bytes; its first "
+         "127 characters fit."},
         {"64 two-byte letters", QString(64, QChar(0xE9)),
-         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols four or more. This one has 64 characters in 128 bytes; its first 63 "
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
+         "or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and Korean "
+         "characters, most emoji four or more, and a flag eight. This one has 64 characters in 128 bytes; its first 63 "
          "characters fit."},
     };
     Start(Scenes(2, 1));
@@ -543,7 +545,7 @@ TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)
         Press(m_pPage->GetNewSceneButton());
         ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
         EXPECT_EQ(dialogs.MsgBoxes()[0].text,
-                  QString::fromLatin1(c.why) + QStringLiteral(" Please change it, or Cancel."))
+                  QString::fromUtf8(c.why) + QStringLiteral(" Please change it, or Cancel."))
             << c.name;
         EXPECT_EQ(kept, c.typed) << c.name;
         ASSERT_EQ(m_pWnd->m_Commands.size(), 1u) << c.name;
@@ -566,13 +568,15 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
         {"blanks", QStringLiteral(" "),
          "A scene's name cannot be empty. Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"200 characters", QString(200, QLatin1Char('x')),
-         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols four or more. This one has 200 characters in 200 bytes; its first 127 "
-         "characters fit."
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
+         "or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and Korean "
+         "characters, most emoji four or more, and a flag eight. This one has 200 characters in 200 bytes; its first "
+         "127 characters fit."
          " Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"70 two-byte letters", QString(70, QChar(0xE9)),
-         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented "
-         "letter two or three, other symbols four or more. This one has 70 characters in 140 bytes; its first 63 "
+         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
+         "or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and Korean "
+         "characters, most emoji four or more, and a flag eight. This one has 70 characters in 140 bytes; its first 63 "
          "characters fit."
          " Change it, or press Escape to keep scene 2's name \"S2\"."},
         {"a name", QStringLiteral("Opener"), nullptr},
@@ -587,7 +591,7 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
         if (c.message)
         {
             ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
-            EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromLatin1(c.message)) << c.name;
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromUtf8(c.message)) << c.name;
             EXPECT_EQ(Names()[1], "S2") << c.name;
         }
         else
@@ -687,8 +691,9 @@ TEST_F(ScenesPage, TheNameCellLeftWithANameTheSceneCannotTakeKeepsTheOldNameAndS
         {"empty, after Return", QString(), true, nullptr, "S2"},
         {"too long", tooLong, false,
          "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
-         "or three, other symbols four or more. This one has 200 characters in 200 bytes; its first 127 characters "
-         "fit. "
+         "or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and Korean "
+         "characters, most emoji four or more, and a flag eight. This one has 200 characters in 200 bytes; its first "
+         "127 characters fit. "
          "Scene 2 keeps its name \"S2\".",
          "S2"},
         {"a name", QStringLiteral("Opener"), false, nullptr, "Opener"},
@@ -736,7 +741,7 @@ TEST_F(ScenesPage, TheNameCellLeftWithANameTheSceneCannotTakeKeepsTheOldNameAndS
         ASSERT_EQ(dialogs.MsgBoxes().size(), boxes + (c.leftBox ? 1u : 0u));
         if (c.leftBox)
         {
-            EXPECT_EQ(dialogs.MsgBoxes().back().text, QString::fromLatin1(c.leftBox));
+            EXPECT_EQ(dialogs.MsgBoxes().back().text, QString::fromUtf8(c.leftBox));
         }
         EXPECT_TRUE(m_pPage->GetNotesEditor()->hasFocus());
         EXPECT_EQ(Names()[1], c.kept);

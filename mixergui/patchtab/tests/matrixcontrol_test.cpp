@@ -264,7 +264,8 @@ TEST_F(MatrixControlTest, TextIsEnteredOnlyInEditableCellsAndNeverCut)
 }
 
 // In the cell editor, Return on a text longer than the record leaves the editor open with the text
-// as typed and a tip that says how much of it fits; nothing reaches the program.
+// as typed and a tip that says how much of it fits, in characters as the user counts them (an emoji
+// or a flag is one); nothing reaches the program.
 TEST_F(MatrixControlTest, TheCellEditorRefusesATextLongerThanTheRecordAndSaysWhy)
 {
     ZCMatrixControlWidget* widget = Widget();
@@ -272,29 +273,50 @@ TEST_F(MatrixControlTest, TheCellEditorRefusesATextLongerThanTheRecordAndSaysWhy
     QWidget* viewport = widget->viewport();
     const int nameCell = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1);
     const QPoint name = widget->HeaderCellRect(eMatrixAxis_Row, nameCell).center();
-    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
-    auto* editor = viewport->findChild<QLineEdit*>("MatrixCellEditor");
-    ASSERT_NE(nullptr, editor);
-    const int posted = Model().CallbacksPosted();
-    const QString typed = QString(70, QChar(0x00E9));
-    editor->setText(typed);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(posted, Model().CallbacksPosted());
-    ASSERT_EQ(editor, viewport->findChild<QLineEdit*>("MatrixCellEditor"));
-    EXPECT_FALSE(editor->isHidden());
-    EXPECT_EQ(typed, editor->text());
-    EXPECT_EQ(QStringLiteral("Too long: a name here can hold at most 126 bytes (a plain letter takes one, an accented "
-                             "letter two or three, other symbols four or more). This one has 70 characters in 140 "
-                             "bytes; its first 63 characters fit."),
-              editor->toolTip());
+    const struct
+    {
+        const char* what;
+        QString typed;
+        int characters, bytes, fitting;
+        int fittingUnits;  // the UTF-16 units of the characters that fit
+    } cases[] = {
+        {"accented letters, two bytes each", QString(70, QChar(0x00E9)), 70, 140, 63, 63},
+        {"emoji, four bytes and two units each", QString::fromUcs4(U"\U0001F3B8").repeated(40), 40, 160, 31, 62},
+        {"flags, eight bytes and four units each", QString::fromUcs4(U"\U0001F1E9\U0001F1EA").repeated(20), 20, 160, 15,
+         60},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
+        auto* editor = viewport->findChild<QLineEdit*>("MatrixCellEditor");
+        ASSERT_NE(nullptr, editor);
+        const int posted = Model().CallbacksPosted();
+        editor->setText(c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(posted, Model().CallbacksPosted());
+        ASSERT_EQ(editor, viewport->findChild<QLineEdit*>("MatrixCellEditor"));
+        EXPECT_FALSE(editor->isHidden());
+        EXPECT_EQ(c.typed, editor->text());
+        EXPECT_EQ(
+            QString("Too long: a name here can hold at most 126 bytes (%1). This one has %2 characters in %3 "
+                    "bytes; its first %4 characters fit.")
+                .arg(QString::fromUtf8("a plain letter, digit or space takes one, an accented letter two or three, a "
+                                       "Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, "
+                                       "Japanese and Korean characters, most emoji four or more, and a flag eight"),
+                     QString::number(c.characters), QString::number(c.bytes), QString::number(c.fitting))
+                .toStdString(),
+            editor->toolTip().toStdString());
 
-    // Mended to fit, the same Return sends it whole.
-    editor->setText(typed.left(63));
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(WaitForCallbacks(posted + 1));
-    EXPECT_EQ(eMatrixAction_TextEntered, manager.actions.back().iAction);
-    EXPECT_EQ(typed.left(63).toUtf8().toStdString(), std::string(manager.actions.back().szText));
+        // Mended to fit, the same Return sends it whole.
+        const QString mended = c.typed.left(c.fittingUnits);
+        editor->setText(mended);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(WaitForCallbacks(posted + 1));
+        EXPECT_EQ(eMatrixAction_TextEntered, manager.actions.back().iAction);
+        EXPECT_EQ(mended.toUtf8().toStdString(), std::string(manager.actions.back().szText));
+    }
 }
 
 // A channel's name typed into the cell editor has one limit, the rename's: a name the editor

@@ -162,7 +162,9 @@ TEST_F(GridEvents, ARenameLongerThanTheConsoleTakesIsRefusedWithANotice)
         {"63 two-byte letters, 126 bytes", longest, nullptr},
         {"a letter and 63 two-byte letters, 127 bytes", "a" + longest,
          "A channel's name can hold at most 126 bytes: a plain letter, digit or space takes one, an accented letter "
-         "two or three, other symbols four or more. This one has 64 characters in 127 bytes; its first 63 characters "
+         "two or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and "
+         "Korean characters, most emoji four or more, and a flag eight. This one has 64 characters in 127 bytes; its "
+         "first 63 characters "
          "fit. The channel keeps its name."},
     };
     for (const auto& c : cases)

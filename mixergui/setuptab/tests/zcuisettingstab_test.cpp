@@ -378,6 +378,8 @@ TEST_F(UISettingsTabTest, AKeysTextsSentToTheConsoleAreCutInWholeCharacters)
     const std::string e = "\xC3\xA9";                             // two bytes
     const std::string guitar = "\xF0\x9F\x8E\xB8";                // four bytes
     const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // eight bytes
+    const std::string thumb = "\xF0\x9F\x91\x8D";
+    const std::string tone = "\xF0\x9F\x8F\xBD";  // a skin tone, which belongs to the emoji before it
     const struct
     {
         const char* what;
@@ -390,6 +392,8 @@ TEST_F(UISettingsTabTest, AKeysTextsSentToTheConsoleAreCutInWholeCharacters)
         {"an emoji that ends at the end", a60 + guitar + "x", a60 + guitar},
         {"a flag across the end", a60.substr(3) + flag, a60.substr(3)},
         {"a letter whose accent crosses the end", a60 + "aae\xCC\x81", a60 + "aa"},
+        {"a skin tone across the end", a60.substr(3) + thumb + tone, a60.substr(3)},
+        {"a skin tone cut by the field's end", a60 + thumb + tone, a60 + thumb},
     };
     m_Wnd.m_Keys[Key(2)] = ZSUserKeyData(12, -1, 0, 4);
     for (const auto& c : cases)

@@ -512,9 +512,11 @@ TEST_F(SessionTabTest, ANoteTheRecordCannotCarryWholeIsRefusedNotCut)
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     m_pPage->OnSessionNoteChanged();
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(Readable(dialogs.MsgBoxes()[0].text),
-              "The note of Gala was not saved: a note can hold at most 127 bytes (a plain letter, digit or space takes "
-              "one, an accented letter two or three, other symbols four or more), and this one has 200.");
+    EXPECT_EQ(
+        Readable(dialogs.MsgBoxes()[0].text),
+        "The note of Gala was not saved: a note can hold at most 127 bytes (a plain letter, digit or space takes one, "
+        "an accented letter two or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, "
+        "Japanese and Korean characters, most emoji four or more, and a flag eight), and this one has 200.");
     tqMixerNS::ZSMixerParamSessionNote note;
     note.m_SessionPath = gala.toUtf8().constData();
     ASSERT_EQ(m_pWnd->GetMixerParam(&note), 0);
@@ -545,10 +547,12 @@ TEST_F(SessionTabTest, ASaveAsUnderAPathTooLongForANoteAsksFirstAndTheSessionIsN
         ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
         EXPECT_EQ(
             Readable(dialogs.MsgBoxes()[0].text),
-            QString("The path of this session has %1 bytes:\n%2\nA session whose path has more than 127 bytes (a "
-                    "plain letter, digit or space takes one, an accented letter two or three, other symbols four or "
-                    "more) is saved and loads whole, but it cannot take a note or be renamed on the SESSIONS "
-                    "page.\nSave it under this name all the same? No chooses another name.")
+            QString(
+                "The path of this session has %1 bytes:\n%2\nA session whose path has more than 127 bytes (a plain "
+                "letter, digit or space takes one, an accented letter two or three, a Greek or Cyrillic letter two, "
+                "\u20AC or \u2605 three, as do most Chinese, Japanese and Korean characters, most emoji four or more, "
+                "and a flag eight) is saved and loads whole, but it cannot take a note or be renamed on the SESSIONS "
+                "page.\nSave it under this name all the same? No chooses another name.")
                 .arg(longPath.toUtf8().size())
                 .arg(longPath));
         EXPECT_TRUE(whole) << "the box cuts the path";
@@ -589,14 +593,15 @@ TEST_F(SessionTabTest, ASaveAsUnderAPathTooLongForANoteAsksFirstAndTheSessionIsN
         m_pPage->GetNotesArea()->setPlainText(QStringLiteral("doors"));
         m_pPage->OnSessionNoteChanged();
         ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-        EXPECT_EQ(
-            Readable(dialogs.MsgBoxes()[0].text),
-            QString("The note of %1 was not saved: a note can be kept only for a session whose path has at most "
-                    "127 bytes (a plain letter, digit or space takes one, an accented letter two or three, other "
-                    "symbols four or more), and this session's path has %2. Save the session under a shorter name "
-                    "or in a folder with a shorter path to give it a note.")
-                .arg(longerPath)
-                .arg(longerPath.toUtf8().size()));
+        EXPECT_EQ(Readable(dialogs.MsgBoxes()[0].text),
+                  QString("The note of %1 was not saved: a note can be kept only for a session whose path has at most "
+                          "127 bytes (a plain letter, digit or space takes one, an accented letter two or three, a "
+                          "Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and "
+                          "Korean characters, most emoji four or more, and a flag eight), and this session's path has "
+                          "%2. Save the session under a shorter name or in a folder with a shorter path to give it a "
+                          "note.")
+                      .arg(longerPath)
+                      .arg(longerPath.toUtf8().size()));
         EXPECT_TRUE(whole) << "the box cuts the path";
     }
     {
@@ -605,14 +610,15 @@ TEST_F(SessionTabTest, ASaveAsUnderAPathTooLongForANoteAsksFirstAndTheSessionIsN
         dialogs.AnswerMsgBoxWith(ClickWhenWhole(QStringLiteral("Ok"), whole));
         Rename(0, QStringLiteral("Gala"));
         ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-        EXPECT_EQ(
-            Readable(dialogs.MsgBoxes()[0].text),
-            QString("Session %1 was not renamed to \"Gala\": its path has %2 bytes, and a session can be renamed "
-                    "here only while its path has at most 127 (a plain letter, digit or space takes one, an "
-                    "accented letter two or three, other symbols four or more). SAVE AS can save it under a shorter "
-                    "name.")
-                .arg(longerPath)
-                .arg(longerPath.toUtf8().size()));
+        EXPECT_EQ(Readable(dialogs.MsgBoxes()[0].text),
+                  QString("Session %1 was not renamed to \"Gala\": its path has %2 bytes, and a session can be renamed "
+                          "here only while its path has at most 127 (a plain letter, digit or space takes one, an "
+                          "accented letter two or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do "
+                          "most Chinese, Japanese and Korean characters, most emoji four or more, and a flag eight). "
+                          "SAVE AS can save it under a shorter "
+                          "name.")
+                      .arg(longerPath)
+                      .arg(longerPath.toUtf8().size()));
         EXPECT_TRUE(whole) << "the box cuts the path";
     }
     EXPECT_TRUE(QFileInfo::exists(longerPath));
