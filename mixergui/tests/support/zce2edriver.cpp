@@ -225,6 +225,26 @@ constexpr int kBoundFactor = 1;
 constexpr int kBoundFactor = 1;
 #endif
 
+// The open menu or other popup, with a menu's entries ("Network Devices>" for a sub-menu), so that
+// a step that waited for an entry says whether the menu was missing or lacked it.
+QString PopupText()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return QStringLiteral("none");
+    QString text = QLatin1String(popup->metaObject()->className());
+    if (auto* menu = qobject_cast<QMenu*>(popup))
+    {
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("|")
+                        : action->menu()      ? action->menu()->title() + QLatin1Char('>')
+                                              : action->text());
+        text += QStringLiteral(" [%1]").arg(entries.join(QStringLiteral(", ")));
+    }
+    return text;
+}
+
 }  // namespace
 
 Driver::Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs, int firstBoundFactor)
@@ -286,9 +306,9 @@ void Driver::Fail(const char* why)
 {
     QWidget* wnd = MainWindow();
     QWidget* modal = QApplication::activeModalWidget();
-    std::fprintf(stderr, "%s: %s: %s (title \"%s\", modal %s)\n", qPrintable(m_Prefix),
+    std::fprintf(stderr, "%s: %s: %s (title \"%s\", modal %s, popup %s)\n", qPrintable(m_Prefix),
                  qPrintable(m_Steps[m_Index].what), why, wnd ? qPrintable(wnd->windowTitle()) : "no window",
-                 modal ? modal->metaObject()->className() : "none");
+                 modal ? modal->metaObject()->className() : "none", qPrintable(PopupText()));
     std::fprintf(stderr, "%s", qPrintable(ThreadDump(QCoreApplication::applicationPid())));
     std::fflush(stderr);
     ++g_Failures;

@@ -665,6 +665,51 @@ TEST_F(SimScenesE2E, ThePluginUpdateRequestIsKeptInNoSceneAndNoRecallSendsIt)
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
     EXPECT_EQ(sentRequests(), 0);
+
+    // A snapshot file that lists the request (an older run's, one edited by hand) is read at the
+    // recall that needs it, after a restart, and is read without it too.
+    StopEngine();
+    const std::vector<std::string> snapshots = FilesMatching(folder + "/scenes.snapshots", "*.snap");
+    ASSERT_EQ(snapshots.size(), 3u);  // Soundcheck's, with no controls, too
+    for (const std::string& snapshot : snapshots)
+    {
+        std::stringstream in;
+        in << std::ifstream(snapshot).rdbuf();
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), 3u);
+        ASSERT_EQ(lines[1].compare(0, 9, "controls "), 0) << lines[1];
+        const std::size_t count = std::stoul(lines[1].substr(9));
+        // The controls are listed in order: the request goes before the first that follows it.
+        std::size_t at = 2;
+        for (; at < 2 + count; ++at)
+        {
+            std::istringstream ids(lines[at]);
+            ZTKey key{};
+            for (int32_t& id : key)
+                ids >> id;
+            if (request < key)
+                break;
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), "0 0 4 0 -1 13 1 ");
+        lines[1] = "controls " + std::to_string(count + 1);
+        std::ofstream out(snapshot, std::ios::trunc);
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    ASSERT_EQ(Start(state), 0);
+    for (const int scene : {0, 1, 2})
+    {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        ASSERT_EQ(SetControlValue(kInputMute, 0.0), 0);
+        m_Client.Clear();
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, scene), 0);
+        if (scene != 0)
+            EXPECT_EQ(ControlValue(kInputMute), 1.0) << "the scene's snapshot file was not read";
+        EXPECT_EQ(sentRequests(), 0) << "a recall from a snapshot file sent the plug-in update request";
+        EXPECT_FALSE(m_pApi->StoredControl(request, value));
+    }
 }
 
 // A state file of the version whose scenes listed only the controls written before their store
