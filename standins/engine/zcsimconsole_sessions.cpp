@@ -377,12 +377,13 @@ void ZCSimConsole::PersistState()
     for (int type : m_KeptSettings)
         if (const tqMixerNS::ZSMixerParam* stored = m_Params.Find(type, ""))
             settings[type] = SettingValueOf(*stored);
-    // Written at every routing change, by the writer from a copy taken here: a large session is
-    // rendered and written without the engine lock.
-    ZSSimSessionFile state;
+    // Written at every routing change, by the writer from what is taken here: the controls as the
+    // store's snapshot, so that a large session is copied, rendered and written without the engine
+    // lock.
+    ZSSimStateCapture state;
     if (!m_Sessions.CaptureState(m_Controls, m_Assignments, m_LoadOption, settings, state))
         return;
-    CaptureTopBarState(state.m_State);
+    CaptureTopBarState(state.m_File.m_State);
     const std::string path = m_Sessions.StatePath();
     m_StateWriter.Save("current state", [path, state = std::move(state)](std::string& error) {
         return ZCSimSessions::WriteStateFile(path, state, error);
