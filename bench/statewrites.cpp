@@ -1,8 +1,10 @@
 // The current state written within seconds of a live mix's changes, and what that costs the window:
 // a fader on the largest console the program takes (a session of 511 tracks of 256 controls) moves
-// without pause while the window reads the console, with the writes after control changes on and off. The longest move and
-// the longest read are how long the console held the window; with the writes on, the console's lock
-// is held for the state's copy each interval as well, and that copy must not show.
+// without pause while the window reads the console, with the writes after control changes on and
+// off. The longest move and the longest read are how long the console held the window. With the
+// writes on, each interval the console's lock is also held while the state is taken (its controls
+// as a snapshot of the control store, one pointer per track), and the writer copies and renders
+// that snapshot on a core of its own; the aim is the same longest wait on as off.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -117,9 +119,10 @@ void BM_FaderWithoutStateWrites(benchmark::State& state)
 {
     FaderMoves(state, false);
 }
-// What one copy of the state holds the console's lock for: the start-up option set by the window,
-// which the console answers once it has copied the state for its write under the lock (the copy a
-// change's write takes, and the set's own little work).
+// What taking the state for a write holds the console's lock for: the start-up option set by the
+// window, which the console answers once it has taken the state for its write under the lock (what
+// a change's write takes, the snapshot of the controls and the rest of the state, and the set's own
+// little work); the writer's copy and rendering of the snapshot are not in it.
 void BM_StateCopyUnderTheLock(benchmark::State& state)
 {
     g_pApi->SetStateWriteInterval(std::chrono::milliseconds(-1));

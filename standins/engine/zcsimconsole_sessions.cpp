@@ -410,14 +410,15 @@ void ZCSimConsole::PersistState()
     for (int type : m_KeptSettings)
         if (const tqMixerNS::ZSMixerParam* stored = m_Params.Find(type, ""))
             settings[type] = SettingValueOf(*stored);
-    // Written at every routing change, by the writer from a copy taken here: a large session is
-    // rendered and written without the engine lock.
-    ZSSimSessionFile state;
+    // Written at every routing change, by the writer from what is taken here: the controls as the
+    // store's snapshot, so that a large session is copied, rendered and written without the engine
+    // lock.
+    ZSSimStateCapture state;
     if (!m_Sessions.CaptureState(m_Controls, m_Assignments, m_LoadOption, settings, state))
         return;
-    CaptureTopBarState(state.m_State);
+    CaptureTopBarState(state.m_File.m_State);
     const std::string path = m_Sessions.StatePath();
-    const ZSKeptState kept{true, state.m_State.m_Session, state.m_State.m_bDirty, ChosenStartOption()};
+    const ZSKeptState kept{true, state.m_File.m_State.m_Session, state.m_File.m_State.m_bDirty, ChosenStartOption()};
     m_StateWriter.Save("current state", [this, path, kept, state = std::move(state)](std::string& error) {
         const int written = ZCSimSessions::WriteStateFile(path, state, error);
         if (written == 0)

@@ -43,11 +43,17 @@ public:
     // How long the program's end waits for what is queued and being written (TryAgainNow): a scene
     // of the largest session takes a few seconds on a slow disk.
     static constexpr std::chrono::milliseconds kTryAgainBound{60000};
-    // How long after the end of a file's write a marked change of it is copied again (SaveSoon):
-    // the console's largest kept state (some 131,000 controls) is copied under its lock in a few
-    // milliseconds (bench_statewrites), so a copy every two seconds after the last write ended keeps
-    // the disk within seconds of a live mix, never writes more often than a write takes, and costs
-    // the window's reads nothing they would notice.
+    // How long after the end of a file's write a marked change of it is taken again (SaveSoon): a
+    // state taken every two seconds after the last write ended keeps the disk within seconds of a
+    // live mix and never writes more often than a write takes. The console's largest kept state
+    // (some 131,000 controls) is taken under its lock as a snapshot of its control store, one
+    // pointer per track, and copied and rendered by the writer without the lock. bench_statewrites
+    // measures, on that state, how long the taking holds the lock (BM_StateCopyUnderTheLock,
+    // well under a millisecond) and the longest wait of a fader moved without pause and of the
+    // window's reads beside it with these writes on and off: on the means of four runs the wait
+    // with them on was 6 % over the wait with them off, less than the wait off varies from one run
+    // to the next (bench/README.md gives the figures and the machine's load with each). The
+    // writer's own copy and rendering, on another core, it does not time.
     static constexpr std::chrono::milliseconds kSoonInterval{2000};
 
     explicit ZCSimFileWriter(std::chrono::milliseconds tryAgainBound = kTryAgainBound) : m_TryAgainBound(tryAgainBound)

@@ -1674,19 +1674,42 @@ bool ZCSimSessions::IsKeptSetting(int type)
     }
 }
 
+ZSSimSessionFile ZSSimStateCapture::File() const
+{
+    ZSSimSessionFile file = m_File;
+    const ZCSimControlStore::ZCRange controls = m_Controls.All();
+    file.m_Controls.reserve(controls.size());
+    for (const auto& entry : controls)
+        if (ZCSimControlStore::Keeps(entry.first))
+            file.m_Controls.emplace_back(entry.first, entry.second);
+    return file;
+}
+
 bool ZCSimSessions::CaptureState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
-                                 const std::map<int, double>& settings, ZSSimSessionFile& state) const
+                                 const std::map<int, double>& settings, ZSSimStateCapture& state) const
 {
     if (m_Root.empty() || m_bNoStateFile)
         return false;
-    state = Capture(controls, routing);
-    state.m_Note = m_Note;
-    state.m_State.m_bPresent = true;
-    state.m_State.m_Session = m_Current;
-    state.m_State.m_bDirty = m_bDirty;
-    state.m_State.m_LoadOption = loadOption;
-    state.m_State.m_Settings = settings;
+    // Under the engine lock: the controls are the store's snapshot, a pointer per track, and their
+    // copy into the file is the writer's, without the lock.
+    state.m_Controls = controls.Snapshot();
+    ZSSimSessionFile& file = state.m_File;
+    file = ZSSimSessionFile();
+    file.m_Inputs = m_Inputs;
+    file.m_bHasRouting = true;
+    file.m_Routing = routing.All();
+    file.m_Note = m_Note;
+    file.m_State.m_bPresent = true;
+    file.m_State.m_Session = m_Current;
+    file.m_State.m_bDirty = m_bDirty;
+    file.m_State.m_LoadOption = loadOption;
+    file.m_State.m_Settings = settings;
     return true;
+}
+
+int ZCSimSessions::WriteStateFile(const std::string& path, const ZSSimStateCapture& state, std::string& error)
+{
+    return WriteStateFile(path, state.File(), error);
 }
 
 int ZCSimSessions::WriteStateFile(const std::string& path, const ZSSimSessionFile& state, std::string& error)

@@ -68,6 +68,17 @@ struct ZSSimSessionFile
     } m_State;
 };
 
+// The current state as the console hands it to its writer: the controls as the store's snapshot,
+// which the engine lock is held for one pointer per track to take, and the rest of the file as it
+// holds it (its m_Controls empty). The writer puts the controls in the file (File) without the lock.
+struct ZSSimStateCapture
+{
+    ZCSimControlStore::ZCSnapshot m_Controls;
+    ZSSimSessionFile m_File;
+
+    ZSSimSessionFile File() const;
+};
+
 // What a session operation asks the console to send once it has let go of its state.
 struct ZSSimSessionEffects
 {
@@ -301,10 +312,12 @@ public:
     static bool IsKeptSetting(int type);
     // The current-state file: the console's controls and routing, the current session and its
     // dirty state, the start-up option (0 leaves it out) and the kept settings the user set.
-    // CaptureState takes what it holds (false when this run keeps no state file); WriteStateFile
-    // writes it whole and atomically, on any thread: 0, or -1006 with what failed and why in error.
+    // CaptureState takes what it holds (false when this run keeps no state file), the controls as
+    // a snapshot of the store; WriteStateFile writes it whole and atomically, on any thread: 0, or
+    // -1006 with what failed and why in error.
     bool CaptureState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
-                      const std::map<int, double>& settings, ZSSimSessionFile& state) const;
+                      const std::map<int, double>& settings, ZSSimStateCapture& state) const;
+    static int WriteStateFile(const std::string& path, const ZSSimStateCapture& state, std::string& error);
     static int WriteStateFile(const std::string& path, const ZSSimSessionFile& state, std::string& error);
     // The state file as the last run left it: 0; -1002 when there is none (or no sessions root);
     // -1 when it cannot be used (not a regular file, too large, damaged, without its state map),

@@ -185,7 +185,7 @@ TEST_F(SimFileBoundsTest, TheLargestSessionTheConsoleHoldsIsSavedAndReadsBack)
 
     // The current state holds the same and a few lines more: it is within the same bound, which its
     // reader shares with the session's.
-    ZSSimSessionFile state;
+    ZSSimStateCapture state;
     ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
     ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
     ASSERT_EQ(stat(m_Sessions.StatePath().c_str(), &st), 0);
@@ -313,7 +313,7 @@ TEST_P(SimFileBoundsAtTheBound, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAn
     EXPECT_EQ(ZCSimSessions::WriteNote(note), 0) << note.m_Reason;
     m_Sessions.EndNote(note, result);
 
-    ZSSimSessionFile state;
+    ZSSimStateCapture state;
     ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
     ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
     ZSSimSessionFile back;
@@ -359,7 +359,7 @@ TEST_F(SimFileBoundsTest, AWriteOverItsReadersBoundIsRefusedBeforeAnythingIsWrit
     EXPECT_EQ(m_Sessions.CurrentPath(), "");
 
     std::string error;
-    ZSSimSessionFile state;
+    ZSSimStateCapture state;
     ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
     EXPECT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), ZCSimSessions::kTooLarge);
     EXPECT_EQ(error.rfind("cannot write " + m_Sessions.StatePath() + ": the session file would take ", 0), 0u) << error;
@@ -590,7 +590,7 @@ TEST_F(SimFileBoundsTest, ASessionWithinTheWrittenBoundButPastTheKeptOneIsNotWri
         << answered;
     struct stat st;
     EXPECT_NE(stat(path.c_str(), &st), 0) << "a session was written that would not open";
-    ZSSimSessionFile state;
+    ZSSimStateCapture state;
     ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
     std::string error;
     EXPECT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), ZCSimSessions::kTooLarge);

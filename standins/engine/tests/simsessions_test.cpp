@@ -85,7 +85,7 @@ protected:
     int WriteState(int loadOption, std::string& error)
     {
         error.clear();
-        ZSSimSessionFile state;
+        ZSSimStateCapture state;
         if (!m_Sessions.CaptureState(m_Controls, m_Routing, loadOption, {}, state))
             return 0;
         return ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error);
@@ -614,6 +614,53 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
     EXPECT_NE(damage.find("state.session_bytes: not an even count of hex digits"), std::string::npos) << damage;
 }
 
+// The state is written as the console held it when it was captured under the lock, whatever the
+// controls did before the writer came to it: a change to a captured track, to another, a new
+// track, an erase and a clear are not in it (its controls are the store's snapshot).
+TEST_F(SimSessionsTest, TheCurrentStateIsWrittenAsItWasCaptured)
+{
+    using ZTKey = ZCSimControlStore::ZTKey;
+    const std::vector<ZTKey> keys = {
+        {0, 0, 8, -1, -1, -1}, {0, 0, 7, 0, -1, 0}, {0, 3, 7, 0, -1, 0}, {12, 0, -1, -1, -1, -1}};
+    const std::vector<std::pair<const char*, std::function<void(ZCSimControlStore&)>>> changes = {
+        {"a captured track changed",
+         [&](ZCSimControlStore& c) {
+             c.Put(keys[1], {0.875, "moved"});
+         }},
+        {"another track changed",
+         [&](ZCSimControlStore& c) {
+             c.Put(keys[2], {0.125, ""});
+         }},
+        {"a new track",
+         [](ZCSimControlStore& c) {
+             c.Put({0, 9, 7, 0, -1, 0}, {1.0, ""});
+         }},
+        {"an erase", [&](ZCSimControlStore& c) { c.Erase(keys[0]); }},
+        {"a clear", [](ZCSimControlStore& c) { c.Clear(); }},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.first);
+        m_Controls.Clear();
+        std::vector<std::pair<ZTKey, ZCSimControlStore::ZSEntry>> captured;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+        {
+            m_Controls.Put(keys[i], {0.5 + static_cast<double>(i), "Input " + std::to_string(i)});
+            captured.emplace_back(keys[i], *m_Controls.Find(keys[i]));
+        }
+        std::sort(captured.begin(), captured.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        ZSSimStateCapture state;
+        ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartLastState, {}, state));
+        change.second(m_Controls);
+        std::string error;
+        ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
+        ZSSimSessionFile read;
+        std::string damage;
+        ASSERT_EQ(m_Sessions.ReadState(read, damage), 0) << damage;
+        EXPECT_EQ(read.m_Controls, captured);
+    }
+}
+
 // What the top bar showed goes with the current state and comes back from it as it was: the current
 // channel, the scenes' changed mark and each channel's preset, a name of characters the writer
 // escapes byte for byte. The most the console keeps of them fits beside the largest session, and
@@ -623,8 +670,9 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsWhatTheTopBarShowed)
 {
     using ZTKept = ZSSimSessionFile::ZSState::ZSChannelPreset;
     SetControl(0.5);
-    ZSSimSessionFile written;
-    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartLastState, {}, written));
+    ZSSimStateCapture captured;
+    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartLastState, {}, captured));
+    ZSSimSessionFile written = captured.File();
     written.m_State.m_ChannelType = 0;
     written.m_State.m_ChannelIndex = 3;
     written.m_State.m_bSceneDirty = true;
