@@ -17,37 +17,19 @@
 #include "zcrx_app.h"
 #include "zsmixerparam.h"
 
-class ZCCountingLink final : public ZIEngineLink
+class ZCCountingLink final : public ZCForwardingEngineLink
 {
 public:
-    explicit ZCCountingLink(ZCRx_App& rx) : m_Link(rx) {}
+    // The base takes only the reference of m_Link, which is made right after it.
+    explicit ZCCountingLink(ZCRx_App& rx) : ZCForwardingEngineLink(m_Link), m_Link(rx) {}
 
-    bool IsConnected() const override { return true; }
     int Get(tqMixerNS::ZSMixerBasicStruct* record) override
     {
         ++m_Reads;
         if (record->m_Kind == tqMixerNS::eMixerStructKind_Param)
             ++m_ReadsByType[static_cast<tqMixerNS::ZSMixerParam*>(record)->m_Type];
-        return m_Link.Get(record);
+        return ZCForwardingEngineLink::Get(record);
     }
-    int Set(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Link.Set(record); }
-    int SendSurfaceEvent(ZSSurfaceEvent* event) override { return m_Link.SendSurfaceEvent(event); }
-    int SendSurfaceEventAsync(ZSSurfaceEvent* event) override { return m_Link.SendSurfaceEventAsync(event); }
-    int SendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
-    {
-        return m_Link.SendInterMapSurfaceCommand(command);
-    }
-    int OverviewSectionViewModeWasChanged(int section, const ZSSurfaceViewID& view) override
-    {
-        return m_Link.OverviewSectionViewModeWasChanged(section, view);
-    }
-    int IOViewModeWasChanged(int mode) override { return m_Link.IOViewModeWasChanged(mode); }
-    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override
-    {
-        return m_Link.SetCurrentMatrixViewAssignmentsInfo(info);
-    }
-    int LoadConfigByType(unsigned short type) override { return m_Link.LoadConfigByType(type); }
-    ZCAppLogic& Logic() override { return m_Link.Logic(); }
 
     long long m_Reads = 0;
     std::map<int, long long> m_ReadsByType;  // parameter reads by type id

@@ -67,6 +67,41 @@ private:
     ZCRx_App& m_Rx;
 };
 
+// A link that passes every call on to another: a test or a benchmark that watches a call or answers
+// one itself overrides only that call. `next` outlives it (a member of the derived link may be it:
+// only its reference is taken here).
+class ZCForwardingEngineLink : public ZIEngineLink
+{
+public:
+    explicit ZCForwardingEngineLink(ZIEngineLink& next) : m_Next(next) {}
+    ZCForwardingEngineLink(const ZCForwardingEngineLink&) = delete;
+    ZCForwardingEngineLink& operator=(const ZCForwardingEngineLink&) = delete;
+
+    bool IsConnected() const override { return m_Next.IsConnected(); }
+    int Get(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Next.Get(record); }
+    int Set(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Next.Set(record); }
+    int SendSurfaceEvent(ZSSurfaceEvent* event) override { return m_Next.SendSurfaceEvent(event); }
+    int SendSurfaceEventAsync(ZSSurfaceEvent* event) override { return m_Next.SendSurfaceEventAsync(event); }
+    int SendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
+    {
+        return m_Next.SendInterMapSurfaceCommand(command);
+    }
+    int OverviewSectionViewModeWasChanged(int section, const ZSSurfaceViewID& view) override
+    {
+        return m_Next.OverviewSectionViewModeWasChanged(section, view);
+    }
+    int IOViewModeWasChanged(int mode) override { return m_Next.IOViewModeWasChanged(mode); }
+    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override
+    {
+        return m_Next.SetCurrentMatrixViewAssignmentsInfo(info);
+    }
+    int LoadConfigByType(unsigned short type) override { return m_Next.LoadConfigByType(type); }
+    ZCAppLogic& Logic() override { return m_Next.Logic(); }
+
+private:
+    ZIEngineLink& m_Next;
+};
+
 // The link of a window without an engine (a test host, a benchmark, the time before start-up).
 class ZCNoEngineLink final : public ZIEngineLink
 {

@@ -369,45 +369,25 @@ TEST_F(MainWndUnsavedState, AStateTheConsoleCannotSaveIsAskedAboutAtTheCloseUnti
 
 // The console's own engine link, but its answer to the end's "write what is unsaved" is a list longer
 // than the command's text holds: the answer names the first files whole and counts them all.
-class ZCLongUnsavedListLink final : public ZIEngineLink
+class ZCLongUnsavedListLink final : public ZCForwardingEngineLink
 {
 public:
     ZCLongUnsavedListLink(ZIEngineLink& real, std::vector<tqMixerNS::ZSUnsavedFile> files)
-        : m_Real(real),
+        : ZCForwardingEngineLink(real),
           m_Files(std::move(files))
     {}
-    bool IsConnected() const override { return m_Real.IsConnected(); }
-    int Get(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Real.Get(record); }
     int Set(tqMixerNS::ZSMixerBasicStruct* record) override
     {
         auto* command = static_cast<tqMixerNS::ZSMixerCommand*>(record);
         if (record->m_Kind != tqMixerNS::eMixerStructKind_Command ||
             command->m_CommandType != tqMixerNS::eMixerCommandType_WriteUnsavedState ||
             command->m_Arg1 != tqMixerNS::eUnsavedStateWriteNow)
-            return m_Real.Set(record);
+            return ZCForwardingEngineLink::Set(record);
         tqMixerNS::SetUnsavedAnswer(*command, m_Files);
         return 0;
     }
-    int SendSurfaceEvent(ZSSurfaceEvent* event) override { return m_Real.SendSurfaceEvent(event); }
-    int SendSurfaceEventAsync(ZSSurfaceEvent* event) override { return m_Real.SendSurfaceEventAsync(event); }
-    int SendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
-    {
-        return m_Real.SendInterMapSurfaceCommand(command);
-    }
-    int OverviewSectionViewModeWasChanged(int section, const ZSSurfaceViewID& view) override
-    {
-        return m_Real.OverviewSectionViewModeWasChanged(section, view);
-    }
-    int IOViewModeWasChanged(int mode) override { return m_Real.IOViewModeWasChanged(mode); }
-    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override
-    {
-        return m_Real.SetCurrentMatrixViewAssignmentsInfo(info);
-    }
-    int LoadConfigByType(unsigned short type) override { return m_Real.LoadConfigByType(type); }
-    ZCAppLogic& Logic() override { return m_Real.Logic(); }
 
 private:
-    ZIEngineLink& m_Real;
     std::vector<tqMixerNS::ZSUnsavedFile> m_Files;
 };
 

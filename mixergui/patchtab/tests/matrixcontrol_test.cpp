@@ -111,6 +111,13 @@ protected:
     {
         return QTest::qWaitFor([&] { return Model().CallbacksDelivered() >= delivered; }, 2000);
     }
+    // The cell editor a double click at `at` on the grid opens; null when none opens.
+    QLineEdit* OpenCellEditor(const QPoint& at)
+    {
+        QWidget* viewport = Widget()->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        return viewport->findChild<QLineEdit*>("MatrixCellEditor");
+    }
 
     QFrame frame;
     ZCRecordingManager manager;
@@ -288,8 +295,7 @@ TEST_F(MatrixControlTest, TheCellEditorRefusesATextLongerThanTheRecordAndSaysWhy
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
-        auto* editor = viewport->findChild<QLineEdit*>("MatrixCellEditor");
+        QLineEdit* editor = OpenCellEditor(name);
         ASSERT_NE(nullptr, editor);
         const int posted = Model().CallbacksPosted();
         editor->setText(c.typed);
@@ -345,8 +351,7 @@ TEST_F(MatrixControlTest, TheCellEditorHoldsATypedNameToWhatARenameCarries)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
-        auto* editor = viewport->findChild<QLineEdit*>("MatrixCellEditor");
+        QLineEdit* editor = OpenCellEditor(name);
         ASSERT_NE(nullptr, editor);
         const int posted = Model().CallbacksPosted();
         QTest::keyClicks(editor, QString(c.letters, QChar('n')));
