@@ -297,8 +297,9 @@ private:
     int StartOption() const;
     void PersistState();
     // The current state changed (OnStateChanged): it is written again within seconds (by the state
-    // writer, which copies it under the engine lock once its last write is a while behind it), so a
-    // crash in a live mix loses seconds of it, never every change since the last routing change.
+    // writer, which takes it under the engine lock, the controls as the store's snapshot, once its
+    // last write is a while behind it, and renders it without the lock), so a crash in a live mix
+    // loses seconds of it, never every change since the last routing change.
     void PersistSoon();
     // What the top bar showed, kept with the current state and shown again by a start from it: the
     // current channel, the scenes' changed mark and each channel's preset with its mark (presets

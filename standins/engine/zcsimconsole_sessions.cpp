@@ -434,7 +434,7 @@ void ZCSimConsole::PersistSoon()
 {
     if (!m_bRunning || !m_bStartChosen || m_StateWriteInterval.count() < 0)
         return;
-    // The copy is taken on the writer's thread under the engine lock; a stop or a new run before
+    // The state is taken on the writer's thread under the engine lock; a stop or a new run before
     // then finds the console not running, or hands its state over itself.
     m_bStateSoonMarked = true;
     m_StateWriter.SaveSoon("current state", [this] {
