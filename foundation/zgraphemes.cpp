@@ -110,24 +110,13 @@ std::size_t Utf8TerminatedCutLength(const char* text, std::size_t maxBytes, std:
 {
     if (text == nullptr)
         return 0;
-    // A text that ends within the room is kept whole, without reading it character by character.
+    // A text that ends within the room is kept whole, without reading it character by character
+    // (CutLength answers its length).
     const std::size_t length = strnlen(text, maxBytes < bound ? maxBytes + 1 : bound);
-    if (length <= maxBytes)
-        return length;
-    // The text runs past the room. As CutLength: no rule of the cluster looks past the code point
-    // it decides on, so the code point that holds byte maxBytes is the last one read, and the read
-    // of its bytes stops at the bound or at a terminator (a NUL is no continuation byte).
-    ZCGraphemeBoundaries boundaries;
-    std::size_t at = 0;
-    std::size_t cut = 0;
-    while (at <= maxBytes)
-    {
-        const ZSUtfChar c = Utf8Next(text + at, bound - at);
-        if (boundaries.StartsWith(c.m_Char, c.m_bValid))
-            cut = at;
-        at += c.m_Units;
-    }
-    return cut;
+    // When the text runs past the room: no rule of the cluster looks past the code point it decides on,
+    // so the code point that holds byte maxBytes is the last one read; its bytes are read up to the
+    // bound (a terminator stops them: a NUL is no continuation byte), not only to maxBytes + 1.
+    return CutLength(length, maxBytes, [text, bound](std::size_t at) { return Utf8Next(text + at, bound - at); });
 }
 
 std::size_t Utf16CutLength(const char16_t* text, std::size_t size, std::size_t maxUnits)
