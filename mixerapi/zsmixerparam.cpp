@@ -213,11 +213,16 @@ void CopyMixerParamBytes(ZSMixerParam* record, const void* bytes, std::size_t co
 
 void CopyTextField(char* field, std::size_t width, const char* text) noexcept
 {
+    CopyTextField(field, width, text, kUtf8NoBound);
+}
+
+void CopyTextField(char* field, std::size_t width, const char* text, std::size_t textBound) noexcept
+{
     if (width == 0)
         return;
     // A UTF-8 text too long for the field is cut before the character that would not fit whole; the
     // cut reads the text to the end of that character, past the field's width when it goes on.
-    const std::size_t n = Utf8TerminatedCutLength(text, width - 1);
+    const std::size_t n = Utf8TerminatedCutLength(text, width - 1, textBound);
     if (n != 0)
         std::memcpy(field, text, n);
     std::memset(field + n, 0, width - n);

@@ -115,6 +115,9 @@ void CopyMixerParamBytes(ZSMixerParam* record, const void* bytes, std::size_t co
 // Copies a text into a char field of `width` bytes: at most width - 1 characters, always
 // terminated, the rest of the field zeroed. A null text empties the field.
 void CopyTextField(char* field, std::size_t width, const char* text) noexcept;
+// The same for a text that ends at its terminator or after textBound bytes, whichever comes first:
+// another record's field, which may be full without a terminator, is read no further than its width.
+void CopyTextField(char* field, std::size_t width, const char* text, std::size_t textBound) noexcept;
 
 // Reads a char field of `width` bytes that may lack a terminator when full.
 std::size_t TextFieldLength(const char* field, std::size_t width) noexcept;

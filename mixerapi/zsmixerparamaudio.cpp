@@ -2,7 +2,6 @@
 #include "zsmixerparamaudio.h"
 
 #include <cstdio>
-#include <string>
 
 namespace tqMixerNS {
 
@@ -58,7 +57,7 @@ ZSBufferModeEntry::ZSBufferModeEntry(const ZSBufferModeEntry& other)
       m_Blocks(other.m_Blocks),
       m_Extra(other.m_Extra)
 {
-    CopyTextField(m_Name, kNameSize, std::string(other.m_Name, TextFieldLength(other.m_Name, kNameSize)).c_str());
+    CopyTextField(m_Name, kNameSize, other.m_Name, kNameSize);
 }
 
 ZSBufferModeEntry& ZSBufferModeEntry::operator=(const ZSBufferModeEntry& other)
@@ -70,7 +69,7 @@ ZSBufferModeEntry& ZSBufferModeEntry::operator=(const ZSBufferModeEntry& other)
         m_Factor = other.m_Factor;
         m_Blocks = other.m_Blocks;
         m_Extra = other.m_Extra;
-        CopyTextField(m_Name, kNameSize, std::string(other.m_Name, TextFieldLength(other.m_Name, kNameSize)).c_str());
+        CopyTextField(m_Name, kNameSize, other.m_Name, kNameSize);
     }
     return *this;
 }

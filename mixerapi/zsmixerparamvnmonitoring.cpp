@@ -1,8 +1,6 @@
 // Server and device readings: constructors and the bounded text copy of the buffering blocks.
 #include "zsmixerparamvnmonitoring.h"
 
-#include <string>
-
 namespace tqMixerNS {
 
 ZSMixerParamCPUUsage::ZSMixerParamCPUUsage() : ZSMixerParam(eMixerParamType_SysInvCPUUsage) {}
@@ -30,7 +28,7 @@ ZSVNBufferingBlock::ZSVNBufferingBlock(const ZSVNBufferingBlock& other)
       m_Value2(other.m_Value2),
       m_Value3(other.m_Value3)
 {
-    CopyTextField(m_Text, kTextSize, std::string(other.m_Text, TextFieldLength(other.m_Text, kTextSize)).c_str());
+    CopyTextField(m_Text, kTextSize, other.m_Text, kTextSize);
 }
 
 ZSVNBufferingBlock& ZSVNBufferingBlock::operator=(const ZSVNBufferingBlock& other)
@@ -40,7 +38,7 @@ ZSVNBufferingBlock& ZSVNBufferingBlock::operator=(const ZSVNBufferingBlock& othe
         m_Value = other.m_Value;
         m_Value2 = other.m_Value2;
         m_Value3 = other.m_Value3;
-        CopyTextField(m_Text, kTextSize, std::string(other.m_Text, TextFieldLength(other.m_Text, kTextSize)).c_str());
+        CopyTextField(m_Text, kTextSize, other.m_Text, kTextSize);
     }
     return *this;
 }
