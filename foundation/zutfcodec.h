@@ -104,6 +104,12 @@ inline bool Utf8IsValid(const std::string& text)
     return Utf8IsValid(text.data(), text.size());
 }
 
+// How many UTF-8 bytes a scalar value takes.
+constexpr std::size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 // Appends the UTF-8 bytes of a scalar value (the caller has refused or replaced anything else).
 inline void Utf8Append(std::string& out, char32_t c)
 {

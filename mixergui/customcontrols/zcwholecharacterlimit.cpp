@@ -6,11 +6,6 @@
 
 namespace {
 
-std::size_t Utf8Bytes(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
 // The UTF-8 bytes of units [from, to) of the text (a lone surrogate as U+FFFD, as QStringToUtf8).
 std::size_t Utf8Size(const char16_t* text, int from, int to)
 {
@@ -18,7 +13,7 @@ std::size_t Utf8Size(const char16_t* text, int from, int to)
     for (int at = from; at < to;)
     {
         const ZSUtfChar c = Utf16Next(text + at, static_cast<std::size_t>(to - at));
-        bytes += Utf8Bytes(c.m_Char);
+        bytes += Utf8Length(c.m_Char);
         at += static_cast<int>(c.m_Units);
     }
     return bytes;
@@ -49,7 +44,7 @@ int LongestFit(const char16_t* text, int size, int start, int end, int afterUnit
                 return cut;
             cut = at;
         }
-        bytes += Utf8Bytes(c.m_Char);
+        bytes += Utf8Length(c.m_Char);
         at += static_cast<int>(c.m_Units);
     }
     return fits(at, bytes) ? end : cut;
