@@ -1339,15 +1339,30 @@ std::string ZCSimSessions::CurrentNote() const
     return read == 0 && file ? file->m_Note : m_Note;
 }
 
-ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const
+namespace {
+// Puts the controls a file may hold into it, in key order.
+void AddKeptControls(ZSSimSessionFile& file, const ZCSimControlStore::ZCRange& controls)
+{
+    file.m_Controls.reserve(file.m_Controls.size() + controls.size());
+    for (const auto& entry : controls)
+        if (ZCSimControlStore::Keeps(entry.first))
+            file.m_Controls.emplace_back(entry.first, entry.second);
+}
+}  // namespace
+
+ZSSimSessionFile ZCSimSessions::CaptureRouting(const ZCSimAssignments& routing) const
 {
     ZSSimSessionFile file;
     file.m_Inputs = m_Inputs;
-    for (const auto& entry : controls.Entries())
-        if (ZCSimControlStore::Keeps(entry.first))
-            file.m_Controls.emplace_back(entry.first, entry.second);
     file.m_bHasRouting = true;
     file.m_Routing = routing.All();
+    return file;
+}
+
+ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const
+{
+    ZSSimSessionFile file = CaptureRouting(routing);
+    AddKeptControls(file, controls.Entries());
     return file;
 }
 
@@ -1677,11 +1692,7 @@ bool ZCSimSessions::IsKeptSetting(int type)
 ZSSimSessionFile ZSSimStateCapture::File() const
 {
     ZSSimSessionFile file = m_File;
-    const ZCSimControlStore::ZCRange controls = m_Controls.All();
-    file.m_Controls.reserve(controls.size());
-    for (const auto& entry : controls)
-        if (ZCSimControlStore::Keeps(entry.first))
-            file.m_Controls.emplace_back(entry.first, entry.second);
+    AddKeptControls(file, m_Controls.All());
     return file;
 }
 
@@ -1694,10 +1705,7 @@ bool ZCSimSessions::CaptureState(const ZCSimControlStore& controls, const ZCSimA
     // copy into the file is the writer's, without the lock.
     state.m_Controls = controls.Snapshot();
     ZSSimSessionFile& file = state.m_File;
-    file = ZSSimSessionFile();
-    file.m_Inputs = m_Inputs;
-    file.m_bHasRouting = true;
-    file.m_Routing = routing.All();
+    file = CaptureRouting(routing);
     file.m_Note = m_Note;
     file.m_State.m_bPresent = true;
     file.m_State.m_Session = m_Current;

@@ -347,6 +347,8 @@ public:
 private:
     // The file that holds the state (the note aside, which Save adds).
     ZSSimSessionFile Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const;
+    // The same without its controls: the inputs and the routing.
+    ZSSimSessionFile CaptureRouting(const ZCSimAssignments& routing) const;
     // The note a save writes: the current session's, read from its file when it is there.
     std::string CurrentNote() const;
     int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls, ZCSimAssignments& routing,
