@@ -41,7 +41,7 @@ bool IsMany(const std::string& what)
     return false;
 }
 
-// The paragraph of the next start's note on the session a signal ended the run with.
+// How the note names the session at path ("" untitled).
 std::string SessionName(const std::string& path)
 {
     if (path.empty())
@@ -53,6 +53,7 @@ std::string SessionName(const std::string& path)
     return "the session \"" + leaf + "\" (" + path + ")";
 }
 
+// The paragraph of the next start's note on the session a signal ended the run with.
 std::string SessionNoteText(const ZSSimEndSession& session)
 {
     const std::string name = SessionName(session.m_Path);

@@ -355,10 +355,10 @@ void ZCTypeface::Shape(ZCCanvas* canvas, ZTFace face, double& pen, int y, const 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    // Positions are in 26.6 pixels of the face's size (its strike's, for a font of bitmaps).
+    const double unit = scale / 64.0;
     for (unsigned g = 0; g < count; ++g)
     {
-        // Positions are in 26.6 pixels of the face's size (its strike's, for a font of bitmaps).
-        const double unit = scale / 64.0;
         if (canvas != nullptr && FT_Load_Glyph(face, infos[g].codepoint, flags | FT_LOAD_RENDER) == 0)
             DrawBitmap(*canvas, face->glyph, static_cast<int>(std::lround(pen + positions[g].x_offset * unit)),
                        y - static_cast<int>(std::lround(positions[g].y_offset * unit)), scale, colour);

@@ -706,7 +706,9 @@ TEST_F(SimScenesE2E, ThePluginUpdateRequestIsKeptInNoSceneAndNoRecallSendsIt)
         m_Client.Clear();
         ASSERT_EQ(Command(eMixerCommandType_RecallScene, scene), 0);
         if (scene != 0)
+        {
             EXPECT_EQ(ControlValue(kInputMute), 1.0) << "the scene's snapshot file was not read";
+        }
         EXPECT_EQ(sentRequests(), 0) << "a recall from a snapshot file sent the plug-in update request";
         EXPECT_FALSE(m_pApi->StoredControl(request, value));
     }
