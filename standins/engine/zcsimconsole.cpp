@@ -52,10 +52,24 @@ std::string StringEventText(const ZSSurfaceEvent& event)
     return named != nullptr ? std::string(named->m_Text, strnlen(named->m_Text, sizeof named->m_Text)) : std::string();
 }
 
+// The store's key of a control; a strip's width read without its control number is the width.
 ZCSimControlStore::ZTKey ControlKey(const ZSMixerControl& c)
 {
     const ZSControlID& r = c.m_ControlRef;
+    bool input = false;
+    if (ZCSimRouting::IsWidthControl(c, input))
+        return ZCSimRouting::WidthKey(r.m_TrackType, r.m_TrackIndex, input);
     return {r.m_TrackType, r.m_TrackIndex, r.m_Section, r.m_Element, r.m_SubElement, r.m_Param};
+}
+
+// What the store keeps of a control the program set: its value, its text, and a width's layout.
+ZCSimControlStore::ZSEntry EntryOf(const ZSMixerControl& c)
+{
+    ZCSimControlStore::ZSEntry entry;
+    entry.m_Value = c.m_Value;
+    entry.m_Text.assign(c.m_Text, tqMixerNS::TextFieldLength(c.m_Text, sizeof c.m_Text));
+    entry.m_Stem = ZCSimRouting::SentStem(c);
+    return entry;
 }
 
 }  // namespace
@@ -137,14 +151,13 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Params.Clear();
     m_Controls.Clear();
     m_Assignments.Clear();
-    m_Routing.Clear();
     m_Patch.Clear();
     SeedUserKeys(fixture);
     m_TopBar.Reset();
     m_Plugins.Reset();
     m_Overview.Reset();
     m_CustomLayerShown.fill(false);
-    m_ConfigIndex = fixture.m_ConfigIndex;
+    m_Sessions.SetInputs(InputsOf(fixture.m_ConfigIndex));  // until a start takes back the kept one
     m_SRMode = -1;
     SeedScenes(fixture);
     m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
@@ -444,7 +457,7 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         daw.m_DeviceID = "";
         daw.m_AssignValue = daw.m_PositionA = daw.m_PositionB = -1;
     }
-    else if (ZCSimPatch::AnswerTrackCount(*record, InputsOf(m_ConfigIndex)))
+    else if (ZCSimPatch::AnswerTrackCount(*record, Inputs()))
         ;                                   // the track counts of the mixer configuration
     else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's
         result = m_Devices.Get(*record);
@@ -455,7 +468,7 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
     else if (!m_TopBar.GetParam(*record, result))
         result = kNotModelled;
     if (result == 0)
-        ZCSimPatch::CompleteMixerConfig(*record, InputsOf(m_ConfigIndex));
+        ZCSimPatch::CompleteMixerConfig(*record, Inputs());
     Record(ZSSimCall::eGet, type, result, record, sizeof(ZSMixerParam));
     return result;
 }
@@ -530,8 +543,6 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
 
 bool ZCSimConsole::ReadControl(ZSMixerControl& control) const
 {
-    if (m_Routing.Read(control))
-        return true;  // a strip's width and stem
     if (control.m_ValueSelector == kDefaultValue && m_TopBar.GetControl(control))
         return true;  // a track's default colour, whatever it was given since
     if (ZCSimTopBar::IsCurrentChannelControl(control) && m_TopBar.GetControl(control))
@@ -540,6 +551,7 @@ bool ZCSimConsole::ReadControl(ZSMixerControl& control) const
     {
         control.m_Value = entry->m_Value;
         tqMixerNS::CopyTextField(control.m_Text, sizeof control.m_Text, entry->m_Text.c_str());
+        ZCSimRouting::FillStem(control, *entry);  // a strip's width answers its layout with it
         return true;
     }
     if (ZCSimUserKeys::IsKeyControl(ControlKey(control)))
@@ -549,7 +561,7 @@ bool ZCSimConsole::ReadControl(ZSMixerControl& control) const
     }
     // A track's colour or name, or the current channel; an input strip's routing widths and banks
     // before any was set; a track's name before any was given.
-    return m_TopBar.GetControl(control) || ZCSimOverview::DefaultControl(control, InputsOf(m_ConfigIndex)) ||
+    return m_TopBar.GetControl(control) || ZCSimOverview::DefaultControl(control, Inputs()) ||
            ZCSimTopBar::GetDefaultName(control, TracksOfType(control.GetTrackID().m_TrackType));
 }
 
@@ -583,9 +595,7 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
         OnPluginControlSet(*control);
         return 0;
     }
-    ZCSimControlStore::ZSEntry entry;
-    entry.m_Value = control->m_Value;
-    entry.m_Text.assign(control->m_Text, tqMixerNS::TextFieldLength(control->m_Text, sizeof control->m_Text));
+    const ZCSimControlStore::ZSEntry entry = EntryOf(*control);
     // The scenes, the session and the presets keep a control's text in their files.
     if (RefusesText("a control's text", entry.m_Text))
     {
@@ -603,7 +613,6 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
         return refused;
     }
     m_Controls.Put(ControlKey(*control), entry);
-    m_Routing.Write(*control);
     OnPluginControlSet(*control);  // an open plug-in window follows its slot's bypass
     OnControlChangedForPresets(ControlKey(*control));
     OnChannelViewControl(*control);
@@ -619,6 +628,11 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
         EnqueuePresetName();
     }
     return 0;
+}
+
+void ZCSimConsole::PutWidth(const ZSMixerControl& control)
+{
+    m_Controls.Put(ControlKey(control), EntryOf(control));
 }
 
 void ZCSimConsole::EnqueueControlBytes(const uint8_t* data, std::size_t size)
@@ -743,8 +757,8 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
             result = kTextNotKept;  // a channel's name, kept with the controls: nothing changes
         else if (result == 0 && OnSetupViewEvent(*event))
             ;  // the user-interface settings page's controls
-        else if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(),
-                                                       InputsOf(m_ConfigIndex), patch))
+        else if (result == 0 &&
+                 m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(), Inputs(), patch))
         {
             EnqueuePatchEffects(patch);
             result = patch.m_Result;  // a change the routing lock refused
@@ -808,10 +822,12 @@ int ZCSimConsole::LoadConfigByType(unsigned short type)
     std::lock_guard<std::mutex> lock(m_Lock);
     ++m_AnswerCalls["load_config"];
     const int result = type <= 2 ? 0 : kOutOfRange;
-    if (result == 0)
+    // The input count is the session's, and the current state's: a change of it is one of the
+    // mix, marked as a fader's move is.
+    if (result == 0 && InputsOf(type) != Inputs())
     {
-        m_ConfigIndex = type;
         m_Sessions.SetInputs(InputsOf(type));
+        MarkSessionDirty();
     }
     Record(ZSSimCall::eAppLogic, type, result, nullptr, 0, "load_config");
     return result;
@@ -954,7 +970,13 @@ unsigned short ZCSimConsole::GetCurrentMixerConfigIndex()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     ++m_AnswerCalls["config_index"];
-    return m_ConfigIndex;
+    return ConfigIndex();
+}
+
+unsigned short ZCSimConsole::ConfigIndex() const
+{
+    const int inputs = Inputs();
+    return inputs == 16 ? 0 : inputs == 64 ? 2 : 1;
 }
 
 unsigned short ZCSimConsole::GetMixerConfigTypeByInChannels(unsigned int channels)

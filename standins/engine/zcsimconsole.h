@@ -220,6 +220,8 @@ private:
     // The routing changed: the session and the scenes no longer match their file and their scene,
     // unless a scene's own recall (or its undo) put it there.
     void EnqueueRoutingChanged(bool byScene = false);
+    // A strip's width control of the routing's apply command: kept with its layout in the store.
+    void PutWidth(const tqMixerNS::ZSMixerControl& control);
     // A shown patch sub view gets the pairs again (a change that does not make the session dirty).
     void ReportRouting();
     // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).
@@ -316,6 +318,9 @@ private:
     // so that the lock is not held while a large file is parsed. Without the lock.
     void PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& record);
     static int InputsOf(unsigned short configIndex);
+    // The console's configuration: its input count is the sessions' (kept in every file of the mix).
+    int Inputs() const { return m_Sessions.Inputs(); }
+    unsigned short ConfigIndex() const;
     // How many tracks of a type the console holds: the mixer configuration's count, and its talkback.
     int TracksOfType(int32_t trackType) const;
     // Whether the configuration holds the track as a channel (ZCSimTopBar::IsChannel).
@@ -536,7 +541,6 @@ private:
     ZCSimTimer m_WizardTimer;  // the end of a wizard step's own work
     bool m_bWizardAutostart = false;
     std::string m_WizardDevice;  // the MAC of the I/O device the wizard configures
-    unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;
     bool m_bUncleanShutdown = false;  // the program's last run ended uncleanly; cleared by 2011

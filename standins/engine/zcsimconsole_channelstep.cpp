@@ -64,7 +64,7 @@ bool ZCSimConsole::OnChannelStepEvent(const ZSSurfaceEvent& event)
 {
     if (!IsStepEvent(event))
         return false;
-    const std::vector<ZSTrackID> order = ChannelOrder(InputsOf(m_ConfigIndex));
+    const std::vector<ZSTrackID> order = ChannelOrder(Inputs());
     const long target = StepTarget(order, m_TopBar.CurrentChannel(), event.m_Value);
     if (target < 0)
         return true;

@@ -54,7 +54,7 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         return false;
     const uint16_t operation = id.m_Path[0];
     const ZSTrackID asked(id.m_Path[1], id.m_Path[2]);
-    const std::vector<ZSTrackID> strips = ZCSimOverview::Strips(InputsOf(m_ConfigIndex));
+    const std::vector<ZSTrackID> strips = ZCSimOverview::Strips(Inputs());
     const bool known =
         asked.m_TrackType == 0 && asked.m_Index >= 0 && asked.m_Index < static_cast<int32_t>(strips.size());
     switch (operation)

@@ -70,9 +70,10 @@ int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
             continue;
         if (m == kOutputStemMember || m == kInputStemMember)
         {
-            // A width control changes like any control the program sets: stored and notified.
+            // A width control changes like any control the program sets: stored with its layout
+            // where the mix is kept, and notified.
             const auto* control = static_cast<const tqMixerNS::ZSMixerControl*>(members[m]);
-            m_Routing.Write(*control);
+            PutWidth(*control);
             EnqueueControlBytes(reinterpret_cast<const uint8_t*>(control), static_cast<std::size_t>(control->m_Size));
             changed = true;
         }

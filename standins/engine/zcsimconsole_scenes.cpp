@@ -437,10 +437,6 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
 {
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
     {
-        if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key))
-            m_Routing.OnValueRestored(IdOf(key), entry->m_Value);
-        else
-            m_Routing.OnValueCleared(IdOf(key));
         EnqueueControl(key);
         // A recall or its undo changes a channel's controls as a fader move would: a preset the
         // channel carried no longer holds them.

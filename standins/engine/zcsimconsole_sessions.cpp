@@ -529,7 +529,7 @@ bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)
     if (config.m_pTrackTable == nullptr)
         return result = kOutOfRange, true;
     // Input channels only, the first tracks of the table, each at the position of its index.
-    const int inputs = InputsOf(m_ConfigIndex);
+    const int inputs = Inputs();
     config.m_pTrackTable->m_FirstIndex[0] = 0;
     config.m_pTrackTable->m_NumTracks[0] = inputs;
     for (int i = 0; i < inputs; ++i)

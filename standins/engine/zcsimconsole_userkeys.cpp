@@ -178,7 +178,7 @@ bool ZCSimConsole::CustomLayerShown(uint16_t view)
 int ZCSimConsole::TracksOfType(int32_t trackType) const
 {
     tqMixerNS::ZSMixerParamNumTracksOfType count(trackType);
-    ZCSimPatch::AnswerTrackCount(count, InputsOf(m_ConfigIndex));
+    ZCSimPatch::AnswerTrackCount(count, Inputs());
     // The console's one talkback is no channel of the mixer configuration, yet it can be made the
     // current channel (the top bar's talkback button), and then its name is read like any other.
     constexpr int32_t kTalkback = 8;

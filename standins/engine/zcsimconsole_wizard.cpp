@@ -120,7 +120,7 @@ bool ZCSimConsole::AutoPatchWizardDevice()
         ZLOG(4, "simulated console: routing locked, AutoPatch patches nothing");
         return false;
     }
-    const int channels = std::min(inputs, InputsOf(m_ConfigIndex));
+    const int channels = std::min(inputs, Inputs());
     const std::vector<ZSDeviceChannelAssignmentPair>& now = m_Assignments.All();
     tqMixerNS::ZSMixerAssignmentsBatch batch(static_cast<uint32_t>(std::max(0, channels)));
     batch.m_bAssign = 1;

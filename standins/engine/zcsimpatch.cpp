@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "zcsimrecords.h"
+#include "zcsimrouting.h"
 #include "zcsimtopbar.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
@@ -100,6 +101,57 @@ ZCSimControlStore::ZTKey DelayKey(const tqMixerNS::ZSTrackID& track)
     return {track.m_TrackType, track.m_Index, 0, -1, -1, 10};
 }
 
+// The strip attributes the patch grid changes, each a control of the strip's track kept where the
+// mix is kept: the channel's own width (an input channel's input width, another strip's output
+// width, as the routing menus set them), its tap, and the grid cells of auto/manual, delay unit,
+// latency and link. An attribute never written is the strip's default.
+enum ZEStripAttribute
+{
+    eAttributeWidth = 1,
+    eAttributeTap = 4,
+    eAttributeAutoManual = 6,
+    eAttributeDelayUnit = 7,
+    eAttributeLatency = 8,
+    eAttributeLink = 9,
+};
+
+constexpr int32_t kWidthSection = -1;  // the track's width control
+constexpr int32_t kTapSection = -2;    // the track's tap control
+
+struct ZSAttributeControl
+{
+    int m_Attribute;
+    int32_t m_Section;
+    int32_t m_Control;
+    int32_t ZCSimPatch::ZSStrip::*m_pField;
+};
+
+constexpr ZSAttributeControl kAttributeControls[] = {
+    {eAttributeWidth, kWidthSection, -1, &ZCSimPatch::ZSStrip::m_Channels},
+    {eAttributeTap, kTapSection, -1, &ZCSimPatch::ZSStrip::m_Tap},
+    {eAttributeAutoManual, 10, 7, &ZCSimPatch::ZSStrip::m_AutoManual},
+    {eAttributeDelayUnit, 10, 8, &ZCSimPatch::ZSStrip::m_DelayUnit},
+    {eAttributeLatency, 10, 6, &ZCSimPatch::ZSStrip::m_Latency},
+    {eAttributeLink, 0, 17, &ZCSimPatch::ZSStrip::m_Link},
+};
+
+const ZSAttributeControl* AttributeControlOf(int attribute)
+{
+    for (const ZSAttributeControl& control : kAttributeControls)
+        if (control.m_Attribute == attribute)
+            return &control;
+    return nullptr;
+}
+
+ZCSimControlStore::ZTKey AttributeKey(const ZSAttributeControl& attribute, const tqMixerNS::ZSTrackID& track)
+{
+    if (attribute.m_Section == kWidthSection)
+        return ZCSimRouting::WidthKey(track.m_TrackType, track.m_Index, track.m_TrackType == 0);
+    if (attribute.m_Section == kTapSection)
+        return ZCSimRouting::TapKey(track.m_TrackType, track.m_Index);
+    return {track.m_TrackType, track.m_Index, attribute.m_Section, -1, -1, attribute.m_Control};
+}
+
 void CopyText(char* field, std::size_t size, const std::string& text)
 {
     std::memset(field, 0, size);
@@ -144,24 +196,28 @@ std::shared_ptr<T> PatchInfo(uint16_t subView, uint16_t second, uint16_t third)
 
 void ZCSimPatch::Clear()
 {
-    m_Strips.clear();
     m_SubView = ZCSimAssignments::kNoSubView;
     m_Reported.clear();
 }
 
-const ZCSimPatch::ZSStrip* ZCSimPatch::FindStrip(uint16_t type, uint16_t index, int inputs) const
+bool ZCSimPatch::HasStrip(uint16_t type, uint16_t index, int inputs)
 {
     const ZSStripKind* kind = KindOf(type);
-    if (kind == nullptr || index < kind->m_First || index >= kind->m_First + CountOf(*kind, inputs))
-        return nullptr;
-    static const ZSStrip kDefault;
-    const auto found = m_Strips.find({type, index});
-    return found != m_Strips.end() ? &found->second : &kDefault;
+    return kind != nullptr && index >= kind->m_First && index < kind->m_First + CountOf(*kind, inputs);
 }
 
-ZCSimPatch::ZSStrip& ZCSimPatch::StripAt(uint16_t type, uint16_t index)
+ZCSimPatch::ZSStrip ZCSimPatch::StripOf(uint16_t type, uint16_t index, const ZCSimControlStore& controls)
 {
-    return m_Strips[{type, index}];
+    ZSStrip strip;
+    const tqMixerNS::ZSTrackID track = TrackOf(*KindOf(type), index);
+    for (const ZSAttributeControl& attribute : kAttributeControls)
+        if (const ZCSimControlStore::ZSEntry* entry = controls.Find(AttributeKey(attribute, track)))
+            strip.*attribute.m_pField = static_cast<int32_t>(entry->m_Value);
+    // The grid shows a strip of at least one channel, whatever a width control was given.
+    strip.m_Channels = std::max(1, strip.m_Channels);
+    if (const ZCSimControlStore::ZSEntry* delay = controls.Find(DelayKey(track)))
+        strip.m_Delay = delay->m_Text;
+    return strip;
 }
 
 bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params,
@@ -324,7 +380,7 @@ std::vector<ZSPatchViewTrackDescription> ZCSimPatch::Describe(uint16_t type, con
     for (int i = 0; i < CountOf(kind, inputs); ++i)
     {
         const uint16_t index = static_cast<uint16_t>(kind.m_First + i);
-        const ZSStrip& strip = *FindStrip(type, index, inputs);
+        const ZSStrip strip = StripOf(type, index, controls);
         const tqMixerNS::ZSTrackID track = TrackOf(kind, index);
         ZSPatchViewTrackDescription d;
         d.m_StripID = ZSStripID(type, index);
@@ -340,8 +396,7 @@ std::vector<ZSPatchViewTrackDescription> ZCSimPatch::Describe(uint16_t type, con
         const int32_t values[6] = {strip.m_Tap,     strip.m_AutoManual, strip.m_DelayUnit,
                                    strip.m_Latency, strip.m_Link,       strip.m_ActiveBank};
         std::copy(values, values + 6, d.m_Values);
-        const ZCSimControlStore::ZSEntry* delay = controls.Find(DelayKey(track));
-        CopyText(d.m_DisplayText, sizeof d.m_DisplayText, delay != nullptr ? delay->m_Text : strip.m_Delay);
+        CopyText(d.m_DisplayText, sizeof d.m_DisplayText, strip.m_Delay);
         group.push_back(d);
     }
     return group;
@@ -355,34 +410,10 @@ bool ZCSimPatch::IsShownStripType(uint16_t type) const
     return std::find(shown.begin(), shown.end(), type) != shown.end();
 }
 
-void ZCSimPatch::FieldUpdate(uint16_t type, uint16_t index, int attribute, ZCSimControlStore& controls, int inputs,
-                             ZSSimPatchEffects& effects) const
+void ZCSimPatch::FieldUpdate(uint16_t type, uint16_t index, int attribute, const ZCSimControlStore& controls,
+                             int inputs, ZSSimPatchEffects& effects) const
 {
     const ZSStripKind& kind = *KindOf(type);
-    const tqMixerNS::ZSTrackID track = TrackOf(kind, index);
-    const ZSStrip& strip = *FindStrip(type, index, inputs);
-    // The grid's cell: section and control number of the attribute, with its new value.
-    struct ZSCell
-    {
-        int attribute;
-        int32_t section;
-        int32_t control;
-        int32_t value;
-    };
-    const ZSCell cells[] = {{6, 10, 7, strip.m_AutoManual},
-                            {7, 10, 8, strip.m_DelayUnit},
-                            {8, 10, 6, strip.m_Latency},
-                            {9, 0, 17, strip.m_Link}};
-    for (const ZSCell& cell : cells)
-    {
-        if (cell.attribute != attribute)
-            continue;
-        const ZCSimControlStore::ZTKey key = {track.m_TrackType, track.m_Index, cell.section, -1, -1, cell.control};
-        ZCSimControlStore::ZSEntry entry;
-        entry.m_Value = cell.value;
-        controls.Put(key, entry);
-        effects.m_Controls.push_back(key);
-    }
     // The page's copy of the strips: the latency groups carry auto/manual, unit and latency, the
     // link groups the link; the strip's group of the shown list, with the strip's place in it.
     const uint16_t cachedType = attribute == 9 ? 10 : 18;
@@ -459,7 +490,7 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
         if (attribute->m_IntValue != 1 &&
             !StripOfTrack(tqMixerNS::ZSTrackID(d.m_StripID.m_Layer, d.m_StripID.m_Strip), inputs, type, index))
             return true;
-        if (FindStrip(type, index, inputs) == nullptr)
+        if (!HasStrip(type, index, inputs))
             return true;
         // A strip's width and its tap decide which lines carry its signal and where from.
         if ((attribute->m_IntValue == 1 || attribute->m_IntValue == 4) && assignments.IsLocked())
@@ -467,34 +498,30 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
             effects.m_Result = ZCSimAssignments::kLocked;
             return true;
         }
-        ZSStrip& strip = StripAt(type, index);
-        switch (attribute->m_IntValue)
+        const ZSAttributeControl* changed = AttributeControlOf(static_cast<int>(attribute->m_IntValue));
+        if (changed == nullptr)
+            return true;
+        ZCSimControlStore::ZSEntry entry;
+        switch (changed->m_Attribute)
         {
-        case 1:
+        case eAttributeWidth:
         {
+            // The grid makes a strip mono or stereo; the width's layout is then its own.
             int32_t channels = 1;
             std::memcpy(&channels, d.m_Reserved, sizeof channels);
-            strip.m_Channels = std::max(1, std::min(channels, 2));
+            entry.m_Value = std::max(1, std::min(channels, 2));
             break;
         }
-        case 4:
-            strip.m_Tap = d.m_Values[0];
-            break;
-        case 6:
-            strip.m_AutoManual = d.m_Values[1];
-            break;
-        case 7:
-            strip.m_DelayUnit = d.m_Values[2];
-            break;
-        case 8:
-            strip.m_Latency = d.m_Values[3];
-            break;
-        case 9:
-            strip.m_Link = d.m_Values[4];
+        case eAttributeTap:
+            entry.m_Value = d.m_Values[0];
             break;
         default:
-            return true;
+            entry.m_Value = d.m_Values[changed->m_Attribute - eAttributeAutoManual + 1];
+            break;
         }
+        const ZCSimControlStore::ZTKey key = AttributeKey(*changed, TrackOf(*KindOf(type), index));
+        controls.Put(key, entry);
+        effects.m_Controls.push_back(key);
         // A new width or tap changes the strip's lines: the sub view is reported again. The other
         // attributes change one field of one strip.
         if (attribute->m_IntValue >= 6)
@@ -515,7 +542,7 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
         uint16_t index = id.m_Path[1];
         if (index < kind->m_First)
             index = static_cast<uint16_t>(index + kind->m_First);
-        if (FindStrip(id.m_Path[0], index, inputs) == nullptr)
+        if (!HasStrip(id.m_Path[0], index, inputs))
             return true;
         const ZCSimControlStore::ZTKey key = NameKey(TrackOf(*kind, index));
         ZCSimControlStore::ZSEntry entry;

@@ -79,14 +79,15 @@ public:
     // those removed since the last report (state 0). Null when no patch sub view is shown.
     std::shared_ptr<ZSSurfaceControlInfo> PairsReport(const ZCSimAssignments& assignments);
 
-    // The strip of a type and index; null when the mixer has none.
-    const ZSStrip* FindStrip(uint16_t type, uint16_t index, int inputs) const;
+    // Whether the mixer has a strip of a type and index.
+    static bool HasStrip(uint16_t type, uint16_t index, int inputs);
+    // A strip's attributes as the control store holds them (its defaults where it holds none).
+    static ZSStrip StripOf(uint16_t type, uint16_t index, const ZCSimControlStore& controls);
 
 private:
     // Track list, pairs and device outputs of the sub view.
     void Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
                 const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
-    ZSStrip& StripAt(uint16_t type, uint16_t index);
     // The output channels in use of the assigned I/O devices, as a list per device.
     static void OutputsInUse(const ZCSimAssignments& assignments, const ZTSimParamReader& read,
                              ZSSurfaceCInfoDevicesOutConnData& outputs);
@@ -97,10 +98,9 @@ private:
     bool IsShownStripType(uint16_t type) const;
     // A changed attribute (auto/manual 6, delay unit 7, latency 8, link 9) of a strip: its grid
     // cell's control, and for the strips the page keeps that field of, the field update.
-    void FieldUpdate(uint16_t type, uint16_t index, int attribute, ZCSimControlStore& controls, int inputs,
+    void FieldUpdate(uint16_t type, uint16_t index, int attribute, const ZCSimControlStore& controls, int inputs,
                      ZSSimPatchEffects& effects) const;
 
-    std::map<std::pair<uint16_t, uint16_t>, ZSStrip> m_Strips;  // only strips changed from the defaults
     uint16_t m_SubView = ZCSimAssignments::kNoSubView;
     std::vector<ZSDeviceChannelAssignmentPair> m_Reported;
 };

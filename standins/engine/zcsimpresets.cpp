@@ -140,6 +140,12 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
             if (!textWhy.empty())
                 return refuse(text, control + ".text", textWhy);
         }
+        // A width's layout; without it, the width's own.
+        if (const ZCSimYamlDoc::ZCNode stem = c["stem"])
+        {
+            key = where + control + ".stem";
+            entry.m_Stem = stem.as<int32_t>();
+        }
         if (const ZSYamlFirstGiven* first = given.Add(id, where + control + ".at", place.Mark()))
             return refuse(place, control + ".at",
                           ZCYamlGivenOnce<ZSSimPreset::ZTAt>::Refusal(SimFile_ControlText(id), *first));
@@ -375,6 +381,8 @@ std::string ZCSimPresets::RenderFile(const std::vector<ZSSimPreset>& presets)
             out << YAML::EndSeq << YAML::Key << "value" << YAML::Value << SimFile_Number(kv.second.m_Value);
             if (!kv.second.m_Text.empty())
                 out << YAML::Key << "text" << YAML::Value << YAML::DoubleQuoted << kv.second.m_Text;
+            if (kv.second.m_Stem != 0)
+                out << YAML::Key << "stem" << YAML::Value << kv.second.m_Stem;
             out << YAML::EndMap;
         }
         out << YAML::EndSeq << YAML::EndMap;
@@ -515,6 +523,8 @@ std::size_t ZCSimPresets::SavedSize(const std::vector<ZSSimPreset>& presets, std
                 most += std::to_string(id).size();
             if (!kv.second.m_Text.empty())
                 most += 8 + 2 + 4 * kv.second.m_Text.size();
+            if (kv.second.m_Stem != 0)
+                most += 8 + std::to_string(kv.second.m_Stem).size();
         }
     }
     return most <= within ? most : RenderFile(presets).size();

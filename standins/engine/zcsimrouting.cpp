@@ -1,4 +1,4 @@
-// The simulated console's channel widths and stems (see zcsimrouting.h).
+// The rules of the simulated console's channel widths (see zcsimrouting.h).
 #include "zcsimrouting.h"
 #include "zcsimlock.h"
 #include "zemixercontrolids.h"
@@ -7,6 +7,9 @@ namespace {
 
 constexpr int32_t kInputWidthControl = 8;
 constexpr int32_t kOutputWidthControl = 0;
+// The tap is kept beside the patch grid's other strip attributes (latency, auto/manual, unit).
+constexpr int32_t kPatchSection = 10;
+constexpr int32_t kTapControl = 9;
 
 }  // namespace
 
@@ -28,55 +31,59 @@ bool ZCSimRouting::IsWidthControl(const tqMixerNS::ZSMixerControl& control, bool
     return false;
 }
 
-bool ZCSimRouting::Read(tqMixerNS::ZSMixerControl& control) const
+ZCSimControlStore::ZTKey ZCSimRouting::WidthKey(int32_t trackType, int32_t trackIndex, bool input)
+{
+    return {trackType, trackIndex, input ? tqMixerNS::eSection_Input : tqMixerNS::eSection_Output,
+            -1,        -1,         input ? kInputWidthControl : kOutputWidthControl};
+}
+
+ZCSimControlStore::ZTKey ZCSimRouting::TapKey(int32_t trackType, int32_t trackIndex)
+{
+    return {trackType, trackIndex, kPatchSection, -1, -1, kTapControl};
+}
+
+bool ZCSimRouting::IsRoutingKey(const ZCSimControlStore::ZTKey& key)
+{
+    return key == WidthKey(key[0], key[1], true) || key == WidthKey(key[0], key[1], false) ||
+           key == TapKey(key[0], key[1]);
+}
+
+int32_t ZCSimRouting::OwnStem(double channels)
+{
+    // The stem formats' identifiers, as the program's routing menus name them.
+    struct ZSOwn
+    {
+        double m_Channels;
+        int32_t m_Stem;
+    };
+    static constexpr ZSOwn kOwn[] = {{1, 100}, {2, 101}, {4, 103}, {5, 105}, {6, 106}, {8, 110}};
+    for (const ZSOwn& own : kOwn)
+        if (own.m_Channels == channels)
+            return own.m_Stem;
+    return 0;
+}
+
+int32_t ZCSimRouting::SentStem(const tqMixerNS::ZSMixerControl& control)
 {
     bool input = false;
-    if (!IsWidthControl(control, input))
-        return false;
-    const auto it = m_Widths.find({{control.m_ControlRef.m_TrackType, control.m_ControlRef.m_TrackIndex}, input});
-    if (it == m_Widths.end())
-        return false;
-    control.m_Value = it->second.m_Channels;
-    if (control.m_Size >= static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)))
-        static_cast<tqMixerNS::ZSMixerControlExt&>(control).m_ExtB = it->second.m_Stem;
-    return true;
+    if (!IsWidthControl(control, input) || control.m_Size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)))
+        return 0;
+    // Kept as 0 when it is the width's own, as a file written before layouts were kept reads.
+    const int32_t stem = static_cast<const tqMixerNS::ZSMixerControlExt&>(control).m_ExtB;
+    return stem == OwnStem(control.m_Value) ? 0 : stem;
+}
+
+void ZCSimRouting::FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore::ZSEntry& entry)
+{
+    bool input = false;
+    if (!IsWidthControl(control, input) || control.m_Size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)))
+        return;
+    static_cast<tqMixerNS::ZSMixerControlExt&>(control).m_ExtB =
+        entry.m_Stem != 0 ? entry.m_Stem : OwnStem(entry.m_Value);
 }
 
 bool ZCSimRouting::IsRefused(const tqMixerNS::ZSMixerControl& control) const
 {
     bool input = false;
     return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting) && IsWidthControl(control, input);
-}
-
-void ZCSimRouting::Write(const tqMixerNS::ZSMixerControl& control)
-{
-    bool input = false;
-    if (!IsWidthControl(control, input) || IsRefused(control))
-        return;
-    ZSWidth width;
-    width.m_Channels = control.m_Value;
-    if (control.m_Size >= static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)))
-        width.m_Stem = static_cast<const tqMixerNS::ZSMixerControlExt&>(control).m_ExtB;
-    m_Widths[{{control.m_ControlRef.m_TrackType, control.m_ControlRef.m_TrackIndex}, input}] = width;
-}
-
-void ZCSimRouting::OnValueRestored(const ZSControlID& id, double value)
-{
-    tqMixerNS::ZSMixerControl control;
-    control.m_ControlRef = id;
-    bool input = false;
-    if (!IsWidthControl(control, input))
-        return;
-    const auto it = m_Widths.find({{id.m_TrackType, id.m_TrackIndex}, input});
-    if (it != m_Widths.end())
-        it->second.m_Channels = value;
-}
-
-void ZCSimRouting::OnValueCleared(const ZSControlID& id)
-{
-    tqMixerNS::ZSMixerControl control;
-    control.m_ControlRef = id;
-    bool input = false;
-    if (IsWidthControl(control, input))
-        m_Widths.erase({{id.m_TrackType, id.m_TrackIndex}, input});
 }

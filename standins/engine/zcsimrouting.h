@@ -1,13 +1,13 @@
-// The simulated console's channel widths and stems: the strips' input width-and-stem control
-// (section 0, control 8) and output width-and-stem control (section 7, control 0), which the
-// routing menus read and the apply-assignment-actions command writes. Touched only under the
-// console's engine lock.
+// The rules of the simulated console's channel widths: the strips' input width-and-layout control
+// (section 0, control 8) and output width-and-layout control (section 7, control 0), which the
+// routing menus read, the apply-assignment-actions command writes and the patch grid shows. A width
+// and its layout (the stem format) are held where every control is, in the control store, so the
+// state file, a session and a scene keep them as they keep the mix; this class holds no value.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <utility>
 
+#include "zcsimstores.h"
 #include "zsmixercontrol.h"
 
 class ZCSimLock;
@@ -18,32 +18,28 @@ public:
     // The console lock whose routing option holds the widths as they are; none refuses nothing.
     explicit ZCSimRouting(const ZCSimLock* lock = nullptr) : m_pLock(lock) {}
 
-    struct ZSWidth
-    {
-        double m_Channels = 0.0;
-        int32_t m_Stem = 0;
-    };
-
-    void Clear() { m_Widths.clear(); }
-    // True when the control addresses a strip's width (answered or stored here). A read of the
-    // output side without a control number (the width asked as a plain value) is answered alike.
+    // True when the control addresses a strip's width. A read of the output side without a control
+    // number (the width asked as a plain value) is answered alike.
     static bool IsWidthControl(const tqMixerNS::ZSMixerControl& control, bool& input);
-    // Fills a width control from the model; false when the strip's width was never set.
-    bool Read(tqMixerNS::ZSMixerControl& control) const;
+    // The store's key of a track's input or output width.
+    static ZCSimControlStore::ZTKey WidthKey(int32_t trackType, int32_t trackIndex, bool input);
+    // The store's key of a strip's tap, which the patch grid sets.
+    static ZCSimControlStore::ZTKey TapKey(int32_t trackType, int32_t trackIndex);
+    // A strip's width or tap: which lines carry its signal and from where, part of the routing as
+    // the assignments are (a scene's recall leaves it where it leaves them).
+    static bool IsRoutingKey(const ZCSimControlStore::ZTKey& key);
+    // The layout a width of so many channels has of its own: mono, stereo, quad, 5.0, 5.1, 7.1;
+    // 0 for a count that has none.
+    static int32_t OwnStem(double channels);
+    // The layout the store keeps of a control the program sent: a width's, when the record
+    // carries one (a plain control record does not) and it is not the width's own; else 0.
+    static int32_t SentStem(const tqMixerNS::ZSMixerControl& control);
+    // Fills a width control read from the store with its layout: the one kept, else the width's own.
+    static void FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore::ZSEntry& entry);
     // True when the control is a strip's width and the routing lock holds it: a write of it must
     // change nothing, wherever it comes from.
     bool IsRefused(const tqMixerNS::ZSMixerControl& control) const;
-    // Stores a strip's width; any other control is not the model's. Nothing while it is refused.
-    void Write(const tqMixerNS::ZSMixerControl& control);
-    // A scene recall or an undo put a control's value back: a strip's width that the control
-    // addresses follows it (its stem stays), so reads answer the restored value.
-    void OnValueRestored(const ZSControlID& id, double value);
-    // A scene recall or an undo took the control back to a value never written: the strip's width
-    // is as never set again, its stem with it.
-    void OnValueCleared(const ZSControlID& id);
 
 private:
-    using ZTKey = std::pair<std::pair<int32_t, int32_t>, bool>;  // track, input side
     const ZCSimLock* m_pLock = nullptr;
-    std::map<ZTKey, ZSWidth> m_Widths;
 };

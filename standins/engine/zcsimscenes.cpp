@@ -1,5 +1,6 @@
 // The simulated console's scene model (see zcsimscenes.h).
 #include "zcsimscenes.h"
+#include "zcsimrouting.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -282,8 +283,13 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
     // The snapshot is the whole console: a control it lacks was at its untouched value when the
     // scene was stored, so a control written since goes back to that value (out of the store), and
     // the console ends up holding exactly what the scene holds, whatever was recalled before.
+    // A strip's width and tap go with the routing: where the recall leaves the routing alone, it
+    // leaves them, and a channel keeps the width its lines were patched for.
+    const bool routingRecalled =
+        snapshot->m_bHoldsRouting && !m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting;
     const auto recalls = [&](const ZCSimControlStore::ZTKey& key) {
-        return IsMixControl(key) && !m_State.m_RecallSafe.Holds(key) && !source.m_Scope.Holds(key);
+        return IsMixControl(key) && !m_State.m_RecallSafe.Holds(key) && !source.m_Scope.Holds(key) &&
+               (routingRecalled || !ZCSimRouting::IsRoutingKey(key));
     };
     for (const auto& [key, target] : snapshot->m_Controls)
     {
@@ -309,7 +315,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         controls.Erase(key);
         effects.m_Controls.push_back(key);
     }
-    if (snapshot->m_bHoldsRouting && !m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting)
+    if (routingRecalled)
     {
         const std::vector<ZSDeviceChannelAssignmentPair>& now = routing.All();
         const bool same =

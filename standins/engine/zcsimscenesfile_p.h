@@ -124,6 +124,13 @@ public:
         const std::size_t length = std::strlen(line);
         return m_End - m_Start == length && m_Text.compare(m_Start, length, line) == 0;
     }
+    // The line read last starts with the word and a space (nothing is read, nothing failed).
+    bool StartsWith(const char* word) const
+    {
+        const std::size_t length = std::strlen(word);
+        return m_End - m_Start > length && m_Text.compare(m_Start, length, word) == 0 &&
+               m_Text[m_Start + length] == ' ';
+    }
     // The next line is exactly the text.
     bool Expect(const char* line)
     {
@@ -166,6 +173,17 @@ public:
         if (read.ec != std::errc() || read.ptr == end || *read.ptr != ' ')
             return Fail("expected a number and a space");
         m_At += static_cast<std::size_t>(read.ptr - begin) + 1;
+        return true;
+    }
+    // A number that ends the line.
+    bool LastInt(int32_t& value)
+    {
+        const char* begin = m_Text.data() + m_At;
+        const char* end = m_Text.data() + m_End;
+        const std::from_chars_result read = std::from_chars(begin, end, value);
+        if (read.ec != std::errc() || read.ptr != end)
+            return Fail("expected a number to the end of the line");
+        m_At = m_End;
         return true;
     }
     bool Value(double& value)

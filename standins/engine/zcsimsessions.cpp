@@ -252,7 +252,11 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
         out << YAML::Flow << YAML::BeginSeq;
         for (int32_t part : control.first)
             out << part;
-        out << SimFile_Number(control.second.m_Value) << YAML::DoubleQuoted << control.second.m_Text << YAML::EndSeq;
+        out << SimFile_Number(control.second.m_Value) << YAML::DoubleQuoted << control.second.m_Text;
+        // A width's layout follows its text; a file without it reads as the width's own layout.
+        if (control.second.m_Stem != 0)
+            out << control.second.m_Stem;
+        out << YAML::EndSeq;
     }
     out << YAML::EndSeq;
     out << YAML::Key << "routing" << YAML::Value << YAML::BeginSeq;
@@ -352,6 +356,8 @@ std::size_t ControlLineMost(const std::pair<ZCSimControlStore::ZTKey, ZCSimContr
 {
     std::size_t line = 4 + 1 + 7 * 2 + 1 + 1 + SimFile_Number(control.second.m_Value).size() +
                        QuotedMost(control.second.m_Text, exact);
+    if (control.second.m_Stem != 0)
+        line += 2 + DigitsOf(control.second.m_Stem);
     for (const int32_t id : control.first)
         line += DigitsOf(id);
     return line;
@@ -640,6 +646,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 return fail(note, why);
         }
         key = "config.inputs";
+        file.m_bHasInputs = static_cast<bool>(root["config"]);
         if (const ZCSimYamlDoc::ZCNode config = root["config"])
         {
             if (!config.IsMap() || !config["inputs"])
@@ -662,14 +669,16 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 if (stopped())
                     return kStopped;
                 const ZCSimYamlDoc::ZCNode c = controls[i];
-                if (!c.IsSequence() || c.size() != 8)
-                    return fail(c, "not six ids, a value and a text");
+                if (!c.IsSequence() || (c.size() != 8 && c.size() != 9))
+                    return fail(c, "not six ids, a value, a text and at most a layout");
                 ZCSimControlStore::ZTKey k{};
                 for (std::size_t j = 0; j < 6; ++j)
                     k[j] = c[j].as<int32_t>();
                 ZCSimControlStore::ZSEntry entry;
                 entry.m_Value = c[6].as<double>();
                 entry.m_Text = c[7].as<std::string>();
+                if (c.size() == 9)
+                    entry.m_Stem = c[8].as<int32_t>();
                 const std::string why = SimText_WhyNotKept(entry.m_Text);
                 if (!why.empty())
                     return fail(c[7], "the text is " + why);
@@ -1761,12 +1770,16 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
     m_StartFailure.clear();
     m_bStartFromState = m_bStartLoadedFile = false;
     const bool fromState = state != nullptr && (option == kStartPreviousSession || option == kStartLastState);
+    // The input count is the console's configuration, which a restart keeps whatever it starts
+    // with: a session it opens then is checked against it as a LOAD is.
+    if (state != nullptr && state->m_bHasInputs)
+        m_Inputs = state->m_Inputs;
     if (!path.empty())
     {
         std::string why;
         const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
-            return m_bStartLoadedFile = true;
+            return m_bStartLoadedFile = true, CheckStartInputs(path), true;
         // The program names a file it asked for that did not open, with the reason the check
         // before a load answers.
         ZLOG(6,
@@ -1791,6 +1804,8 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
         std::string why;
         const int loaded = Load(previous, false, controls, routing, routingChanged, &why);
         m_bStartLoadedFile = loaded == 0;
+        if (m_bStartLoadedFile)
+            CheckStartInputs(previous);
         // A read the console's stop ended says nothing of the file: it stays the session to open.
         if (loaded != 0 && loaded != kStopped)
         {
@@ -1804,6 +1819,23 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
         }
     }
     return true;
+}
+
+void ZCSimSessions::CheckStartInputs(const std::string& path)
+{
+    // The check a LOAD makes before it loads a session saved with more channels than the console
+    // has, told rather than asked: nobody is there to answer at the start. The channels the console
+    // does not have stay in the session as it was loaded.
+    int read = 0;
+    std::string error;
+    const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(path, read, error);
+    if (read != 0 || !file || !file->m_bHasInputs || file->m_Inputs <= m_Inputs)
+        return;
+    m_StartFailure = "The session " + path + " was last saved with a " + std::to_string(file->m_Inputs) +
+                     " channel configuration. The current configuration supports only " + std::to_string(m_Inputs) +
+                     " channels - channels " + std::to_string(m_Inputs + 1) + " to " + std::to_string(file->m_Inputs) +
+                     " are not shown. Choose " + std::to_string(file->m_Inputs) +
+                     " INPUT CHANNELS under SETUP > MIXER SETTINGS to work with them.";
 }
 
 namespace {

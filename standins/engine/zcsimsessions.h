@@ -33,6 +33,9 @@ struct ZSSimSessionFile
     int m_Format = kCurrentFormat;
     std::string m_Note;
     int m_Inputs = 32;
+    // The file gives its input count (every file the console writes does; one made by hand may not,
+    // and a start from it keeps the console's own).
+    bool m_bHasInputs = true;
     std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>> m_Controls;
     // The routing, each assignment whole. Files written before sessions kept it have none: their
     // load leaves the routing as it is.
@@ -279,6 +282,9 @@ public:
     bool IsDirty() const { return m_bDirty; }
     // A change to the mixer state; true when the session was clean before.
     bool MarkDirty();
+    // The console's input channel count (16, 32 or 64): held here, where every file the console
+    // keeps of its mix takes it from and gives it back to.
+    int Inputs() const { return m_Inputs; }
     void SetInputs(int inputs) { m_Inputs = inputs; }
 
     // Parameters 2001, 2006, 2019, 2021; false for other types.
@@ -338,6 +344,9 @@ public:
     // The previous session that the last StartWith could not open, for the user: which file, why,
     // and what the console started with instead ("" when it opened it, or had none to open).
     const std::string& StartFailure() const { return m_StartFailure; }
+    // A session the start opened holds more input channels than the console has: the start tells it
+    // (in StartFailure) as a LOAD asks about it.
+    void CheckStartInputs(const std::string& path);
     // What the last StartWith started from: the last state (the previous session's, or the last
     // state as it was), and whether a session file was then loaded (the one named, or the previous
     // session's over its last state), whose controls come from no preset.

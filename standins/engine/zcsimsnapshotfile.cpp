@@ -5,6 +5,8 @@
 //   controls 2                        the count of the lines that follow, one a control
 //   0 0 7 -1 -1 11 1
 //   0 2 8 -1 -1 -1 0 Snare            six ids, the value, one space, the text to the end of the line
+//   stems 1                           absent when no control carries a layout
+//   0 2 0 -1 -1 8 101                 six ids and the layout of a strip's width listed above
 //   routing 1                         absent when the scene holds no routing
 //   <hex of one routing record>
 //   end
@@ -35,6 +37,25 @@ std::string ZCSimScenesFile::RenderSnapshot(const ZSSimSnapshot& snapshot)
             out.append(number, std::to_chars(number, number + sizeof number, entry.m_Value).ptr);
         out += ' ';
         SimScenes_AppendLineText(out, entry.m_Text);
+    }
+    std::size_t stems = 0;
+    for (const auto& control : snapshot.m_Controls)
+        stems += control.second.m_Stem != 0 ? 1 : 0;
+    if (stems != 0)
+    {
+        out += "stems " + std::to_string(stems) + "\n";
+        for (const auto& [key, entry] : snapshot.m_Controls)
+        {
+            if (entry.m_Stem == 0)
+                continue;
+            for (int32_t id : key)
+            {
+                out.append(number, std::to_chars(number, number + sizeof number, id).ptr);
+                out += ' ';
+            }
+            out.append(number, std::to_chars(number, number + sizeof number, entry.m_Stem).ptr);
+            out += '\n';
+        }
     }
     if (snapshot.m_bHoldsRouting)
     {
@@ -88,7 +109,37 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
         read.m_Controls.emplace_hint(read.m_Controls.end(), key, std::move(entry));
     }
     if (!reader.Next())
-        return reader.FailAtEnd("expected \"routing <count>\" or \"end\""), kScenesFileDamaged;
+        return reader.FailAtEnd("expected \"stems <count>\", \"routing <count>\" or \"end\""), kScenesFileDamaged;
+    // The layouts of the widths among the controls, in their order; a snapshot written before
+    // layouts were kept has none, and each width is read as having its own.
+    if (reader.StartsWith("stems"))
+    {
+        if (!reader.Count("stems", read.m_Controls.size(), count))
+            return kScenesFileDamaged;
+        auto at = read.m_Controls.begin();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (!reader.Next())
+                return reader.FailAtEnd("expected " + std::to_string(count) + " stems"), kScenesFileDamaged;
+            if (!reader.EndsLine())
+                return reader.FailCutShort(), kScenesFileDamaged;
+            ZCSimControlStore::ZTKey key{};
+            int32_t stem = 0;
+            for (int32_t& id : key)
+                if (!reader.Int(id))
+                    return kScenesFileDamaged;
+            if (!reader.LastInt(stem))
+                return kScenesFileDamaged;
+            at = read.m_Controls.lower_bound(key);
+            if (at == read.m_Controls.end() || at->first != key)
+                return reader.Fail("the layout of " + SimFile_ControlText(key) + ", which the snapshot does not list",
+                                   reader.LineStart()),
+                       kScenesFileDamaged;
+            at->second.m_Stem = stem;
+        }
+        if (!reader.Next())
+            return reader.FailAtEnd("expected \"routing <count>\" or \"end\""), kScenesFileDamaged;
+    }
     if (!reader.Is("end"))
     {
         if (!reader.Count("routing", ZCSimScenes::kMaxSnapshotRouting, count))

@@ -51,8 +51,15 @@ public:
     {
         double m_Value = 0.0;
         std::string m_Text;
+        // A strip's width control carries its layout (the stem format the program sent with it);
+        // 0 for every other control, and for a width whose layout is its channel count's own
+        // (as a file written before layouts were kept reads).
+        int32_t m_Stem = 0;
 
-        bool operator==(const ZSEntry& other) const { return m_Value == other.m_Value && m_Text == other.m_Text; }
+        bool operator==(const ZSEntry& other) const
+        {
+            return m_Value == other.m_Value && m_Text == other.m_Text && m_Stem == other.m_Stem;
+        }
         bool operator!=(const ZSEntry& other) const { return !(*this == other); }
     };
 

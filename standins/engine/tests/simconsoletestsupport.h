@@ -38,6 +38,7 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
+#include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 #include "zthreadcount.h"
@@ -82,6 +83,13 @@ class ZCRecordingClient : public ZCNullAppClient
 public:
     int NotifySurface(const ZSNotificationWrapper* n) override
     {
+        if (n->m_Family == ZSNotificationWrapper::eFamilySurfaceControlInfo)
+            if (const auto* tracks = dynamic_cast<const ZSSurfaceCInfoPatchView*>(
+                    static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload)))
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_PatchStrips = tracks->m_Tracks;
+            }
         ZSReceived r;
         r.m_Family = n->m_Family;
         r.m_Thread = std::this_thread::get_id();
@@ -149,6 +157,12 @@ public:
                 texts.push_back(r.m_Text);
         return texts;
     }
+    // The strips of the patch sub view the console reported last.
+    std::vector<ZSPatchViewTrackDescription> PatchStrips()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_PatchStrips;
+    }
     std::vector<ZTUserKey> Keys()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -168,6 +182,7 @@ private:
     std::condition_variable m_Cond;
     std::vector<ZSReceived> m_Received;
     std::vector<ZTUserKey> m_Keys;
+    std::vector<ZSPatchViewTrackDescription> m_PatchStrips;
 };
 
 // Returns once the thread `tid` of this process is no longer listed, or after a second.

@@ -1389,6 +1389,213 @@ TEST_F(SimSessionsE2E, TheSettingsTheUserSetSurviveARestartOfTheProgram)
     EXPECT_EQ(read(tqMixerNS::eMixerParamType_MixerSettingAutoSaveInterval), 600000);
 }
 
+// What the console holds beside its controls' values, each set two ways (the value a road must
+// bring back and another): a strip's width with its layout from the routing menus, a layout that
+// is not the width's own, the patch grid's strip attributes, and the input count. Each is kept on
+// every road the mix is kept on: a restart, a kill -9 under LAST STATE once the change is written
+// within the interval, a save and a LOAD of another session and back, and a scene's store, RECALL
+// and UNDO where a scene holds it (the input count is the console's configuration, which no recall
+// changes). A change of each marks the session.
+TEST_F(SimSessionsE2E, EverythingTheConsoleHoldsIsKeptOnEveryRoadTheMixIsKeptOn)
+{
+    const std::string statePath = Sessions() + "/CurrentKQ4.dat";
+    // The routing menus' apply command with one strip's width-and-layout control, as the IN and
+    // OUT menus send it.
+    const auto applyWidth = [this](ZSTrackID track, bool input, int channels, int stem) {
+        tqMixerNS::ZSMixerControlExt width(2);
+        width.SetTrackID(track);
+        width.m_ControlRef.m_Section = input ? tqMixerNS::eSection_Input : tqMixerNS::eSection_Output;
+        width.m_ControlRef.m_Param = input ? 8 : 0;
+        width.m_Value = channels;
+        width.m_ExtA = input ? 1 : 0;
+        width.m_ExtB = stem;
+        void* members[7] = {};
+        members[input ? 4 : 3] = &width;
+        constexpr std::size_t kCommandSize = 1101;
+        alignas(8) unsigned char bytes[kCommandSize] = {};
+        auto* command = new (bytes) tqMixerNS::ZSMixerCommand(tqMixerNS::eMixerCommandType_ApplyAssignmentActions,
+                                                              static_cast<int32_t>(kCommandSize));
+        const uint64_t address = reinterpret_cast<uintptr_t>(members);
+        std::memcpy(bytes + 1093, &address, sizeof address);
+        const int sent = m_pRx->SetMixerStruct(command);
+        return sent != 0 ? sent : command->m_Result;
+    };
+    const auto width = [this](ZSTrackID track, bool input) {
+        tqMixerNS::ZSMixerControlExt control(2);
+        FillControlRef(control, {track.m_TrackType, track.m_Index, input ? 0 : 7, -1, -1, input ? 8 : 0});
+        if (m_pRx->GetMixerControl(&control) != 0)
+            return std::string("not answered");
+        return std::to_string(static_cast<int>(control.m_Value)) + " channels, layout " +
+               std::to_string(control.m_ExtB);
+    };
+    // A patch grid's attribute change of an input channel's strip (the width names the strip, the
+    // other attributes its track), and the strip as the grid's output sub view then lists it.
+    const auto patchAttribute = [this](int attribute, int index, int32_t value) {
+        ZSSurfaceChannelAttributeEvent_App event;
+        event.m_ControlID.m_ViewID.m_View = 4;
+        event.m_ControlID.m_ViewID.m_SubView = eSurfaceSubview_IO_Output;
+        event.m_IntValue = static_cast<uint32_t>(attribute);
+        event.m_Description.m_StripID = attribute == 1 ? ZSStripID(2, index) : ZSStripID(0, index);
+        if (attribute == 1)
+            std::memcpy(event.m_Description.m_Reserved, &value, sizeof value);
+        else
+            event.m_Description.m_Values[attribute == 4 ? 0 : attribute - 5] = value;
+        m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&event);
+        return SimSurfaceDriver_WaitQueueIdle(kWait) ? 0 : -1;
+    };
+    const auto patchStrip = [this](int index) {
+        if (m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_Output) != 0 || !SimSurfaceDriver_WaitQueueIdle(kWait) ||
+            !m_pApi->Flush(kWait))
+            return std::string("not reported");
+        for (const ZSPatchViewTrackDescription& d : m_Client.PatchStrips())
+            if (d.m_StripID == ZSStripID(2, static_cast<uint16_t>(index)))
+            {
+                int32_t channels = 0;
+                std::memcpy(&channels, d.m_Reserved, sizeof channels);
+                std::ostringstream out;
+                out << channels << " channels, tap " << d.m_Values[0] << ", auto/manual " << d.m_Values[1]
+                    << ", latency " << d.m_Values[3];
+                return out.str();
+            }
+        return std::string("no such strip");
+    };
+    const auto inputs = [this] { return std::to_string(TracksOfType(0)) + " inputs"; };
+    const auto configure = [this](unsigned short type) { return m_pRx->LoadConfigByType(type); };
+    // What a session file says of its input count, as the check before a LOAD reads it.
+    const auto savedInputs = [this](const std::string& path) {
+        tqMixerNS::ZSMixerParamSessionConfig config;
+        config.m_Path = path.c_str();
+        return m_pRx->GetMixerParam(&config) == 0 ? std::to_string(config.m_NumInputs) + " inputs"
+                                                  : std::string("not read");
+    };
+
+    struct ZSHeld
+    {
+        const char* m_What;
+        std::function<int(bool)> m_Set;  // false: the value to come back to, true: the other
+        std::function<std::string()> m_Read;
+        std::string m_Kept;   // what m_Read answers after m_Set(false)
+        std::string m_Other;  // and after m_Set(true)
+        bool m_bInScenes;
+        // What a session file holds of it, as the program asks before it loads the file; empty:
+        // the console's own read after the LOAD.
+        std::function<std::string(const std::string&)> m_Saved = nullptr;
+    };
+    const ZSHeld held[] = {
+        {"an input's width and layout from the IN menu",
+         [&](bool other) { return applyWidth(ZSTrackID(0, 0), true, other ? 2 : 1, other ? 101 : 100); },
+         [&] { return width(ZSTrackID(0, 0), true); }, "1 channels, layout 100", "2 channels, layout 101", true},
+        {"a bus's layout that is not its width's own, from the OUT menu",
+         [&](bool other) { return applyWidth(ZSTrackID(1, 2), false, 6, other ? 123 : 112); },
+         [&] { return width(ZSTrackID(1, 2), false); }, "6 channels, layout 112", "6 channels, layout 123", true},
+        {"the patch grid's strip width, the channel's own width",
+         [&](bool other) { return patchAttribute(1, 5, other ? 2 : 1); }, [&] { return patchStrip(5); },
+         "1 channels, tap 2, auto/manual 0, latency 0", "2 channels, tap 2, auto/manual 0, latency 0", true},
+        {"the patch grid's strip tap", [&](bool other) { return patchAttribute(4, 6, other ? 3 : 1); },
+         [&] { return patchStrip(6); }, "1 channels, tap 1, auto/manual 0, latency 0",
+         "1 channels, tap 3, auto/manual 0, latency 0", true},
+        {"the patch grid's auto/manual and latency",
+         [&](bool other) {
+             const int first = patchAttribute(6, 7, other ? 1 : 0);
+             return first != 0 ? first : patchAttribute(8, 7, other ? 40 : 12);
+         },
+         [&] { return patchStrip(7); }, "1 channels, tap 2, auto/manual 0, latency 12",
+         "1 channels, tap 2, auto/manual 1, latency 40", true},
+        {"64 input channels", [&](bool other) { return configure(other ? 2 : 1); }, inputs, "32 inputs", "64 inputs",
+         false, savedInputs},
+        {"16 input channels", [&](bool other) { return configure(other ? 0 : 2); }, inputs, "64 inputs", "16 inputs",
+         false, savedInputs},
+    };
+    ASSERT_EQ(SetLoadOption(ZCSimSessions::kStartLastState), 0);
+    m_pApi->SetStateWriteInterval(std::chrono::milliseconds(0));
+    const auto scene = [this](int type) {
+        tqMixerNS::ZSMixerCommand command = tqMixerNS::MakeSceneCommand(type, 0);
+        const int sent = m_pRx->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    };
+    for (const ZSHeld& h : held)
+    {
+        SCOPED_TRACE(h.m_What);
+        ASSERT_EQ(h.m_Set(false), 0);
+        ASSERT_EQ(h.m_Read(), h.m_Kept);
+        {
+            SCOPED_TRACE("a restart");
+            ASSERT_EQ(h.m_Set(true), 0);
+            Restart();
+            EXPECT_EQ(h.m_Read(), h.m_Other);
+        }
+        {
+            SCOPED_TRACE("a kill -9 under LAST STATE within the interval");
+            ASSERT_EQ(h.m_Set(false), 0);
+            ASSERT_TRUE(m_pApi->Flush(kWait));
+            const std::size_t before = m_pApi->StateWrites();
+            ASSERT_EQ(h.m_Set(true), 0);
+            // The change itself marks the state: a write lands without a stop.
+            EXPECT_TRUE(m_pApi->WaitForStateWrites(before + 1, kWait)) << "the change did not mark the state";
+            ASSERT_TRUE(m_pApi->Flush(kWait));
+            const std::string crashed = ReadSessionFile(statePath);
+            Restart(false, [&] { std::ofstream(statePath, std::ios::trunc) << crashed; });
+            EXPECT_EQ(h.m_Read(), h.m_Other);
+        }
+        {
+            SCOPED_TRACE("a SAVE, a LOAD of another session and back");
+            const std::string kept = Sessions() + "/Kept.qrv";
+            const std::string other = Sessions() + "/Other.qrv";
+            ASSERT_EQ(h.m_Set(false), 0);
+            ASSERT_EQ(Command(2002, kept), 0);
+            ASSERT_FALSE(Dirty());
+            ASSERT_EQ(h.m_Set(true), 0);
+            EXPECT_TRUE(Dirty()) << "the change did not mark the session";
+            ASSERT_EQ(Command(2002, other), 0);
+            if (h.m_Saved)
+            {
+                EXPECT_EQ(h.m_Saved(kept), h.m_Kept);
+                EXPECT_EQ(h.m_Saved(other), h.m_Other);
+            }
+            else
+            {
+                ASSERT_EQ(Load(kept), 0);
+                EXPECT_EQ(h.m_Read(), h.m_Kept);
+                ASSERT_EQ(Load(other), 0);
+                EXPECT_EQ(h.m_Read(), h.m_Other);
+            }
+        }
+        if (h.m_bInScenes)
+        {
+            SCOPED_TRACE("a scene's store, RECALL and UNDO");
+            ASSERT_EQ(h.m_Set(false), 0);
+            ASSERT_EQ(scene(tqMixerNS::eMixerCommandType_StoreScene), 0);
+            ASSERT_EQ(h.m_Set(true), 0);
+            ASSERT_EQ(scene(tqMixerNS::eMixerCommandType_RecallScene), 0);
+            EXPECT_EQ(h.m_Read(), h.m_Kept);
+            ASSERT_EQ(scene(tqMixerNS::eMixerCommandType_SceneUndo), 0);
+            EXPECT_EQ(h.m_Read(), h.m_Other);
+        }
+    }
+}
+
+// Files written before the console kept a width's layout hold none: each width reads as having
+// its own, whichever file brings it.
+TEST_F(SimSessionsE2E, AWidthFromAFileWrittenBeforeLayoutsWereKeptHasItsOwnLayout)
+{
+    const std::string old = Sessions() + "/Older.qrv";
+    std::ofstream(old) << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\ncontrols:\n"
+                          "  - [0, 3, 0, -1, -1, 8, 2, \"\"]\n  - [1, 0, 7, -1, -1, 0, 6, \"\"]\nrouting: []\n";
+    ASSERT_EQ(Load(old), 0);
+    const struct
+    {
+        std::array<int32_t, 6> m_Key;
+        int32_t m_Layout;
+    } widths[] = {{{0, 3, 0, -1, -1, 8}, 101}, {{1, 0, 7, -1, -1, 0}, 106}};
+    for (const auto& w : widths)
+    {
+        tqMixerNS::ZSMixerControlExt control(2);
+        FillControlRef(control, w.m_Key);
+        ASSERT_EQ(m_pRx->GetMixerControl(&control), 0);
+        EXPECT_EQ(control.m_ExtB, w.m_Layout) << w.m_Key[0];
+    }
+}
+
 TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
 {
     ASSERT_EQ(Command(2002, Sessions() + "/Noted"), 0);
