@@ -58,10 +58,11 @@ public:
     static constexpr std::size_t kMaxStateBytes = 4 * 1024 * 1024;
     // A snapshot file of the most controls and routing entries a scene holds, every number at its
     // widest (an id "-2147483648 ", a value and its space 25 characters) and every text at the
-    // longest a control holds, each byte of it escaped.
+    // longest a control holds, each byte of it escaped, and a layout's line for each control (its
+    // ids and an 11-character layout), as if every one were a strip's width.
     static constexpr unsigned long long kMaxSnapshotBytes =
-        64 + ZCSimScenes::kMaxSnapshotControls * (6 * 12 + 25 + 2 * tqMixerNS::ZSMixerControl::kTextSize + 1) +
-        ZCSimScenes::kMaxSnapshotRouting * 256;
+        64 + ZCSimScenes::kMaxSnapshotControls * (6 * 12 + 25 + 2 * tqMixerNS::ZSMixerControl::kTextSize + 1) + 32 +
+        ZCSimScenes::kMaxSnapshotControls * (6 * 12 + 11 + 1) + ZCSimScenes::kMaxSnapshotRouting * 256;
 
     // The answer for a file that is damaged or breaks a rule of its format: the scenes' own answer
     // for a scene whose snapshot cannot be read, which the console tells the user with the file's

@@ -48,6 +48,8 @@ TEST_F(SimPresetsFiles, WrittenPresetsReadBackEqualWithTextsAndOddNames)
 {
     ZSSimPreset vocal = Preset("Lead \"Vox\" ü: #1", {{{0, 0, 0, 0}, 0.55}, {{7, -1, -1, 0}, -0.25}});
     vocal.m_Controls[{4, 2, -1, -1}].m_Text = "Plate: 1.8 s";
+    // The channel's output width with a layout that is not its own (5.1 in another order).
+    vocal.m_Controls[{7, -1, -1, 0}] = {6, "", 123};
     const std::vector<ZSSimPreset> written{vocal, Preset("Empty", {})};
     std::string error;
     ASSERT_EQ(ZCSimPresets::WriteFile(m_Root + "/two.xps", written, error), 0) << error;

@@ -172,7 +172,8 @@ bool SameSnapshot(const ZSSimSnapshot& a, const ZSSimSnapshot& b)
         const bool sameValue = std::isnan(i->second.m_Value)
                                    ? std::isnan(j->second.m_Value)
                                    : std::memcmp(&i->second.m_Value, &j->second.m_Value, sizeof(double)) == 0;
-        if (i->first != j->first || !sameValue || i->second.m_Text != j->second.m_Text)
+        if (i->first != j->first || !sameValue || i->second.m_Text != j->second.m_Text ||
+            i->second.m_Stem != j->second.m_Stem)
             return false;
     }
     return a.m_Routing.empty() ||
@@ -215,6 +216,8 @@ TEST_F(SimSnapshotFile, ASnapshotComesBackFromItsFileAsItWasWritten)
     for (std::size_t i = 0; i < controls.size(); ++i)
         edges.m_Controls[{static_cast<int32_t>(i % 3) - 1, INT32_MIN + static_cast<int32_t>(i), INT32_MAX, -1, -1,
                           static_cast<int32_t>(i)}] = {controls[i].first, controls[i].second};
+    // A strip's width with a layout that is not its own, beside the controls without one.
+    edges.m_Controls[{0, 3, 0, -1, -1, 8}] = {6, "", 123};
     ZSSimSnapshot routed = edges;
     routed.m_bHoldsRouting = true;
     ZSSimSnapshot emptyRouting;
@@ -265,7 +268,7 @@ TEST_F(SimSnapshotFile, TheMostASceneHoldsAtItsWidestFitsTheBoundItsFileIsReadWi
         ZSSimSnapshot snapshot;
         for (std::size_t i = 0; i < controls; ++i)
             snapshot.m_Controls[{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN,
-                                 INT32_MIN + static_cast<int32_t>(i)}] = {-2.2250738585072014e-308, text};
+                                 INT32_MIN + static_cast<int32_t>(i)}] = {-2.2250738585072014e-308, text, INT32_MIN};
         snapshot.m_bHoldsRouting = true;
         for (std::size_t i = 0; i < records; ++i)
             snapshot.m_Routing.push_back(RoutingRecord(static_cast<int>(i)));
@@ -278,12 +281,13 @@ TEST_F(SimSnapshotFile, TheMostASceneHoldsAtItsWidestFitsTheBoundItsFileIsReadWi
     ASSERT_EQ(ZCSimScenesFile::ParseSnapshot("widest.snap", one, read, why), 0) << why;
     ASSERT_EQ(read.m_Controls.size(), 1u);
     EXPECT_EQ(read.m_Controls.begin()->second.m_Text, text);
+    EXPECT_EQ(read.m_Controls.begin()->second.m_Stem, INT32_MIN);
 
     const std::size_t control = widest(2, 1).size() - one.size();
     const std::size_t record = widest(1, 2).size() - one.size();
     EXPECT_GE(control, 6 * 12 + 2 * text.size());  // the widest line is no narrower than its parts
-    // The two counts are written with more digits than "1".
-    const std::size_t counts = std::to_string(ZCSimScenes::kMaxSnapshotControls).size() - 1 +
+    // The three counts are written with more digits than "1".
+    const std::size_t counts = 2 * (std::to_string(ZCSimScenes::kMaxSnapshotControls).size() - 1) +
                                std::to_string(ZCSimScenes::kMaxSnapshotRouting).size() - 1;
     const unsigned long long largest = one.size() + counts + (ZCSimScenes::kMaxSnapshotControls - 1) * control +
                                        (ZCSimScenes::kMaxSnapshotRouting - 1) * record;
@@ -305,7 +309,15 @@ TEST_F(SimSnapshotFile, ADamagedSnapshotIsRefusedWithItsPlace)
         {"empty", "", ":1:1: expected \"kq4-snapshot 1\", found the end of the file"},
         {"another format", "simscenes: 2\n", ":1:1: expected \"kq4-snapshot 1\" on a line of its own"},
         {"no end", head + "controls 1\n" + one,
-         ":4:1: expected \"routing <count>\" or \"end\", found the end of the file"},
+         ":4:1: expected \"stems <count>\", \"routing <count>\" or \"end\", found the end of the file"},
+        {"no end after the stems", head + "controls 1\n0 0 0 -1 -1 8 2 \nstems 1\n0 0 0 -1 -1 8 112\n",
+         ":6:1: expected \"routing <count>\" or \"end\", found the end of the file"},
+        {"a layout of a control not listed", head + "controls 1\n" + one + "stems 1\n0 0 0 -1 -1 8 112\nend\n",
+         ":5:1: the layout of control [0, 0, 0, -1, -1, 8], which the snapshot does not list"},
+        {"more layouts than controls", head + "controls 1\n" + one + "stems 2\n",
+         ":4:7: 2 are more than the 1 a scene holds"},
+        {"a layout that is no number", head + "controls 1\n0 0 0 -1 -1 8 2 \nstems 1\n0 0 0 -1 -1 8 wide\nend\n",
+         ":5:15: expected a number to the end of the line"},
         {"fewer controls than counted", head + "controls 2\n" + one + "end\n", ":4:1: expected a number and a space"},
         {"cut short in a control", head + "controls 1\n0 0 7 -1",
          ":3:1: the file ends in this line, before its line feed"},

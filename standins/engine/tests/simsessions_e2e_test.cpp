@@ -1574,6 +1574,53 @@ TEST_F(SimSessionsE2E, EverythingTheConsoleHoldsIsKeptOnEveryRoadTheMixIsKeptOn)
     }
 }
 
+// A start opens a session saved with another input count than the console keeps: the console keeps
+// its own count (its configuration, which the current state brings back), loads the session whole,
+// and tells the user when the session holds channels the console does not show, as a LOAD asks.
+TEST_F(SimSessionsE2E, ASessionAStartOpensWithMoreInputsThanTheConsoleKeepsIsTold)
+{
+    const std::string show = Sessions() + "/Show.qrv";
+    const std::array<int32_t, 6> lastInput{0, 63, 7, 0, -1, 0};
+    const struct
+    {
+        const char* m_What;
+        unsigned short m_Saved;    // the configuration the session is saved with
+        unsigned short m_Console;  // the one the console has when it stops
+        const char* m_Told;        // "" when nothing is told
+    } cases[] = {
+        {"64 inputs saved, 32 kept", 2, 1,
+         "was last saved with a 64 channel configuration. The current configuration "
+         "supports only 32 channels - channels 33 to 64 are not shown."},
+        {"64 inputs saved, 16 kept", 2, 0, "channels 17 to 64 are not shown"},
+        {"32 inputs saved, 64 kept", 1, 2, ""},
+        {"as many as kept", 2, 2, ""},
+    };
+    ASSERT_EQ(SetLoadOption(ZCSimSessions::kStartPreviousSession), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        ASSERT_EQ(m_pRx->LoadConfigByType(c.m_Saved), 0);
+        ASSERT_EQ(SetControlValue(lastInput, 0.25), 0);
+        ASSERT_EQ(Command(2002, show), 0);
+        ASSERT_EQ(m_pRx->LoadConfigByType(c.m_Console), 0);
+        Restart();
+        EXPECT_EQ(CurrentPath(), show);
+        EXPECT_EQ(m_pRx->GetCurrentMixerConfigIndex(), c.m_Console);
+        const std::vector<std::string> told = m_Client.Questions();
+        if (*c.m_Told == '\0')
+            EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+        else
+        {
+            ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+            EXPECT_NE(told[0].find(c.m_Told), std::string::npos) << told[0];
+            EXPECT_EQ(told[0].rfind("The session " + show + " was", 0), 0u) << told[0];
+        }
+        // Nothing of the session is lost: a channel the console does not show stays in it.
+        EXPECT_DOUBLE_EQ(ControlValue(lastInput), 0.25);
+        ASSERT_EQ(SetControlValue(lastInput, 0.0), 0);
+    }
+}
+
 // Files written before the console kept a width's layout hold none: each width reads as having
 // its own, whichever file brings it.
 TEST_F(SimSessionsE2E, AWidthFromAFileWrittenBeforeLayoutsWereKeptHasItsOwnLayout)
