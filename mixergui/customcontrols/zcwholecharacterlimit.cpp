@@ -1,4 +1,4 @@
-// The line edits' limit in whole characters, by the one rule of where a character ends.
+// The text fields' limit in whole characters, by the one rule of where a character ends.
 #include "zcwholecharacterlimit.h"
 
 #include "zgraphemes.h"
@@ -27,8 +27,8 @@ int LongestFit(const char16_t* text, int size, int start, int end, int afterUnit
                std::size_t maxBytes)
 {
     const auto fits = [&](int at, std::size_t bytes) {
-        return at + afterUnits <= maxUnits && (maxBytes == std::numeric_limits<std::size_t>::max() ||
-                                               (bytes <= maxBytes && afterBytes <= maxBytes - bytes));
+        return at + afterUnits <= maxUnits &&
+               (maxBytes == ZCWholeCharacterRoom::kNoBytes || (bytes <= maxBytes && afterBytes <= maxBytes - bytes));
     };
     ZCGraphemeBoundaries boundaries;
     std::size_t bytes = 0;
@@ -52,31 +52,14 @@ int LongestFit(const char16_t* text, int size, int start, int end, int afterUnit
 
 }  // namespace
 
-ZCWholeCharacterLimit::ZCWholeCharacterLimit(int maxUnits, std::size_t maxBytes, QObject* parent)
-    : QValidator(parent),
-      m_MaxUnits(maxUnits),
-      m_MaxBytes(maxBytes)
-{}
-
-bool ZCWholeCharacterLimit::Fits(const QString& text) const
+bool ZCWholeCharacterRoom::Fits(const QString& text) const
 {
     return text.size() <= m_MaxUnits &&
-           (m_MaxBytes == std::numeric_limits<std::size_t>::max() ||
+           (m_MaxBytes == kNoBytes ||
             Utf8Size(reinterpret_cast<const char16_t*>(text.utf16()), 0, text.size()) <= m_MaxBytes);
 }
 
-QValidator::State ZCWholeCharacterLimit::validate(QString& input, int& pos) const
-{
-    // The line edit clears its undo steps when a text is set whole and takes back a refused change
-    // by them: steps to take back are what tells the user's change from the program's.
-    const auto* edit = qobject_cast<const QLineEdit*>(parent());
-    const State state = Take(input, pos, edit != nullptr && edit->isUndoAvailable());
-    if (state == Acceptable)
-        m_Held = input;
-    return state;
-}
-
-QValidator::State ZCWholeCharacterLimit::Take(QString& input, int& pos, bool refusable) const
+QValidator::State ZCWholeCharacterRoom::Take(const QString& held, QString& input, int& pos, bool refusable) const
 {
     const auto* text = reinterpret_cast<const char16_t*>(input.utf16());
     const int size = input.size();
@@ -85,26 +68,25 @@ QValidator::State ZCWholeCharacterLimit::Take(QString& input, int& pos, bool ref
     const int end = qBound(0, pos, size);
     const int afterUnits = size - end;
     int start = 0;
-    if (afterUnits <= m_Held.size() && QStringView(input).mid(end) == QStringView(m_Held).right(afterUnits))
+    if (afterUnits <= held.size() && QStringView(input).mid(end) == QStringView(held).right(afterUnits))
     {
-        const int most = qMin(end, m_Held.size() - afterUnits);
-        const QChar* held = m_Held.constData();
-        while (start < most && text[start] == held[start].unicode())
+        const int most = qMin(end, held.size() - afterUnits);
+        const QChar* was = held.constData();
+        while (start < most && text[start] == was[start].unicode())
             ++start;
     }
-    const std::size_t afterBytes =
-        m_MaxBytes == std::numeric_limits<std::size_t>::max() ? 0 : Utf8Size(text, end, size);
+    const std::size_t afterBytes = m_MaxBytes == kNoBytes ? 0 : Utf8Size(text, end, size);
     const int cut = LongestFit(text, size, start, end, afterUnits, afterBytes, m_MaxUnits, m_MaxBytes);
     if (cut == end)
-        return Acceptable;
+        return QValidator::Acceptable;
     if (cut > start)
     {
         input.remove(cut, end - cut);
         pos = cut;
-        return Acceptable;
+        return QValidator::Acceptable;
     }
     if (refusable)
-        return Invalid;
+        return QValidator::Invalid;
     // Set from the program, and nothing of what is new fits: what it keeps of the old text, or,
     // where that does not fit either, the text's own start in whole characters.
     QString kept = input;
@@ -112,14 +94,30 @@ QValidator::State ZCWholeCharacterLimit::Take(QString& input, int& pos, bool ref
     const bool keeps = Fits(kept);
     input = keeps ? kept : WholeWithin(input);
     pos = keeps ? start : input.size();
-    return Acceptable;
+    return QValidator::Acceptable;
 }
 
-QString ZCWholeCharacterLimit::WholeWithin(const QString& text) const
+QString ZCWholeCharacterRoom::WholeWithin(const QString& text) const
 {
     const int whole = LongestFit(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), 0, text.size(), 0, 0,
                                  m_MaxUnits, m_MaxBytes);
     return text.left(qMax(whole, 0));
+}
+
+ZCWholeCharacterLimit::ZCWholeCharacterLimit(int maxUnits, std::size_t maxBytes, QObject* parent)
+    : QValidator(parent),
+      m_Room(maxUnits, maxBytes)
+{}
+
+QValidator::State ZCWholeCharacterLimit::validate(QString& input, int& pos) const
+{
+    // The line edit clears its undo steps when a text is set whole and takes back a refused change
+    // by them: steps to take back are what tells the user's change from the program's.
+    const auto* edit = qobject_cast<const QLineEdit*>(parent());
+    const State state = m_Room.Take(m_Held, input, pos, edit != nullptr && edit->isUndoAvailable());
+    if (state == Acceptable)
+        m_Held = input;
+    return state;
 }
 
 void LimitToWholeCharacters(QLineEdit* edit, int maxUnits, std::size_t maxBytes)

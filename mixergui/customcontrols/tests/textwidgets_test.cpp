@@ -8,6 +8,7 @@
 #include "zcinlinetextedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QMenu>
@@ -476,7 +477,10 @@ TEST_F(TextWidgetTest, LabelShowsANameWithNonAsciiCharactersWhole)
 
 // ---- Notes field ------------------------------------------------------------------------------
 
-TEST_F(TextWidgetTest, NotesKeepTheLimitAndTheCharacterBeyondItCutsToOneLess)
+// A note set from the program (read from the console) is kept whole up to the limit and cut from
+// its end past it; without a limit nothing is cut. What the user types or pastes is held otherwise
+// (the table below).
+TEST_F(TextWidgetTest, NotesCutATextSetPastTheLimitFromItsEnd)
 {
     auto* notes = new ZCCustomMultiLineTextEdit(m_holder.get());
     EXPECT_EQ(notes->GetMaxLength(), -1);
@@ -484,18 +488,11 @@ TEST_F(TextWidgetTest, NotesKeepTheLimitAndTheCharacterBeyondItCutsToOneLess)
     Show();
 
     notes->setPlainText(QString(1024, QLatin1Char('a')));
-    EXPECT_EQ(notes->toPlainText().length(), 1024);
+    EXPECT_EQ(notes->toPlainText(), QString(1024, QLatin1Char('a')));
 
-    QTextCursor end = notes->textCursor();
-    end.movePosition(QTextCursor::End);
-    notes->setTextCursor(end);
-    QTest::keyClicks(notes, QStringLiteral("b"));
-    EXPECT_EQ(notes->toPlainText(), QString(1023, QLatin1Char('a')));
-    EXPECT_EQ(notes->textCursor().position(), 1023);
-
-    // A paste far beyond the limit is cut the same way.
-    notes->setPlainText(QString(5000, QLatin1Char('c')));
-    EXPECT_EQ(notes->toPlainText().length(), 1023);
+    notes->setPlainText(QString(5000, QLatin1Char('c')) + QStringLiteral("end"));
+    EXPECT_EQ(notes->toPlainText(), QString(1024, QLatin1Char('c')));
+    EXPECT_EQ(notes->textCursor().position(), 1024);
 
     // Without a limit nothing is cut.
     notes->SetMaxLength(0);
@@ -518,12 +515,12 @@ TEST_F(TextWidgetTest, NotesCutNeverSplitsACharacter)
         QString pasted;
         QString kept;
     } cases[] = {
-        {"an emoji across the cut of 24 units", 24, 0, QString(22, QLatin1Char('a')) + emoji + QStringLiteral("x"),
-         QString(22, QLatin1Char('a'))},
-        {"an emoji right before the cut", 24, 0, QString(21, QLatin1Char('a')) + emoji + QStringLiteral("xy"),
-         QString(21, QLatin1Char('a')) + emoji},
+        {"an emoji across the cut of 24 units", 24, 0, QString(23, QLatin1Char('a')) + emoji + QStringLiteral("x"),
+         QString(23, QLatin1Char('a'))},
+        {"an emoji right before the cut", 24, 0, QString(22, QLatin1Char('a')) + emoji + QStringLiteral("xy"),
+         QString(22, QLatin1Char('a')) + emoji},
         {"a letter and its accent across the cut", 24, 0,
-         QString(22, QLatin1Char('a')) + accented + QStringLiteral("x"), QString(22, QLatin1Char('a'))},
+         QString(23, QLatin1Char('a')) + accented + QStringLiteral("x"), QString(23, QLatin1Char('a'))},
         {"an emoji across a byte limit", 0, 10, QStringLiteral("abcdefg") + emoji, QStringLiteral("abcdefg")},
         {"two-byte letters past a byte limit", 0, 10, QString(7, QChar(0xE9)), QString(5, QChar(0xE9))},
         {"three-byte symbols past a byte limit", 0, 10, QString(4, QChar(0x20AC)), QString(3, QChar(0x20AC))},
@@ -543,6 +540,126 @@ TEST_F(TextWidgetTest, NotesCutNeverSplitsACharacter)
         notes->insertPlainText(c.pasted);
         EXPECT_EQ(notes->toPlainText(), c.kept);
         EXPECT_EQ(notes->textCursor().position(), c.kept.size());
+    }
+}
+
+// What the user types or pastes into a note past its room: of the change its longest start in
+// whole characters is taken, the note around it stays as it was, and the cursor stands after what
+// was taken; a change of which nothing fits is refused whole (the note, its cursor and its selection
+// stay as they were, and leaving the field writes nothing); an undo takes back what was taken and
+// never brings back what was left out. Sent as keys and as Ctrl+V of the clipboard, with the rooms
+// of the two notes fields: a scene's (1,024 units and 1,023 bytes of UTF-8) and a session's (1,024
+// units).
+TEST_F(TextWidgetTest, NotesTakeWhatFitsOfWhatIsTypedOrPastedAndKeepTheNoteAroundIt)
+{
+    const int units = ZCCustomMultiLineTextEdit::kNotesMaxLength;
+    const int sceneBytes = 1023;
+    const int noBytes = 0;
+    const QString band = QStringLiteral("Band arrives 17:30");
+    const QString flag = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");     // four units, eight bytes
+    const QString thumb = QString::fromUcs4(U"\U0001F44D");              // four bytes
+    const QString thumbTone = thumb + QString::fromUcs4(U"\U0001F3FD");  // one character of eight bytes
+    const QString accents = "a" + QString(10000, QChar(0x0301));         // one character of 10,001 units
+    // Letters of three bytes each, and flags' halves (whole flags from the start, one half over).
+    QString accentedLetters;
+    QString halves;
+    for (int i = 0; i < 10000; ++i)
+        accentedLetters += QStringLiteral("e\u0301");
+    for (int i = 0; i < 16383; ++i)
+        halves += QString::fromUcs4(U"\U0001F1E9");
+    const QString dots = QString(1000, QLatin1Char('.'));
+    const QString full = QString(1023, QLatin1Char('n'));  // a scene's note at its room in bytes
+    enum Way
+    {
+        eTyped,   // a key a character
+        eOneKey,  // one key's text, as an input method or a keyboard with an emoji sends it
+        ePasted,
+    };
+    const struct
+    {
+        const char* what;
+        int maxBytes;
+        QString before;
+        int anchor;  // the selection before the change, from anchor to at
+        int at;
+        Way way;
+        QString text;
+        QString expected;
+        int cursor;            // after the change
+        int anchorAfter;       // the selection's anchor after it; the cursor when nothing is selected
+        bool reportedOnLeave;  // the field counts as changed: leaving it reports the note
+    } cases[] = {
+        {"1,100 x pasted before a scene's note", sceneBytes, band, 0, 0, ePasted, QString(1100, 'x'),
+         QString(1005, 'x') + band, 1005, 1005, true},
+        {"1,100 x pasted before a session's note", noBytes, band, 0, 0, ePasted, QString(1100, 'x'),
+         QString(1006, 'x') + band, 1006, 1006, true},
+        {"a letter with 10,000 accents pasted before the note", sceneBytes, QStringLiteral("Bring spare DI boxes"), 0,
+         0, ePasted, accents, QStringLiteral("Bring spare DI boxes"), 0, 0, false},
+        {"10,000 accented letters pasted before the note", sceneBytes, band, 0, 0, ePasted, accentedLetters,
+         accentedLetters.left(670) + band, 670, 670, true},
+        {"16,383 flags' halves pasted before the note", sceneBytes, band, 0, 0, ePasted, halves,
+         halves.left(500) + band, 500, 500, true},
+        {"a flag across the bytes", sceneBytes, band + dots.left(997), 0, 0, ePasted, "ab" + flag + "cd",
+         "ab" + band + dots.left(997), 2, 2, true},
+        {"a flag across the units", noBytes, band + dots + ".", 0, 0, ePasted, "ab" + flag, "ab" + band + dots + ".", 2,
+         2, true},
+        {"a skin tone across the bytes", sceneBytes, band + dots.left(997), 0, 0, ePasted, "ok" + thumbTone,
+         "ok" + band + dots.left(997), 2, 2, true},
+        {"a skin tone that fits", sceneBytes, band + dots.left(980), 0, 0, ePasted, "ok" + thumbTone,
+         "ok" + thumbTone + band + dots.left(980), 6, 6, true},
+        {"a key typed at the end of a full note", sceneBytes, full, 1023, 1023, eTyped, QStringLiteral("x"), full, 1023,
+         1023, false},
+        {"a key typed before a full note", sceneBytes, full, 0, 0, eTyped, QStringLiteral("x"), full, 0, 0, false},
+        {"keys typed at the end of a nearly full note", noBytes, QString(1022, 'n'), 1022, 1022, eTyped,
+         QStringLiteral("xyz"), QString(1022, 'n') + "xy", 1024, 1024, true},
+        {"a skin tone in one key's text across the bytes", sceneBytes, band + dots.left(997), 0, 0, eOneKey,
+         "ok" + thumbTone, "ok" + band + dots.left(997), 2, 2, true},
+        {"a key typed inside a note full in units", noBytes, QString(1024, 'n'), 5, 5, eTyped, QStringLiteral("x"),
+         QString(1024, 'n'), 5, 5, false},
+        {"a line break typed at the end of a full note", noBytes, QString(1024, 'n'), 1024, 1024, eTyped,
+         QStringLiteral("\n"), QString(1024, 'n'), 1024, 1024, false},
+        {"a paste's line ends counted as the note holds them", noBytes, QString(1019, 'n'), 0, 0, ePasted,
+         QStringLiteral("a\r\nb\rc"), "a\nb\nc" + QString(1019, 'n'), 5, 5, true},
+        {"a paste over a selection takes the selection's room", sceneBytes, band + dots.left(1000), 5, 12, ePasted,
+         QStringLiteral("comes in at the side door"), "Band comes in at " + band.mid(12) + dots.left(1000), 17, 17,
+         true},
+        {"a paste over a selection of which nothing fits", sceneBytes, band + dots.left(1005), 12, 5, ePasted, accents,
+         band + dots.left(1005), 5, 12, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZCCustomMultiLineTextEdit notes;
+        notes.SetMaxLength(units);
+        notes.SetMaxUtf8Bytes(c.maxBytes);
+        // As both pages have it: Return ends the note, Shift+Return breaks its line.
+        notes.SetReturnCommits(true);
+        notes.setPlainText(c.before);
+        ASSERT_EQ(notes.toPlainText(), c.before);
+        QTextCursor cursor = notes.textCursor();
+        cursor.setPosition(c.anchor);
+        cursor.setPosition(c.at, QTextCursor::KeepAnchor);
+        notes.setTextCursor(cursor);
+        QSignalSpy reported(&notes, &ZCCustomMultiLineTextEdit::returnPressed);
+        if (c.way == eTyped && c.text == QStringLiteral("\n"))
+            QTest::keyClick(&notes, Qt::Key_Return, Qt::ShiftModifier);
+        else if (c.way == eTyped)
+            QTest::keyClicks(&notes, c.text);
+        else if (c.way == eOneKey)
+            QTest::sendKeyEvent(QTest::Click, &notes, Qt::Key_unknown, c.text, Qt::NoModifier);
+        else
+        {
+            QApplication::clipboard()->setText(c.text);
+            QTest::keyClick(&notes, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(notes.toPlainText(), c.expected);
+        EXPECT_EQ(notes.textCursor().position(), c.cursor);
+        EXPECT_EQ(notes.textCursor().anchor(), c.anchorAfter);
+        SendFocus(&notes, QEvent::FocusOut);
+        EXPECT_EQ(reported.count(), c.reportedOnLeave ? 1 : 0);
+        // An undo takes the change back whole and brings back nothing the limit left out.
+        QTest::keyClick(&notes, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(notes.toPlainText(), c.before);
     }
 }
 
