@@ -79,20 +79,26 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
         return reader.FailAtEnd("expected \"controls <count>\""), kScenesFileDamaged;
     if (!reader.Count("controls", ZCSimScenes::kMaxSnapshotControls, count))
         return kScenesFileDamaged;
+    // The next of `count` lines of a list, up to the six ids of the control it starts with.
+    const auto nextControl = [&reader](std::size_t count, const char* what, ZCSimControlStore::ZTKey& key) {
+        if (!reader.Next())
+            return reader.FailAtEnd("expected " + std::to_string(count) + " " + what);
+        if (!reader.EndsLine())
+            return reader.FailCutShort();
+        for (int32_t& id : key)
+            if (!reader.Int(id))
+                return false;
+        return true;
+    };
     // The writer lists the controls in order, so a control given twice follows its first at once:
     // only the last control's line is kept, not a record of every one.
     ZSYamlFirstGiven last;
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (!reader.Next())
-            return reader.FailAtEnd("expected " + std::to_string(count) + " controls"), kScenesFileDamaged;
-        if (!reader.EndsLine())
-            return reader.FailCutShort(), kScenesFileDamaged;
         ZCSimControlStore::ZTKey key{};
         ZCSimControlStore::ZSEntry entry;
-        for (int32_t& id : key)
-            if (!reader.Int(id))
-                return kScenesFileDamaged;
+        if (!nextControl(count, "controls", key))
+            return kScenesFileDamaged;
         if (!reader.Value(entry.m_Value) || !reader.Text(entry.m_Text))
             return kScenesFileDamaged;
         // One out of order, or given twice, is no file of the writer's.
@@ -119,16 +125,9 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
         auto at = read.m_Controls.begin();
         for (std::size_t i = 0; i < count; ++i)
         {
-            if (!reader.Next())
-                return reader.FailAtEnd("expected " + std::to_string(count) + " stems"), kScenesFileDamaged;
-            if (!reader.EndsLine())
-                return reader.FailCutShort(), kScenesFileDamaged;
             ZCSimControlStore::ZTKey key{};
             int32_t stem = 0;
-            for (int32_t& id : key)
-                if (!reader.Int(id))
-                    return kScenesFileDamaged;
-            if (!reader.LastInt(stem))
+            if (!nextControl(count, "stems", key) || !reader.LastInt(stem))
                 return kScenesFileDamaged;
             at = read.m_Controls.lower_bound(key);
             if (at == read.m_Controls.end() || at->first != key)
