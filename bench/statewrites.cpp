@@ -103,7 +103,8 @@ void FaderMoves(benchmark::State& state, bool writes)
     }
     // What is still being written is not counted in the next case.
     g_pApi->SetStateWriteInterval(std::chrono::milliseconds(-1));
-    g_pApi->Flush(std::chrono::minutes(1));
+    if (!g_pApi->Flush(std::chrono::minutes(1)))
+        state.SkipWithError("a write of the state had not landed a minute after the moves");
     const auto ms = [](ZTClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     state.counters["longest_move_ms"] = ms(longestMove);
     state.counters["longest_read_ms"] = ms(longestRead);
@@ -136,7 +137,8 @@ void BM_StateCopyUnderTheLock(benchmark::State& state)
             return;
         }
     }
-    g_pApi->Flush(std::chrono::minutes(1));
+    if (!g_pApi->Flush(std::chrono::minutes(1)))
+        state.SkipWithError("a write of the state had not landed a minute after the last set");
 }
 BENCHMARK(BM_StateCopyUnderTheLock)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -163,6 +165,11 @@ int OpenLargestConsole()
     const int sent = g_pRx->SendMixerCommand(&load);
     if (sent != 0 || load.m_Result != 0)
         return std::fprintf(stderr, "cannot load %s: %d %d\n", path.c_str(), sent, load.m_Result), 1;
+    // The load writes the state it leaves, on the writer's thread: landed before any case counts,
+    // or the case run first (with the cases interleaved, a case without the writes as well) counts
+    // it as one of its own.
+    if (!g_pApi->Flush(std::chrono::minutes(1)))
+        return std::fprintf(stderr, "the state of %s was not written within a minute\n", path.c_str()), 1;
     return 0;
 }
 

@@ -187,6 +187,7 @@ bool ZCSimConsole::SetPresetParam(ZSMixerParam& record, int& result)
     ReportSave("user presets", error);
     EnqueueParam(record);
     EnqueueListChanged();
+    EnqueuePresetName();  // the channels that carry the preset carry it under its new name
     return true;
 }
 

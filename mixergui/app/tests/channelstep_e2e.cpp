@@ -6,8 +6,9 @@
 // page (its name band on the channel's colour) follow. Then it renames the channel in the top bar
 // and sees the strip show the new name at once, and moves the strip's controls with the pointer: a
 // click on the fader's slot, the wheel and a click over the gain, a drag along the fader; the
-// console keeps each value. The page is grabbed along the way. Every wait is bounded; the program
-// exits 0 when all held.
+// console keeps each value and logs the figure the strip shows, rounded (the clicks and the drag land
+// where a cut figure would be one less). The page is grabbed along the way. Every wait is bounded;
+// the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" channelstep_e2e <folder>
 #include "utils/zclogfile.h"
 #include "zce2edriver.h"
@@ -99,13 +100,31 @@ QPoint StripPoint(ZCSimChannelView::ZEControl control, double value)
     const ZCSimChannelView::ZSPoint at = ZCSimChannelView::PointOf(control, 1280, 693, value);
     return QPoint(at.m_X, at.m_Y);
 }
-const QPoint kGainAtHalf = StripPoint(ZCSimChannelView::eGain, 0.5);
-const QPoint kFaderAtThreeQuarters = StripPoint(ZCSimChannelView::eFader, 0.75);
+double StripValue(ZCSimChannelView::ZEControl control, const QPoint& at)
+{
+    return ZCSimChannelView::ValueOf(control, 1280, 693, at.x(), at.y());
+}
+// A point of the control's track near the value, where the strip shows a figure rounded up (47.6 %
+// shows 48, 56.99... 57): a percentage cut rather than rounded would log one less. Walked up the
+// track a pixel at a time from the value's own point; (0, 0), on no control, when none is near.
+QPoint RoundedUpPoint(ZCSimChannelView::ZEControl control, double value)
+{
+    for (QPoint at = StripPoint(control, value); at.y() > StripPoint(control, value).y() - 20; at.ry() -= 1)
+    {
+        const double percent = StripValue(control, at) * 100.0;
+        if (std::lround(percent) != static_cast<long>(percent))
+            return at;
+    }
+    return QPoint();
+}
+const QPoint kGainAtHalf = RoundedUpPoint(ZCSimChannelView::eGain, 0.5);
+const double kGainAtHalfValue = StripValue(ZCSimChannelView::eGain, kGainAtHalf);
+const QPoint kFaderAtThreeQuarters = RoundedUpPoint(ZCSimChannelView::eFader, 0.75);
+const double kFaderAtThreeQuartersValue = StripValue(ZCSimChannelView::eFader, kFaderAtThreeQuarters);
 const QPoint kFaderLow = StripPoint(ZCSimChannelView::eFader, 0.1);
 const QPoint kFaderMiddle = StripPoint(ZCSimChannelView::eFader, 0.3);
-const QPoint kFaderHigher = StripPoint(ZCSimChannelView::eFader, 0.47);
-const double kFaderHigherValue =
-    ZCSimChannelView::ValueOf(ZCSimChannelView::eFader, 1280, 693, kFaderHigher.x(), kFaderHigher.y());
+const QPoint kFaderHigher = RoundedUpPoint(ZCSimChannelView::eFader, 0.47);
+const double kFaderHigherValue = StripValue(ZCSimChannelView::eFader, kFaderHigher);
 
 double StripControl(const std::array<int32_t, 6>& key)
 {
@@ -227,15 +246,15 @@ void StartDriver()
          QStringLiteral("renamed.png"), [] { return PointerAt(kFaderAtThreeQuarters, "click", "1"); }},
         {QStringLiteral("a click on the fader's slot set the fader there, logged once"),
          [] {
-             return Near(StripControl(kFader), 0.75) && Near(StripControl(kGain), 0.0) &&
-                    Logged(StripLine("Fader", 0.75)) == 1;
+             return Near(StripControl(kFader), kFaderAtThreeQuartersValue) && Near(StripControl(kGain), 0.0) &&
+                    Logged(StripLine("Fader", kFaderAtThreeQuartersValue)) == 1;
          },
          QStringLiteral("fader_clicked.png"), [] { return PointerAt(kGainAtHalf, "click", "4"); }},
         {QStringLiteral("the wheel over the gain stepped it up, logged"),
          [] { return Near(StripControl(kGain), 0.02) && Logged(StripLine("Gain", 0.02)) == 1; }, QString(),
          [] { return PointerAt(kGainAtHalf, "click", "1"); }},
         {QStringLiteral("a click on the gain bar set the gain there, logged"),
-         [] { return Near(StripControl(kGain), 0.5) && Logged(StripLine("Gain", 0.5)) == 1; },
+         [] { return Near(StripControl(kGain), kGainAtHalfValue) && Logged(StripLine("Gain", kGainAtHalfValue)) == 1; },
          QStringLiteral("gain_clicked.png"),
          [] {
              return PointerAt(kFaderLow, "mousedown", "1") && PointerAt(kFaderMiddle, "mousemove", "") &&

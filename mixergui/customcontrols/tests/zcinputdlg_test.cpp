@@ -158,32 +158,50 @@ TEST(ZCInputDlg, PasswordLongerThanTheFieldIsRefusedWithAMessageAndMasked)
 }
 
 // A name the owner refuses (too long for its list) comes back to be mended with the cursor at its
-// end and nothing selected: a Backspace takes one character, not the whole name, and OK then gives
-// the mended name.
+// end and nothing selected, wherever the user had left the cursor or a selection before OK: a
+// Backspace takes the last character, not the whole name or one in its middle, and OK then gives the
+// mended name.
 TEST(ZCInputDlg, ARefusedNameComesBackWithTheCursorAtItsEndAndNothingSelected)
 {
-    ZCScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(4);
-    ZCInputDlg dialog(nullptr);
-    dialog.SetTextCheck([](const QString& text) {
-        return text.size() > 5 ? QStringLiteral("A preset's name is too long.") : QString();
-    });
-    ZCInputDlgDriver driver;
-    bool selected = true;
-    int cursor = -1;
-    driver.Then([&](ZCInputDlg& shown) {
-        TypeAndClick(shown, QStringLiteral("Verses"), "m_pOkBtn");
-        selected = Edit(shown)->hasSelectedText();
-        cursor = Edit(shown)->cursorPosition();
-        QTest::keyClick(Edit(shown), Qt::Key_Backspace);
-        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
-    });
-    QString result;
-    EXPECT_TRUE(dialog.GetText(result, QStringLiteral("Preset name:"), 128));
-    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_FALSE(selected);
-    EXPECT_EQ(cursor, 6);
-    EXPECT_EQ(result, QStringLiteral("Verse"));
+    const struct
+    {
+        const char* what;
+        int cursor;    // where the cursor is put in "Verses" before OK
+        int selected;  // the characters selected from there
+    } cases[] = {
+        {"the cursor at the end", 6, 0},
+        {"the cursor at the start", 0, 0},
+        {"the middle selected", 2, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(4);
+        ZCInputDlg dialog(nullptr);
+        dialog.SetTextCheck([](const QString& text) {
+            return text.size() > 5 ? QStringLiteral("A preset's name is too long.") : QString();
+        });
+        ZCInputDlgDriver driver;
+        bool selected = true;
+        int cursor = -1;
+        driver.Then([&](ZCInputDlg& shown) {
+            QTest::keyClicks(Edit(shown), QStringLiteral("Verses"));
+            Edit(shown)->setCursorPosition(c.cursor);
+            Edit(shown)->cursorForward(true, c.selected);
+            QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
+            selected = Edit(shown)->hasSelectedText();
+            cursor = Edit(shown)->cursorPosition();
+            QTest::keyClick(Edit(shown), Qt::Key_Backspace);
+            QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
+        });
+        QString result;
+        EXPECT_TRUE(dialog.GetText(result, QStringLiteral("Preset name:"), 128));
+        EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_FALSE(selected);
+        EXPECT_EQ(cursor, 6);
+        EXPECT_EQ(result, QStringLiteral("Verse"));
+    }
 }
 
 TEST(ZCInputDlg, DragsWithTheLeftButtonAloneAndSharesOneStyleSheet)

@@ -17,6 +17,8 @@ TEST(UserKeyData, TextsAreCutToTheirFieldsInWholeCharacters)
         std::size_t kept;
     } cases[] = {
         {"exactly the room", a, 64},
+        {"a byte past the room, where the terminator goes", a + "z", 64},
+        {"a letter of two bytes whose second is the 65th", a.substr(1) + u8"\u00e9", 63},
         {"a flag whose second half starts at the end", a.substr(4) + u8"\U0001F1E9\U0001F1EAz", 60},
         {"an accent that starts at the end", a.substr(1) + u8"e\u0301z", 63},
         {"a skin tone that starts at the end", a.substr(4) + u8"\U0001F44D\U0001F3FDz", 60},

@@ -523,6 +523,97 @@ TEST_F(SessionTabTest, ANoteTheRecordCannotCarryWholeIsRefusedNotCut)
     EXPECT_STREQ(note.m_Note.c_str(), "");
 }
 
+// The note's and the rename's records carry 127 bytes: a note, or a session's path, of exactly that
+// many is kept whole, and one byte more is refused with a box, never cut. Bytes, not characters:
+// each text ends on an accented letter of two.
+TEST_F(SessionTabTest, ANoteOrAPathOnTheRecordsLimitIsKeptAndOneByteMoreIsRefused)
+{
+    const auto ofBytes = [](int bytes) { return QString(bytes - 2, QLatin1Char('n')) + QChar(0x00e9); };
+    // The path of a session file of this many bytes in the sessions folder ("/" and ".qrv" around it).
+    const auto pathOf = [&](int bytes) { return m_Sessions + "/" + ofBytes(bytes - m_Sessions.toUtf8().size() - 5); };
+    ASSERT_GT(127 - m_Sessions.toUtf8().size() - 5, 20) << "the test's home is too deep";
+    const struct
+    {
+        const char* m_Name;
+        int m_PathBytes;  // the session's path; 0 a short one
+        int m_NoteBytes;
+        bool m_bKept;
+    } cases[] = {
+        {"a note on the limit", 0, 127, true},
+        {"a note one byte past it", 0, 128, false},
+        {"a path on the limit", 127, 8, true},
+        {"a path one byte past it", 128, 8, false},
+    };
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const QString base =
+            c.m_PathBytes != 0 ? pathOf(c.m_PathBytes) : m_Sessions + "/Show " + QString::number(++row);
+        const QString path = base + ".qrv";
+        {
+            ZCScriptedDialogs dialogs;
+            dialogs.AnswerFileDlg(base);
+            if (c.m_PathBytes > 127)
+                dialogs.ClickMsgBoxCaption(QStringLiteral("Yes"));  // a path the records cannot carry is asked of
+            ASSERT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), 0);
+        }
+        ASSERT_TRUE(c.m_PathBytes == 0 || path.toUtf8().size() == c.m_PathBytes) << path.toUtf8().size();
+        m_pPage->RefreshPage();
+        Show();
+        ClickRow(0);
+        ASSERT_EQ(m_pPage->GetSessionList().value(0), path);
+        const QString note = ofBytes(c.m_NoteBytes);
+        ZCScriptedDialogs dialogs;
+        if (!c.m_bKept)
+            dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        m_pPage->GetNotesArea()->setPlainText(note);
+        m_pPage->OnSessionNoteChanged();
+        if (c.m_bKept)
+        {
+            EXPECT_TRUE(dialogs.MsgBoxes().empty());
+            EXPECT_EQ(NoteOf(path), note);
+        }
+        else
+        {
+            ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+            EXPECT_TRUE(Readable(dialogs.MsgBoxes()[0].text).contains(" has 128."))
+                << Readable(dialogs.MsgBoxes()[0].text).toStdString();
+        }
+    }
+}
+
+// A rename names both paths in the record: a new path of exactly 127 bytes is made, one byte more is
+// refused with a box and the file keeps its name.
+TEST_F(SessionTabTest, ARenameToAPathOnTheRecordsLimitIsMadeAndOneByteMoreIsRefused)
+{
+    const int room = 127 - static_cast<int>(m_Sessions.toUtf8().size()) - 5;  // "/" and ".qrv"
+    ASSERT_GT(room, 20) << "the test's home is too deep";
+    const struct
+    {
+        const char* m_Name;
+        int m_PathBytes;
+        bool m_bRenamed;
+    } cases[] = {{"on the limit", 127, true}, {"one byte past it", 128, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const QString gala = SaveAs("Gala", 0.3);
+        m_pPage->RefreshPage();
+        Show();
+        const QString name = QString(c.m_PathBytes - 127 + room - 2, QLatin1Char('n')) + QChar(0x00e9);
+        const QString renamed = m_Sessions + "/" + name + ".qrv";
+        ASSERT_EQ(renamed.toUtf8().size(), c.m_PathBytes);
+        ZCScriptedDialogs dialogs;
+        if (!c.m_bRenamed)
+            dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        Rename(m_pPage->GetSessionList().indexOf(gala), name);
+        EXPECT_EQ(dialogs.MsgBoxes().size(), c.m_bRenamed ? 0u : 1u);
+        EXPECT_EQ(QFileInfo::exists(renamed), c.m_bRenamed);
+        EXPECT_EQ(QFileInfo::exists(gala), !c.m_bRenamed);
+    }
+}
+
 // SAVE AS under a path longer than the note's and the rename's records name (127 bytes of UTF-8,
 // reached sooner by a name of accented letters, here under 127 characters) asks first, naming the
 // path whole and what the session goes without: No brings the dialog back for another name, Yes

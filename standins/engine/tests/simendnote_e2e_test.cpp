@@ -173,6 +173,7 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
         eUnchanged,         // nothing: the session is as saved
         eUnwritten,         // the gain to 0.75, which the current state's folder then refuses
         eEarlierUnwritten,  // the gain to 0.75 written, then the folder refuses the gain's 0.5
+        eOtherUnwritten,    // as eEarlierUnwritten, the 0.5 an untitled session's loaded after the folder refused
     };
     const struct
     {
@@ -196,6 +197,10 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
          "They were not kept. The start-up option LAST STATE brought back the state the console had kept before "
          "them, with the changes it held: the session is marked as changed until it is saved.",
          0.75},
+        {"last state, another session's written", 3, "Gala", true, eOtherUnwritten,
+         "The start-up option LAST STATE brought back the state the console had kept before them, of the session "
+         "\"Gala\" (",
+         0.75},
     };
     for (const auto& c : cases)
     {
@@ -203,7 +208,7 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
         ASSERT_NO_FATAL_FAILURE(Run());
         // A change's own write of the current state only where the case asks for it.
         m_pApi->SetStateWriteInterval(c.m_After == eUnwritten          ? std::chrono::milliseconds(-1)
-                                      : c.m_After == eEarlierUnwritten ? std::chrono::milliseconds(0)
+                                      : c.m_After >= eEarlierUnwritten ? std::chrono::milliseconds(0)
                                                                        : ZCSimFileWriter::kSoonInterval);
         ASSERT_EQ(SetParam(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, c.m_Option), 0);
         ASSERT_EQ(LoadEmptySession(), 0);
@@ -214,12 +219,13 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
             ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path), 0);
         }
         const std::size_t written = m_pApi->StateWrites();
-        const bool blocked = c.m_After == eUnwritten || c.m_After == eEarlierUnwritten;
+        const bool blocked = c.m_After >= eUnwritten;
+        const bool other = c.m_After == eOtherUnwritten;
         if (c.m_After != eUnchanged)
         {
             ASSERT_EQ(SetControlValue(kStripGain, 0.75), 0);
         }
-        if (c.m_After == eEarlierUnwritten)
+        if (c.m_After >= eEarlierUnwritten)
         {
             ASSERT_TRUE(m_pApi->WaitForStateWrites(written + 1, kWait));
         }
@@ -227,7 +233,11 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
         {
             ASSERT_NO_FATAL_FAILURE(Block(m_Root + "/Sessions"));
         }
-        if (c.m_After == eEarlierUnwritten)
+        if (other)
+        {
+            ASSERT_EQ(LoadEmptySession(), 0);
+        }
+        if (c.m_After >= eEarlierUnwritten)
         {
             ASSERT_EQ(SetControlValue(kStripGain, 0.5), 0);
         }
@@ -257,7 +267,8 @@ TEST_F(SimEndNoteE2E, TheSessionsChangesASignalEndedTheRunWithAreToldAtTheNextSt
         else
         {
             ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
-            const std::string named = path.empty() ? "the untitled session" : "the session \"Gala\" (" + path + ")";
+            const std::string named =
+                path.empty() || other ? "the untitled session" : "the session \"Gala\" (" + path + ")";
             EXPECT_NE(told[0].find("a termination signal ended it without asking to save " + named), std::string::npos)
                 << told[0];
             EXPECT_NE((told[0] + "\n").find(c.m_Told), std::string::npos) << told[0];

@@ -408,8 +408,9 @@ TEST_F(SimSessionsE2E, AControlChangeReachesTheCurrentStateByItselfAndALastState
 }
 
 // Every road that changes what the current state holds marks it to be written: each change is on
-// the disk within the interval with no stop to write it, and a LAST STATE start after a crash (the
-// stop's own write never happened) brings back all of it, the preset's changed mark with it.
+// the disk within the interval with no stop to write it (a preset's name or mark, or the scene's
+// mark, changed with no control too), and a LAST STATE start after a crash (the stop's own write
+// never happened) brings back all of it, the preset's changed mark with it.
 TEST_F(SimSessionsE2E, EveryRoadThatChangesTheCurrentStateHasItOnTheDiskWithoutAStop)
 {
     using ZTFile = ZSSimSessionFile;
@@ -446,6 +447,13 @@ TEST_F(SimSessionsE2E, EveryRoadThatChangesTheCurrentStateHasItOnTheDiskWithoutA
         m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
         return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(10)) ? 0 : -1;
     };
+    const auto saveAsNew = [this](const char* name) {
+        auto command =
+            std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsSaveAsNew);
+        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, name);
+        const int sent = m_pRx->SendMixerCommand(command.get());
+        return sent != 0 ? sent : command->m_Result;
+    };
     ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
     ASSERT_NE(presets, nullptr);
 
@@ -478,6 +486,17 @@ TEST_F(SimSessionsE2E, EveryRoadThatChangesTheCurrentStateHasItOnTheDiskWithoutA
              return 0;
          },
          [&](const ZTFile& f) { return value(f, gain) == 0.625; }},
+        // The preset's name and mark alone, no control changed: a save names it and clears the mark.
+        {"a save that names the preset", [&] { return saveAsNew("Kick Room"); },
+         [&](const ZTFile& f) { return preset(f) == "Kick Room"; }},
+        {"the preset's rename",
+         [&] {
+             tqMixerNS::ZSMixerParamRenamePreset rename;
+             rename.m_OldName = "Kick Room";
+             rename.m_NewName = "Kick Dry";
+             return m_pRx->SetMixerParam(&rename);
+         },
+         [&](const ZTFile& f) { return preset(f) == "Kick Dry"; }},
         {"a mute from the mixer window",
          [&] {
              ZSSurfaceEvent event;
@@ -516,6 +535,9 @@ TEST_F(SimSessionsE2E, EveryRoadThatChangesTheCurrentStateHasItOnTheDiskWithoutA
          [&](const ZTFile& f) { return value(f, gain) == 0.125 && !f.m_State.m_bSceneDirty; }},
         {"its undo", [&] { return scene(tqMixerNS::eMixerCommandType_SceneUndo); },
          [&](const ZTFile& f) { return value(f, gain) == 0.625 && f.m_State.m_bSceneDirty; }},
+        // The scene's mark alone: a store clears it with no control changed.
+        {"a store", [&] { return scene(tqMixerNS::eMixerCommandType_StoreScene); },
+         [&](const ZTFile& f) { return !f.m_State.m_bSceneDirty; }},
         // Last: a recall after it would change the routing, which is written at once.
         {"the routing", [&] { return WriteRouting({RoutedInput(2, 4)}); },
          [&](const ZTFile& f) { return f.m_Routing.size() == 1; }},
@@ -546,7 +568,7 @@ TEST_F(SimSessionsE2E, EveryRoadThatChangesTheCurrentStateHasItOnTheDiskWithoutA
     int state = 0;
     bool dirty = false;
     presets->CurrentPreset(name, state, dirty);
-    EXPECT_EQ(name + (dirty ? "*" : ""), "Kick*") << "the PRESET* mark";
+    EXPECT_EQ(name + (dirty ? "*" : ""), "Kick Dry*") << "the PRESET* mark";
     EXPECT_DOUBLE_EQ(ControlValue(fader), 0.3125);
     EXPECT_DOUBLE_EQ(ControlValue(gain), 0.625);
     EXPECT_DOUBLE_EQ(ControlValue(mute), 1.0);
