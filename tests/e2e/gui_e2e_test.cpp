@@ -784,7 +784,7 @@ TEST_F(GuiE2ETest, WithLastStateTheTopBarShowsAfterARestartWhatItShowedBefore)
 // are windows of their own. Rows are 29 px high, the first one's middle 15 px below the menu's top;
 // the width rows (Mono, Stereo, 5.0, 5.1, 7.1) are the last five, the last one's middle 16 px
 // above the menu's bottom, and a ticked row's tick stands 9 px in from the menu's left.
-const QPoint kInput1InButton(28, 402);
+const QPoint kInput1InButton(8 + 20, 402);  // channel 1's strip stands 8 px in
 constexpr int kMenuRow = 29;
 const char* const kWidthRows[] = {"Mono", "Stereo", "5.0", "5.1", "7.1"};
 
@@ -881,7 +881,8 @@ TEST_F(GuiRoutingMenuE2ETest, AChannelMadeStereoFromItsInMenuIsStereoAfterAResta
     EXPECT_EQ(routed.height(), unrouted.height() + kMenuRow) << "the menu names no route";
     EXPECT_EQ(TickedWidths(routed), "Stereo");
     const QImage named = Settled(routed);
-    ASSERT_TRUE(CloseMenus());
+    ASSERT_FALSE(named.isNull()) << "the menu did not hold still";
+    ASSERT_TRUE(CloseMenus()) << "Escape left a menu open";
 
     ASSERT_EQ(StopProgram(), 0);
     StartProgram({QStringLiteral("--NoSplashScreen")});
