@@ -27,9 +27,11 @@
 #include <QVector>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,21 @@ bool RunTool(const QString& program, const QStringList& args, QString* out = nul
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A window's place on the screen as the X server has it; an invalid rectangle when it has none.
+QRect WindowGeometry(const QString& id)
+{
+    QString shell;
+    if (!RunTool("xdotool", {"getwindowgeometry", "--shell", id}, &shell))
+        return QRect();
+    const auto value = [&shell](const char* key) {
+        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
+            .match(shell)
+            .captured(1)
+            .toInt();
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
 class GuiE2ETest : public ::testing::Test
 {
 protected:
@@ -178,33 +195,34 @@ protected:
         return true;
     }
 
+    // The program's visible windows, each with its place on the screen as the X server has it.
+    QVector<std::pair<QString, QRect>> ProgramWindows() const
+    {
+        QVector<std::pair<QString, QRect>> windows;
+        QString ids;
+        if (!RunTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_Program.processId())}, &ids))
+            return windows;
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+        {
+            const QRect geometry = WindowGeometry(id);
+            if (geometry.isValid())
+                windows.append({id, geometry});
+        }
+        return windows;
+    }
+
     // The main window: the program's visible window of the main window's fixed size.
     bool FindWindow()
     {
         return QTest::qWaitFor(
             [&] {
-                QString ids;
-                if (!RunTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_Program.processId())},
-                             &ids))
-                    return false;
-                for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
-                {
-                    QString shell;
-                    if (!RunTool("xdotool", {"getwindowgeometry", "--shell", id}, &shell))
-                        continue;
-                    const auto value = [&](const char* key) {
-                        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
-                            .match(shell)
-                            .captured(1)
-                            .toInt();
-                    };
-                    if (value("WIDTH") == 1280 && value("HEIGHT") == 753)
+                for (const auto& [id, geometry] : ProgramWindows())
+                    if (geometry.size() == QSize(1280, 753))
                     {
-                        m_Origin = QPoint(value("X"), value("Y"));
+                        m_Origin = geometry.topLeft();
                         m_WindowId = id;
                         return true;
                     }
-                }
                 return false;
             },
             kStartBoundMs);
@@ -303,16 +321,10 @@ protected:
         QStringList shown;
         if (!QTest::qWaitFor([&] { return !(shown = boxes()).isEmpty(); }, kPageBoundMs))
             return false;
-        QString shell;
-        if (!RunTool("xdotool", {"getwindowgeometry", "--shell", shown.first()}, &shell))
+        const QRect box = WindowGeometry(shown.first());
+        if (!box.isValid())
             return false;
-        const auto value = [&shell](const char* key) {
-            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
-                .match(shell)
-                .captured(1)
-                .toInt();
-        };
-        const QPoint ok(value("X") + value("WIDTH") - 71, value("Y") + value("HEIGHT") - 23);
+        const QPoint ok(box.x() + box.width() - 71, box.y() + box.height() - 23);
         if (!RunTool("xdotool", {"mousemove", QString::number(ok.x() + 1), QString::number(ok.y() + 1), "mousemove",
                                  "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"}))
             return false;
@@ -538,16 +550,10 @@ TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheScene
         },
         kPageBoundMs))
         << "no scene name dialog";
-    QString shell;
-    ASSERT_TRUE(RunTool("xdotool", {"getwindowgeometry", "--shell", dialog.split('\n').first()}, &shell));
-    const auto value = [&shell](const char* key) {
-        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
-            .match(shell)
-            .captured(1)
-            .toInt();
-    };
+    const QRect dialogPlace = WindowGeometry(dialog.split('\n').first());
+    ASSERT_TRUE(dialogPlace.isValid());
     // The name field: 300 px in, 79 px down the dialog.
-    const QPoint field(value("X") + 300, value("Y") + 79);
+    const QPoint field = dialogPlace.topLeft() + QPoint(300, 79);
     ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(field.x()), QString::number(field.y()),
                                     "click", "1", "type", "--delay", "20", "T1"}));
     ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
@@ -772,6 +778,124 @@ TEST_F(GuiE2ETest, WithLastStateTheTopBarShowsAfterARestartWhatItShowedBefore)
         EXPECT_TRUE(QTest::qWaitFor([&] { return Area(area.m_Area) == area.m_Shown; }, kPageBoundMs))
             << area.m_What << " does not show after the restart what it showed before";
     }
+}
+
+// A channel's routing menu, opened with its IN button on MIXER1: a menu and each sub-menu it opens
+// are windows of their own. Rows are 29 px high, the first one's middle 15 px below the menu's top;
+// the width rows (Mono, Stereo, 5.0, 5.1, 7.1) are the last five, the last one's middle 16 px
+// above the menu's bottom, and a ticked row's tick stands 9 px in from the menu's left.
+const QPoint kInput1InButton(8 + 20, 402);  // channel 1's strip stands 8 px in
+constexpr int kMenuRow = 29;
+const char* const kWidthRows[] = {"Mono", "Stereo", "5.0", "5.1", "7.1"};
+
+class GuiRoutingMenuE2ETest : public GuiE2ETest
+{
+protected:
+    // The program's open menus in window coordinates: its visible windows narrower than the main
+    // window and the pages inside it.
+    QVector<QRect> Menus() const
+    {
+        QVector<QRect> menus;
+        for (const auto& [id, geometry] : ProgramWindows())
+            if (geometry.width() < 1280)
+                menus.append(geometry.translated(-m_Origin));
+        return menus;
+    }
+
+    // Clicks and waits until a menu that was not open before opens and holds still; where it is, or
+    // an empty rectangle when none opened.
+    QRect ClickAndWaitForMenu(const QPoint& windowPoint)
+    {
+        const QVector<QRect> before = Menus();
+        Click(windowPoint);
+        QRect opened;
+        const bool open = QTest::qWaitFor(
+            [&] {
+                for (const QRect& menu : Menus())
+                    if (!before.contains(menu))
+                    {
+                        opened = menu;
+                        return true;
+                    }
+                return false;
+            },
+            kPageBoundMs);
+        return open && !Settled(opened).isNull() ? opened : QRect();
+    }
+
+    static QPoint FirstRow(const QRect& menu) { return menu.topLeft() + QPoint(50, 15); }
+    static QPoint WidthRow(const QRect& menu, int index)
+    {
+        const int rowsBelow = int(std::size(kWidthRows)) - 1 - index;
+        return QPoint(menu.left() + 50, menu.top() + menu.height() - 16 - rowsBelow * kMenuRow);
+    }
+
+    // The width rows that carry a tick (light pixels where a row's tick stands), named and joined.
+    std::string TickedWidths(const QRect& menu) const
+    {
+        QStringList ticked;
+        for (int i = 0; i < int(std::size(kWidthRows)); ++i)
+        {
+            const QImage mark = Area(QRect(menu.left() + 3, WidthRow(menu, i).y() - 6, 13, 13));
+            int light = 0;
+            for (int y = 0; y < mark.height(); ++y)
+                for (int x = 0; x < mark.width(); ++x)
+                    light += qGray(mark.pixel(x, y)) > 160 ? 1 : 0;
+            if (light >= 5)
+                ticked << QString::fromLatin1(kWidthRows[i]);
+        }
+        return ticked.join(", ").toStdString();
+    }
+
+    bool CloseMenus()
+    {
+        return RunTool("xdotool", {"key", "Escape"}) &&
+               QTest::qWaitFor([&] { return Menus().isEmpty(); }, kPageBoundMs);
+    }
+};
+
+// A channel made stereo from its IN menu stays stereo over a restart: the menu names the route it
+// named before (a width above the device and its channels) with Stereo ticked, rather than a mono
+// channel on the first of the two.
+TEST_F(GuiRoutingMenuE2ETest, AChannelMadeStereoFromItsInMenuIsStereoAfterARestart)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    // Channel 1 starts unrouted: no route named, no width ticked.
+    const QRect unrouted = ClickAndWaitForMenu(kInput1InButton);
+    ASSERT_FALSE(unrouted.isEmpty()) << "channel 1's IN menu did not open";
+    EXPECT_EQ(TickedWidths(unrouted), "");
+    // Stereo › Stage A (the first device) › Analog Line In 1 - In 2 (its first pair).
+    const QRect devices = ClickAndWaitForMenu(WidthRow(unrouted, 1));
+    ASSERT_FALSE(devices.isEmpty()) << "Stereo did not open its devices";
+    const QRect channels = ClickAndWaitForMenu(FirstRow(devices));
+    ASSERT_FALSE(channels.isEmpty()) << "Stage A did not open its channels";
+    Click(FirstRow(channels));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Menus().isEmpty(); }, kPageBoundMs)) << "the choice left a menu open";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled*"); }, kPageBoundMs))
+        << "the route did not mark the session: " << WindowTitle().toStdString();
+
+    const QRect routed = ClickAndWaitForMenu(kInput1InButton);
+    ASSERT_FALSE(routed.isEmpty()) << "channel 1's IN menu did not open again";
+    EXPECT_EQ(routed.height(), unrouted.height() + kMenuRow) << "the menu names no route";
+    EXPECT_EQ(TickedWidths(routed), "Stereo");
+    const QImage named = Settled(routed);
+    ASSERT_FALSE(named.isNull()) << "the menu did not hold still";
+    ASSERT_TRUE(CloseMenus()) << "Escape left a menu open";
+
+    ASSERT_EQ(StopProgram(), 0);
+    StartProgram({QStringLiteral("--NoSplashScreen")});
+    // The start tells that it brought back the unsaved change the termination signal left.
+    ASSERT_TRUE(AnswerInformationBox()) << "the start did not tell what became of the unsaved change";
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    const QRect restarted = ClickAndWaitForMenu(kInput1InButton);
+    ASSERT_FALSE(restarted.isEmpty()) << "channel 1's IN menu did not open after the restart";
+    Screen().save(QDir(QStringLiteral(KQ4_BUILD_DIR)).filePath(QStringLiteral("inmenu_e2e.png")));
+    EXPECT_EQ(TickedWidths(restarted), "Stereo") << "the channel is no longer stereo";
+    EXPECT_TRUE(restarted.size() == routed.size() && Area(restarted) == named)
+        << "the menu does not name after the restart the route it named before: " << restarted.width() << " x "
+        << restarted.height() << " px after, " << routed.width() << " x " << routed.height() << " px before";
 }
 
 // The console lock with its ROUTING option holds the patch: a click on a grid cell while locked
