@@ -1114,6 +1114,20 @@ TEST_F(TopBarTest, TheSceneMenuOffersStoreRecallAndHotScenesAsTheConsoleAllows)
     EXPECT_FALSE(EntryAt(m_pTopBar->GetSceneMenu(), {"Hot Scenes"})->isEnabled());
 }
 
+// A scene's name is the user's text, shown in the hot scenes as it is: a "%3" in it is no place for
+// the scene's number.
+TEST_F(TopBarTest, AHotScenesNameIsShownAsItIs)
+{
+    m_Wnd.SetSceneCount(2);
+    m_Wnd.m_SceneNames[1] = QStringLiteral("Act %3 %2");
+    m_Wnd.m_Recalled = 0;
+    m_Wnd.m_Hot = ZSAuiHotScens();
+    m_Wnd.m_Hot[4] = 1;
+    m_pTopBar->BuildSceneMenu(false);
+    ASSERT_NE(m_pTopBar->GetSceneMenu(), nullptr);
+    EXPECT_EQ(Outline(m_pTopBar->GetSceneMenu()).value(4), QStringLiteral("Hot Scenes[5: Act %3 %2 2]"));
+}
+
 TEST_F(TopBarTest, EachSceneMenuEntryDoesWhatItSaysAndAnIndexOutsideTheListRecallsNothing)
 {
     m_Wnd.SetSceneCount(40);
