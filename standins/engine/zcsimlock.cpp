@@ -64,8 +64,8 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         const YAML::Node version = root["simlock"];
         if (!version)
             return refuse(root, "simlock: missing; a lock state names its version, 1");
-        int versionRead = 0;
-        if (!YamlBound_Decode(version, versionRead) || versionRead != kStateVersion)
+        // A version that is no number is refused as every state file refuses one (a bad conversion).
+        if (YamlBound_As<int>(version) != kStateVersion)
             return refuse(version, "simlock: not version 1, the one the console reads");
         const YAML::Node options = root["options"];
         if (!options)
@@ -81,7 +81,7 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         {
             int value = 0;
             if (!YamlBound_Decode(options[i], value))
-                return refuse(options[i], "options: option " + std::to_string(i + 1) + " is not 0 or 1");
+                return refuse(options[i], "options: option " + std::to_string(i + 1) + " is not a number (0 or 1)");
             read[i] = value != 0 ? 1 : 0;
         }
         bool locked = false;

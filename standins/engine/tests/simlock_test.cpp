@@ -160,7 +160,7 @@ TEST(SimLock, ADamagedStateFileIsRefusedNamingThePlaceAndTheReason)
         {"no options", "simlock: 1\nlocked: false\nhash: \"\"\n",
          ":1:1: options: missing; a lock state holds its 7 options"},
         {"an option that is no number", "simlock: 1\noptions: [1, 0, on, 0, 0, 0, 0]\n",
-         ":2:17: options: option 3 is not 0 or 1"},
+         ":2:17: options: option 3 is not a number (0 or 1)"},
         {"another version", "simlock: 2\noptions: " + seven + "\n",
          ":1:10: simlock: not version 1, the one the console reads"},
         {"no version", "locked: false\noptions: " + seven + "\n",
