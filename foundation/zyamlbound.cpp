@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <istream>
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/eventhandler.h>
 
 #include "zutf8cut.h"
@@ -611,10 +614,43 @@ std::string YamlBound_Error(const std::string& file, const YAML::Mark& mark, con
     return file + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " + message;
 }
 
+namespace {
+
+// The parser's own words where they tell a user nothing: an escape that names no character comes as
+// "invalid unicode: 55357" (its number in decimal), and a document nested deeper than the parser
+// follows as "bad file". Every other message of the parser names what it found.
+std::string ParserReason(const YAML::Exception& failure)
+{
+    if (const auto* deep = dynamic_cast<const YAML::DeepRecursion*>(&failure))
+        return "lists or maps nested more than " + std::to_string(deep->depth() - 1) +
+               " levels deep, more than a file may hold";
+    const std::string invalid = YAML::ErrorMsg::INVALID_UNICODE;
+    if (failure.msg.compare(0, invalid.size(), invalid) != 0)
+        return failure.msg;
+    unsigned long value = 0;
+    try
+    {
+        value = std::stoul(failure.msg.substr(invalid.size()));
+    }
+    catch (const std::exception&)
+    {
+        return "an escape that names no character";
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04lX", value);
+    if (value >= 0xD800 && value <= 0xDFFF)
+        return std::string("an escape names ") + code +
+               ", half of a character (a surrogate), which is no character alone: write the character itself, "
+               "or a character past U+FFFF as \\U and its eight hex digits (\\U0001F600), not as two \\u halves";
+    return std::string("an escape names ") + code + ", past U+10FFFF, the last character there is";
+}
+
+}  // namespace
+
 std::string YamlBound_Reason(const std::exception& failure)
 {
     if (const auto* yaml = dynamic_cast<const YAML::Exception*>(&failure))
-        return yaml->msg;
+        return ParserReason(*yaml);
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr ||
         dynamic_cast<const std::length_error*>(&failure) != nullptr)
         return "too large to read in the memory there is";

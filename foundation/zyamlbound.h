@@ -340,7 +340,9 @@ private:
     std::map<Id, ZSYamlFirstGiven> m_First;
 };
 
-// What a read threw, said to a user: a YAML::Exception's message (without the library's prefix);
+// What a read threw, said to a user: a YAML::Exception's message (without the library's prefix),
+// in the program's words where the parser's say nothing to a user (an escape that names no
+// character, a document nested deeper than the parser follows);
 // running out of memory (std::bad_alloc, std::length_error) as a file too large to read; anything
 // else by what it says.
 std::string YamlBound_Reason(const std::exception& failure);

@@ -536,6 +536,10 @@ void ZCMainWndServices::PrepareChannelSceneMenu(QMenu* menu, int argument)
 void ZCMainWndServices::UpdateSystemTrayIcon(int) {}
 void ZCMainWndServices::UpdateCurrentChannelName(const QString& name)
 {
+    // The pages call this with no name as they show, which names no channel: the name shown stays
+    // the one the console last reported (which may itself be empty).
+    if (name.isEmpty())
+        return;
     emit GetEvents().currentChannelNameChanged(name);
 }
 

@@ -131,10 +131,12 @@ std::vector<R> MakeRows()
                    QString text = Utf8Text(static_cast<const ZSMixerParamStr&>(p).m_Str);
                    if (text.isEmpty())
                    {
-                       bool dirty = false;
-                       r.Window().Services().GetCurrentSessionName(-1, text, dirty);
+                       bool untitled = false;
+                       r.Window().Services().GetCurrentSessionName(-1, text, untitled);
                    }
-                   emit r.GetEvents().currentSessionChanged(text, false);
+                   // Another name is not a saved session: a rename of the current file keeps its
+                   // changes unsaved, so the mark is the console's, not assumed gone.
+                   emit r.GetEvents().currentSessionChanged(text, r.Window().Services().IsSessionDirty());
                }),
         Signal({eMixerParamType_SessionDirty}, P, "sessionDirtyStatus(bool)",
                [](W& r, Prm p) { emit r.GetEvents().sessionDirtyStatus(p.m_Value != 0); }),

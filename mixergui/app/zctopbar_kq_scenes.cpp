@@ -90,7 +90,8 @@ void ZCTopBar_KQ::BuildHotScenesMenu()
                 continue;
             QString name;
             m_pMainWndInt->GetSceneName(scene, name);
-            QAction* action = hot->addAction(QStringLiteral("%1: %2 %3").arg(slot + 1).arg(name).arg(scene + 1));
+            QAction* action = hot->addAction(
+                QStringLiteral("%1: %2 %3").arg(QString::number(slot + 1), name, QString::number(scene + 1)));
             action->setData(scene);
         }
     }

@@ -769,11 +769,11 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path
     const int pathBytes = Utf8(path).size();
     if (pathBytes >= tqMixerNS::ZSMixerLoadSessionCommand::kPathSize)
     {
+        // One pass: a path is the user's text, and a "%2" in it is not a place for the next number.
         ShowErrorMessage(parent, QString("Loading Session %1 failed: a session path can hold at most %2 bytes, this "
                                          "one has %3. Move the file to a shorter path.")
-                                     .arg(path)
-                                     .arg(tqMixerNS::ZSMixerLoadSessionCommand::kPathSize - 1)
-                                     .arg(pathBytes));
+                                     .arg(path, QString::number(tqMixerNS::ZSMixerLoadSessionCommand::kPathSize - 1),
+                                          QString::number(pathBytes)));
         return eSessionPathTooLong;
     }
     int checked = 0;

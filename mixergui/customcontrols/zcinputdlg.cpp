@@ -10,7 +10,9 @@
 #include "commonutils_msgbox.h"
 #include "uiconstants.h"
 #include "zcinputdlginterface.h"
+#include "zcutf8text.h"
 #include "zcwholecharacterlimit.h"
+#include "zutf8cut.h"
 
 namespace {
 
@@ -120,9 +122,14 @@ bool ZCInputDlg::Run(QString& result, const QString& prompt)
     return true;
 }
 
-QString ZCInputDlg::TooLongPasswordText()
+QString ZCInputDlg::TooLongPasswordText(int characters, int bytes)
 {
-    return QStringLiteral("The password can have at most %1 characters. Please type it again.").arg(kMaxPasswordBytes);
+    // The lock keeps bytes, not characters: nine accented letters are too many for it, which a limit
+    // told in characters would not let the user see.
+    return QStringLiteral("The password can hold at most %1 bytes: %2. This one has %3 characters in %4 bytes. "
+                          "Please type it again.")
+        .arg(QString::number(kMaxPasswordBytes), QString::fromUtf8(kUtf8BytesPerCharacter), QString::number(characters),
+             QString::number(bytes));
 }
 
 void ZCInputDlg::Wipe(QString& text)
@@ -139,12 +146,13 @@ void ZCInputDlg::on_m_pOkBtn_clicked()
     if (m_bLimitPasswordBytes)
     {
         QByteArray bytes = m_pPasswordLineEdit->text().toUtf8();
-        const bool tooLong = bytes.size() > kMaxPasswordBytes;
+        const int size = bytes.size();
         bytes.fill('\0');
-        if (tooLong)
+        if (size > kMaxPasswordBytes)
         {
             // Cut to fit the lock's field it would no longer be what the user typed.
-            tqMixerAppUtils::ShowErrorMessage(this, TooLongPasswordText());
+            tqMixerAppUtils::ShowErrorMessage(this,
+                                              TooLongPasswordText(CharacterCount(m_pPasswordLineEdit->text()), size));
             m_pPasswordLineEdit->selectAll();
             return;
         }

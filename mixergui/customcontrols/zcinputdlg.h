@@ -38,8 +38,9 @@ public:
     // stays open with the text as typed; an empty message lets it through.
     void SetTextCheck(std::function<QString(const QString&)> check) { m_TextCheck = std::move(check); }
 
-    // The message a too long password gets.
-    static QString TooLongPasswordText();
+    // The message a password of that many characters in that many bytes (UTF-8) gets when it is too
+    // long for the lock.
+    static QString TooLongPasswordText(int characters, int bytes);
     // Overwrites a string's characters before it is dropped.
     static void Wipe(QString& text);
 

@@ -131,9 +131,9 @@ void ZCRedundancyMSGBox::OnTimeUpdate()
 
     if (m_nTestSecondsLeft > 0)
     {
-        ShowText(
-            QStringLiteral("Redundancy Test\n") +
-            QStringLiteral("Testing %1\n%2 Second remaining...").arg(active->m_strName).arg(m_nTestSecondsLeft, -2));
+        ShowText(QStringLiteral("Redundancy Test\n") +
+                 QStringLiteral("Testing %1\n%2 Second remaining...")
+                     .arg(active->m_strName, QStringLiteral("%1").arg(m_nTestSecondsLeft, -2)));
         if (m_nTestSecondsLeft <= 5)
         {
             tqMixerNS::ZSMixerParamCPUUsage cpu;
@@ -212,7 +212,7 @@ void ZCRedundancyMSGBox::ShowResults()
 {
     QString text = QStringLiteral("Redundancy Test Done\n");
     for (const ZSServerEntry& entry : qAsConst(m_servers))
-        text += QStringLiteral("%1 CPU loaded %2%\n").arg(entry.m_strName).arg(entry.m_nPeakCPU);
+        text += QStringLiteral("%1 CPU loaded %2%\n").arg(entry.m_strName, QString::number(entry.m_nPeakCPU));
     ShowText(text);
 }
 

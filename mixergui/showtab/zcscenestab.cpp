@@ -1010,12 +1010,10 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name, bo
     // keep is told.
     const int renamed = m_pMainWndInterface->RenameScene(index, name);
     if (renamed != 0)
-        tqMixerAppUtils::ShowErrorMessage(this, QString("Scene %1 was not renamed to \"%2\": the console did not take "
-                                                        "the name (error %3). It keeps its name \"%4\".")
-                                                    .arg(index + 1)
-                                                    .arg(name)
-                                                    .arg(renamed)
-                                                    .arg(NameOfRow(index)));
+        tqMixerAppUtils::ShowErrorMessage(
+            this, QString("Scene %1 was not renamed to \"%2\": the console did not take "
+                          "the name (error %3). It keeps its name \"%4\".")
+                      .arg(QString::number(index + 1), name, QString::number(renamed), NameOfRow(index)));
 }
 
 void ZCScenesTabBase::EditSceneName(int row, const QString& text)

@@ -594,8 +594,8 @@ void ZCSessionTab::WriteNote(const QString& path, const QString& note)
     const QString reason =
         SaveFailureReason(QString::fromUtf8(note.toUtf8().constData()), QString::fromUtf8(record->m_Note.c_str()));
     ShowErrorMessage(this, QString("The note of %1 was not saved.\n%2\nNOTES shows the note the file holds.")
-                               .arg(path.isEmpty() ? QStringLiteral("the untitled session") : path)
-                               .arg(SessionFileFailureReason(result, reason)));
+                               .arg(path.isEmpty() ? QStringLiteral("the untitled session") : path,
+                                    SessionFileFailureReason(result, reason)));
     // What the file holds, not what was typed, unless the editor shows another session's note by now.
     if (path == m_NotePath)
         ShowNoteOf(path);
@@ -693,8 +693,7 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
     {
         QMessageBox::warning(this, QString(),
                              QString("Renaming of Session %1 failed.\n%2")
-                                 .arg(oldPath)
-                                 .arg(SessionFileFailureReason(renamed, QString(), true)));
+                                 .arg(oldPath, SessionFileFailureReason(renamed, QString(), true)));
         RefreshSessionList();
         return;
     }

@@ -354,8 +354,8 @@ void ZCTopBar_Base::RefreshPresetLabel()
 
 void ZCTopBar_Base::SetChannelName(const QString& name)
 {
-    if (name.isEmpty())
-        return;
+    // An empty name is a channel's name too: keeping the one shown before would show, and log as
+    // the old name of the next rename, another channel's.
     m_CurrentChannelName = name;
     if (ZCInLineTextEdit* field = GetChannelNameField())
     {

@@ -52,20 +52,44 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         return;  // nowhere to keep it, or a first run; or refused (error says why)
     try
     {
-        YAML::Node root;
-        YamlBound_Load(text, YamlBound_ForFile(kSimStateMaxBytes), "lock state", root);
+        YAML::Node loaded;
+        YamlBound_Load(text, YamlBound_ForFile(kSimStateMaxBytes), "lock state", loaded);
+        const YAML::Node& root = loaded;
+        // Each refusal names the place and the value that is wrong, so the file can be mended.
+        const auto refuse = [&](const YAML::Node& at, const std::string& why) {
+            error = YamlBound_Error(m_StateFile, at.Mark(), why);
+        };
+        if (!root.IsMap())
+            return refuse(root, "not a lock state: a map of simlock, locked, options and hash");
+        const YAML::Node version = root["simlock"];
+        if (!version)
+            return refuse(root, "simlock: missing; a lock state names its version, 1");
+        // A version that is no number is refused as every state file refuses one (a bad conversion).
+        if (YamlBound_As<int>(version) != kStateVersion)
+            return refuse(version, "simlock: not version 1, the one the console reads");
         const YAML::Node options = root["options"];
-        if (!root.IsMap() || !root["simlock"] || YamlBound_As<int>(root["simlock"]) != kStateVersion || !options ||
-            !options.IsSequence() || options.size() != m_Options.size())
-        {
-            error = YamlBound_Error(m_StateFile, root.Mark(), "not a lock state of version 1");
-            return;
-        }
+        if (!options)
+            return refuse(root,
+                          "options: missing; a lock state holds its " + std::to_string(m_Options.size()) + " options");
+        if (!options.IsSequence() || options.size() != m_Options.size())
+            return refuse(
+                options,
+                "options: not a list of " + std::to_string(m_Options.size()) + " options, each 0 or 1" +
+                    (options.IsSequence() ? " (it has " + std::to_string(options.size()) + ")" : std::string()));
         std::array<uint8_t, 7> read{};
         for (std::size_t i = 0; i < read.size(); ++i)
-            read[i] = YamlBound_As<int>(options[i]) != 0 ? 1 : 0;
-        const bool locked = root["locked"] && YamlBound_As<bool>(root["locked"]);
-        const std::string hash = root["hash"] ? root["hash"].as<std::string>() : std::string();
+        {
+            int value = 0;
+            if (!YamlBound_Decode(options[i], value))
+                return refuse(options[i], "options: option " + std::to_string(i + 1) + " is not a number (0 or 1)");
+            read[i] = value != 0 ? 1 : 0;
+        }
+        bool locked = false;
+        if (root["locked"] && !YamlBound_Decode(root["locked"], locked))
+            return refuse(root["locked"], "locked: not true or false");
+        if (root["hash"] && !root["hash"].IsScalar())
+            return refuse(root["hash"], "hash: not a text");
+        const std::string hash = root["hash"] ? root["hash"].Scalar() : std::string();
         if (read[3] != 0 && hash.empty())
         {
             error = YamlBound_Error(m_StateFile, options.Mark(), "the password option is on but no password is kept");

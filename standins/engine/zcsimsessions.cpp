@@ -862,8 +862,10 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             key = many->m_Key;
         // A key given twice names its own path.
         const bool named = key.empty() && dynamic_cast<const ZCYamlKeyGivenTwice*>(&e) != nullptr;
-        error = YamlBound_Error(name, e.mark,
-                                named ? e.msg : (key.empty() ? std::string("(document)") : key) + ": " + e.msg);
+        // The parser's reason in the program's words (YamlBound_Reason), not its own text.
+        const std::string why = YamlBound_Reason(e);
+        error =
+            YamlBound_Error(name, e.mark, named ? why : (key.empty() ? std::string("(document)") : key) + ": " + why);
         return kDamaged;
     }
     catch (const std::bad_alloc&)
@@ -1023,7 +1025,7 @@ int ZCSimSessions::ReadNote(const std::string& path, std::string& note, std::str
     {
         if (stop != nullptr && stop->load())
             return error = path + ": not read: the console is stopping", kStopped;
-        error = YamlBound_Error(name, e.mark, "(document): " + e.msg);
+        error = YamlBound_Error(name, e.mark, "(document): " + YamlBound_Reason(e));
         return kDamaged;
     }
     catch (const std::exception& e)

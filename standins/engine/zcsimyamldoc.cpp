@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <yaml-cpp/depthguard.h>
+
 #include "zyamlbound.h"
 
 namespace {
@@ -93,6 +95,17 @@ public:
     uint32_t Root() const { return m_Root; }
     // The scalar that starts last in the text (null when there is none).
     const YAML::Mark& LastScalar() const { return m_LastScalar; }
+    // Where the innermost list or map still open starts (null when none is).
+    YAML::Mark Innermost() const
+    {
+        if (m_Open.empty())
+            return YAML::Mark::null_mark();
+        const ZCSimYamlDoc::ZSNode& node = m_Doc.m_Nodes[m_Open.back().m_Index];
+        YAML::Mark mark;
+        mark.line = node.m_Line;
+        mark.column = node.m_Column;
+        return mark;
+    }
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -272,6 +285,13 @@ void ZCSimYamlDoc::Parse(const std::string& text, std::size_t maxValues, std::si
     try
     {
         parsed = parser.HandleNextDocument(builder);
+    }
+    catch (const YAML::DeepRecursion& e)
+    {
+        // The parser's place is as far as it had read ahead, the end of a line of brackets: the
+        // place told is where the deepest list or map it took starts, with the reason in words.
+        const YAML::Mark innermost = builder.Innermost();
+        throw YAML::ParserException(innermost.is_null() ? e.mark : innermost, YamlBound_Reason(e));
     }
     catch (const YAML::ParserException&)
     {

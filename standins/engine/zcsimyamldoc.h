@@ -8,7 +8,9 @@
 // reads within those limits it reads as YAML::Load and YAML::Node do: the same parser, the same
 // structure (aliases are the nodes they name), the same conversions of scalars and the same
 // exceptions with the same marks; only a number longer than kMaxNumberLength is refused
-// (ZCSimYamlTooLong), whose conversion would take yaml-cpp's stream a time without bound. And it
+// (ZCSimYamlTooLong), whose conversion would take yaml-cpp's stream a time without bound, and a
+// document nested deeper than the parser follows is told at its deepest list or map, in words (a
+// YAML::ParserException rather than the parser's "bad file" at the end of its read-ahead). And it
 // holds the text to the rules YamlBound_Load holds every other file from outside to, with the same
 // refusals: no key given twice in one map, no quoted text left open at the end, nothing after the
 // first document, no NUL byte, UTF-8 text.

@@ -121,6 +121,14 @@ bool ZCMatrixControlWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // Escape belongs to the open editor: the window's own Esc shortcut (leaving full screen) would
+    // otherwise take the key before the editor sees it, and the edit could not be cancelled.
+    if (watched == m_pEditor && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    {
+        event->accept();
+        return true;
+    }
     if (watched == m_pEditor && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
     {

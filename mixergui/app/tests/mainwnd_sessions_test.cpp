@@ -734,6 +734,52 @@ TEST_F(MainWndSessions, ANoteTypedAndNotYetEndedWhenTheSaveStartsIsSaved)
     EXPECT_EQ(notes, 1);
 }
 
+// A rename of the current session on the SESSIONS page gives it another name, not a save: the
+// title takes the new name and keeps the mark of changes not yet saved, as the close's question
+// does; a session saved before the rename stays unmarked.
+TEST_F(MainWndSessions, RenamingTheCurrentSessionKeepsItsUnsavedMark)
+{
+    ChangeSomething(0.25);
+    SaveAs("Gala");
+    ASSERT_TRUE(WaitForTitle(Title("Gala")));
+    ZCSessionTab* page = m_pWnd->findChild<ZCSessionTab*>();
+    ASSERT_NE(page, nullptr);
+    page->EnsureForm();
+    const struct
+    {
+        const char* what;
+        double change;  // a fader value set before the rename; negative: none
+        QString from, to;
+        bool unsaved;
+    } rows[] = {
+        {"a change not yet saved", 0.5, "Gala", "Gig", true},
+        {"everything saved", -1.0, "Gig", "Show", false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.change >= 0.0)
+            ChangeSomething(row.change);
+        else
+        {
+            emit m_pWnd->GetEvents().saveSession();
+            Settle();
+        }
+        ASSERT_TRUE(WaitForTitle(Title(row.from + (row.unsaved ? "*" : ""))));
+        page->RefreshPage();
+        const int listed = page->GetSessionList().indexOf(m_Sessions + "/" + row.from + ".qrv");
+        ASSERT_GE(listed, 0);
+        ZCScriptedDialogs dialogs;
+        auto* model = page->GetListView()->model();
+        model->setData(model->index(listed, 0), row.to);
+        Settle();
+        EXPECT_TRUE(dialogs.MsgBoxes().empty());
+        EXPECT_EQ(m_pWnd->Services().GetCurrentSessionPath(), m_Sessions + "/" + row.to + ".qrv");
+        EXPECT_TRUE(WaitForTitle(Title(row.to + (row.unsaved ? "*" : "")))) << m_pWnd->windowTitle().toStdString();
+        EXPECT_EQ(m_pWnd->Services().IsSessionDirty(), row.unsaved);
+    }
+}
+
 TEST(MainWndSessionTexts, ProgressTitlesByKind)
 {
     const std::pair<int, const char*> rows[] = {{0, "Loading Session: Gala"},

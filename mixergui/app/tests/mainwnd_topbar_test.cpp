@@ -1,21 +1,25 @@
 // The main window's top-bar actions against the simulated console in this process, each reached
 // the way the console reaches it: a remote console taking the scenes and sessions and giving them
 // back, the warning after an unclean end and the end of the console's recovery, the switch to SETUP
-// while no DSP server is assigned, and the box naming the hosts whose connections were removed.
+// while no DSP server is assigned, and the box naming the hosts whose connections were removed; the
+// name of the channel stepped to, and Escape in the PATCH grid's name editor while full screen.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "mainwndsimtest.h"
 #include "simtopbartestsupport.h"
@@ -23,12 +27,18 @@
 #include "zcimagecontrast.h"
 #include "zcinlinetextedit.h"
 #include "zcmainwndmessages.h"
+#include "zcmatrixcontrol.h"
+#include "zcmatrixcontrolmodel.h"
+#include "zcmatrixcontrolwidget.h"
 #include "zcmodaldriver.h"
+#include "zcpatchtab_kq4.h"
 #include "zcqcustompushbutton.h"
 #include "zctopbar_kq.h"
+#include "zctopbarbtnpanel.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
+#include "zlogcapture.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zssurfacecontrolinfo.h"
@@ -547,5 +557,133 @@ TEST_F(MainWndTopBar, TheChannelNameKeepsItsDescendersAndReadsOnEveryColour)
         const QColor band = tqMixerTest::DominantColour(shown, shown.rect());
         EXPECT_GE(tqMixerTest::InkContrast(shown, shown.rect(), band), least)
             << "colour " << index << " (" << band.name().toStdString() << ")";
+    }
+}
+
+// Escape belongs to what has the keyboard: in the PATCH grid's name editor it cancels the edit (the
+// name stays, nothing is sent, the window stays full screen); with no editor open it is the window's
+// own Esc and leaves full screen. The keys go in as the window system hands them to the window.
+TEST_F(MainWndTopBar, EscapeCancelsThePatchGridsNameEditAndOtherwiseLeavesFullScreen)
+{
+    m_pWnd->show();
+    m_pWnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWnd));
+    QTest::mouseClick(m_pTopBar->GetTabButtonPanel()->Button(4), Qt::LeftButton);
+    auto* patch = dynamic_cast<ZCPatchTab_KQ4*>(m_pWnd->FindTabPage(4));
+    ASSERT_NE(patch, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return patch->isVisible(); }, 5000));
+    ZCMatrixControlImpl* grid = ZCMatrixControlImpl::From(patch->GetMatrixManager()->GetMatrixControl());
+    ASSERT_NE(grid, nullptr);
+    ZCMatrixControlModel& model = grid->Model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.LineCount(eMatrixAxis_Row) > 0; }, 5000));
+    Settle();
+    QWindow* window = m_pWnd->windowHandle();
+    QTest::keyClick(window, Qt::Key_F8, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isFullScreen(); }, 5000));
+
+    const ZSMatrixLine first(0, 0);
+    const auto shownName = [&] {
+        const int cell = model.FindHeaderCell(eMatrixAxis_Row, first, 1);
+        return cell < 0 ? QString() : model.Axis(eMatrixAxis_Row).cells[size_t(cell)].text;
+    };
+    const QString name = shownName();
+    ASSERT_FALSE(name.isEmpty());
+    const struct
+    {
+        const char* what;
+        bool editing;
+        bool fullScreenAfter;
+    } rows[] = {
+        {"the name's editor open", true, true},
+        {"no editor open", false, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        QWidget* viewport = grid->Widget()->viewport();
+        if (row.editing)
+        {
+            const int cell = model.FindHeaderCell(eMatrixAxis_Row, first, 1);
+            ASSERT_GE(cell, 0);
+            QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                               grid->Widget()->HeaderCellRect(eMatrixAxis_Row, cell).center());
+            auto* editor = viewport->findChild<QLineEdit*>(QStringLiteral("MatrixCellEditor"));
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000));
+            for (const char c : {'T', 'o', 'm'})
+                QTest::keyClick(window, c);
+            ASSERT_EQ(editor->text(), QStringLiteral("Tom"));
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto* open = viewport->findChild<QLineEdit*>(QStringLiteral("MatrixCellEditor"));
+                return open == nullptr || !open->isVisible();
+            },
+            5000))
+            << "the editor stayed open";
+        EXPECT_EQ(m_pWnd->isFullScreen(), row.fullScreenAfter);
+        Settle();
+        EXPECT_EQ(shownName(), name) << "the cancelled edit renamed the channel";
+    }
+}
+
+// Stepping to a channel shows that channel's own name in the top bar, an empty one too, never the
+// name of the channel before it; a rename typed there then logs the channel's own name as the old.
+TEST_F(MainWndTopBar, SteppingToAChannelShowsItsOwnNameEvenAnEmptyOne)
+{
+    m_pWnd->show();
+    m_pWnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWnd));
+    tqMixerNS::ZSTrackID first(-1, -1);
+    ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(first), 0);
+    const ZTControlKey nextName{first.m_TrackType, first.m_Index + 1, 8, -1, -1, -1};
+    ZCInLineTextEdit* field = m_pTopBar->Form().ChnDisplayTextCtrl;
+    const QString firstName = m_pTopBar->GetCurrentChannelName();
+    ASSERT_FALSE(firstName.isEmpty());
+    const struct
+    {
+        const char* what;
+        const char* name;
+    } rows[] = {
+        {"a named channel", "Snare"},
+        {"a channel without a name", ""},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        tqMixerNS::ZSMixerControl rename;
+        FillControlRef(rename, nextName);
+        std::snprintf(rename.m_Text, sizeof rename.m_Text, "%s", row.name);
+        ASSERT_EQ(m_pRx->SetMixerControl(&rename), 0);
+        Settle();
+        ASSERT_EQ(field->GetFullText(), firstName);
+
+        QTest::mouseClick(m_pTopBar->Form().NextBtn, Qt::LeftButton);
+        tqMixerNS::ZSTrackID shown;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return m_pWnd->Services().GetCurrentChannelTrackID(shown) == 0 && shown.m_Index == first.m_Index + 1;
+            },
+            5000));
+        Settle();
+        EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), QString::fromUtf8(row.name));
+        EXPECT_EQ(field->GetFullText(), QString::fromUtf8(row.name));
+
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+        QTest::mouseDClick(field, Qt::LeftButton);
+        ASSERT_FALSE(field->isReadOnly());
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Tom"));
+        QTest::keyClick(field, Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(log.Contains("Top Bar: Rename rack#" + std::to_string(first.m_Index + 2) + " \"" + row.name +
+                                 "\" to \"Tom\""));
+
+        QTest::mouseClick(m_pTopBar->Form().PrevBtn, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_pWnd->Services().GetCurrentChannelTrackID(shown) == 0 && shown.m_Index == first.m_Index; },
+            5000));
+        Settle();
     }
 }

@@ -628,15 +628,21 @@ TEST_F(ScenesPage, ANoteOrANameTheConsoleDidNotTakeIsToldAndTheStoredOneShown)
     m_pApi->FailSet(eMixerParamType_SceneName, -5);
     ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
     const QString name = model->data(model->index(1, 2)).toString();
-    ZCScriptedDialogs dialogs;
-    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
-    model->RequestCellText(1, 2, QStringLiteral("Finale"));
-    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Scene 2 was not renamed to \"Finale\": the console did not take the name "
-                                          "(error -5). It keeps its name \"" +
-                                              name + "\".");
-    EXPECT_EQ(model->data(model->index(1, 2)).toString(), name);
-    EXPECT_EQ(Names()[1], name.toStdString());
+    // A name is the user's text, told as typed: a "%3" in it is no place for the error.
+    for (const QString& typed : {QStringLiteral("Finale"), QStringLiteral("Act %3 of %4")})
+    {
+        SCOPED_TRACE(typed.toStdString());
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        model->RequestCellText(1, 2, typed);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Scene 2 was not renamed to \"" + typed +
+                                                  "\": the console did not take the name (error -5). It keeps its "
+                                                  "name \"" +
+                                                  name + "\".");
+        EXPECT_EQ(model->data(model->index(1, 2)).toString(), name);
+        EXPECT_EQ(Names()[1], name.toStdString());
+    }
 }
 
 // A name typed into the cell that the scene cannot take is not thrown away: once the message is

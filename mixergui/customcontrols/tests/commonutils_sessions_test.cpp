@@ -513,27 +513,44 @@ TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
     EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, QString(), flags), -7);
 }
 
+// The refusal names the path as it is: a path is the user's text, and a "%2" in it is no place for
+// the refusal's numbers.
 TEST_F(SessionRoadTest, APathLongerThanTheLoadCarriesIsRefusedWithItsReasonBeforeAnythingIsLoaded)
 {
-    ZCScriptedDialogs dialogs;
-    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
-    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+        ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    }
     SetFader(0.25);
-    // A real, loadable file whose path passes the file check's 1,023 bytes but not the load's 255.
+    // Real, loadable files whose paths pass the file check's 1,023 bytes but not the load's 255.
     const QString folder = m_Sessions + "/" + QString(200, 'f');
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString longPath = folder + "/" + QString(60, 'n') + ".qrv";
-    ASSERT_TRUE(QFile::copy(m_Sessions + "/Gala.qrv", longPath));
-    const int bytes = longPath.toUtf8().size();
-    ASSERT_GT(bytes, 255);
-    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
-    EXPECT_NE(LoadSessionByPath(m_pWnd.get(), nullptr, longPath, ZSLoadFlags()), 0);
-    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + longPath +
-                                              " failed: a session path can hold at most 255 bytes, this one has " +
-                                              QString::number(bytes) + ". Move the file to a shorter path.");
-    EXPECT_EQ(Current(), m_Sessions + "/Gala.qrv");
-    EXPECT_TRUE(IsDirty());
+    const struct
+    {
+        const char* what;
+        QString name;
+    } rows[] = {
+        {"a plain name", QString(60, 'n')},
+        {"a name with the refusal's markers", QStringLiteral("Take %2 of %3, 100%1 ") + QString(40, 'n')},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const QString longPath = folder + "/" + row.name + ".qrv";
+        ASSERT_TRUE(QFile::copy(m_Sessions + "/Gala.qrv", longPath));
+        const int bytes = longPath.toUtf8().size();
+        ASSERT_GT(bytes, 255);
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        EXPECT_NE(LoadSessionByPath(m_pWnd.get(), nullptr, longPath, ZSLoadFlags()), 0);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + longPath +
+                                                  " failed: a session path can hold at most 255 bytes, this one has " +
+                                                  QString::number(bytes) + ". Move the file to a shorter path.");
+        EXPECT_EQ(Current(), m_Sessions + "/Gala.qrv");
+        EXPECT_TRUE(IsDirty());
+    }
 }
 
 TEST_F(SessionRoadTest, LoadingAWiderSessionAsksFirstAndCancelSendsNothing)

@@ -4,6 +4,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include "zcinputdlginterface.h"
 #include "zcscripteddialogs.h"
 #include "zcwholecharacterlimit.h"
+#include "zutf8cut.h"
 
 namespace {
 
@@ -127,32 +132,57 @@ TEST(ZCInputDlg, KeyboardButtonCallsTheOwnerOncePerPressAndKeepsTheDialogOpen)
     EXPECT_EQ(result, QStringLiteral("Verse"));
 }
 
-TEST(ZCInputDlg, PasswordLongerThanTheFieldIsRefusedWithAMessageAndMasked)
+// The lock keeps 16 bytes of a password, not 16 characters: a password past them is refused with a
+// message that says so in bytes, with the one sentence of how many bytes a character takes, and
+// counts what was typed; one of 16 bytes goes through. The field stays masked.
+TEST(ZCInputDlg, PasswordLongerThanTheFieldIsRefusedInBytesWithAMessageAndMasked)
 {
+    const QString accented(QChar(0x00E4));
+    const struct
+    {
+        const char* what;
+        QString typed;
+        int characters, bytes;
+    } refused[] = {
+        {"17 plain characters", QStringLiteral("0123456789abcdefg"), 17, 17},
+        {"9 accented letters", accented.repeated(9), 9, 18},
+        {"8 accented letters and one plain", accented.repeated(8) + "x", 9, 17},
+        {"an emoji past 13 plain", QStringLiteral("0123456789abc") + QString::fromUcs4(U"\U0001F3B8"), 14, 17},
+    };
+    const QString accepted = accented.repeated(8);  // 16 bytes
     ZCScriptedDialogs dialogs;
-    dialogs.AnswerMsgBox(4);
-    dialogs.AnswerMsgBox(4);
+    for (std::size_t i = 0; i < std::size(refused); ++i)
+        dialogs.AnswerMsgBox(4);
     ZCInputDlg dialog(nullptr, nullptr, true);
     ZCInputDlgDriver driver;
     std::vector<bool> openAfter;
     QLineEdit::EchoMode echo = QLineEdit::Normal;
     driver.Then([&](ZCInputDlg& shown) {
         echo = Edit(shown)->echoMode();
-        TypeAndClick(shown, QStringLiteral("0123456789abcdefg"), "m_pOkBtn");  // 17 characters
-        openAfter.push_back(shown.isVisible());
-        // 9 characters in 17 bytes (the test's keys are plain ASCII, so the text is put in whole).
-        Edit(shown)->setText(QString::fromUtf8("\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4x"));
-        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
-        openAfter.push_back(shown.isVisible());
-        TypeAndClick(shown, QStringLiteral("0123456789abcdef"), "m_pOkBtn");
+        auto* ok = shown.findChild<QPushButton*>(QStringLiteral("m_pOkBtn"));
+        for (const auto& row : refused)
+        {
+            // Put in whole: the test's keys are plain ASCII.
+            Edit(shown)->setText(row.typed);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            openAfter.push_back(shown.isVisible());
+        }
+        Edit(shown)->setText(accepted);
+        QTest::mouseClick(ok, Qt::LeftButton);
     });
     QString result;
     EXPECT_TRUE(dialog.GetPassword(result));
-    EXPECT_EQ(result, QStringLiteral("0123456789abcdef"));
+    EXPECT_EQ(result, accepted);
     EXPECT_EQ(echo, QLineEdit::Password);
-    EXPECT_EQ(openAfter, (std::vector<bool>{true, true}));
-    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, ZCInputDlg::TooLongPasswordText());
+    EXPECT_EQ(openAfter, std::vector<bool>(std::size(refused), true));
+    ASSERT_EQ(dialogs.MsgBoxes().size(), std::size(refused));
+    for (std::size_t i = 0; i < std::size(refused); ++i)
+        EXPECT_EQ(dialogs.MsgBoxes()[i].text,
+                  QStringLiteral("The password can hold at most 16 bytes: ") +
+                      QString::fromUtf8(kUtf8BytesPerCharacter) +
+                      QStringLiteral(". This one has %1 characters in %2 bytes. Please type it again.")
+                          .arg(QString::number(refused[i].characters), QString::number(refused[i].bytes)))
+            << refused[i].what;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("PASSWORD "));
     EXPECT_TRUE(Edit(dialog)->text().isEmpty() || !dialog.isVisible());
 }

@@ -148,6 +148,25 @@ TEST(RedundancyMsgBox, TestsBothServersAroundTheSwap)
     EXPECT_EQ(Text(box), QStringLiteral("Redundancy Test Done\nServer A CPU loaded 50%\nServer B CPU loaded 70%\n"));
 }
 
+// A server's name is the user's text, shown as it is: a "%2" in it is no place for the seconds or
+// the load.
+TEST(RedundancyMsgBox, ServerNamesAreShownAsTheyAre)
+{
+    RedundancyFakeWnd engine;
+    engine.servers = {{"00:00:00:00:00:0a", "Rack %2", true, true}, {"00:00:00:00:00:0b", "Spare %1%", true, false}};
+    engine.cpuReadings = {10, 20, 30, 40, 50, 60, 70, 80, 90, 95};
+    ZCRedundancyMSGBox box(nullptr, &engine, kOk);
+    box.OnTimeUpdate();
+    EXPECT_EQ(Text(box), QStringLiteral("Redundancy Test\nTesting Rack %2\n15 Second remaining..."));
+    for (int left = 14; left >= 1; --left)
+        box.OnTimeUpdate();
+    box.OnTimeUpdate();
+    box.OnSwapTimeUpdate();
+    for (int left = 15; left >= 0; --left)
+        box.OnTimeUpdate();
+    EXPECT_EQ(Text(box), QStringLiteral("Redundancy Test Done\nRack %2 CPU loaded 50%\nSpare %1% CPU loaded 95%\n"));
+}
+
 TEST(RedundancyMsgBox, ASwapThatNeverComesFailsAfterItsTicks)
 {
     RedundancyFakeWnd engine;

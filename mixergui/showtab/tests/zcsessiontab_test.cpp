@@ -807,6 +807,10 @@ TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
         {"Kept",
          [this](const QString&) { m_pApi->FailSet(tqMixerNS::eMixerParamType_SessionName, eSessionNotWritable); },
          "The file could not be renamed."},
+        // A name is the user's text: a "%1" in it is no place for the reason.
+        {"Take %1 of %2",
+         [this](const QString&) { m_pApi->FailSet(tqMixerNS::eMixerParamType_SessionName, eSessionNotWritable); },
+         "The file could not be renamed."},
     };
     for (const auto& c : cases)
         SaveAs(c.name, 0.3);
@@ -905,6 +909,9 @@ TEST_F(SessionTabTest, ANoteThatWasNotWrittenIsToldAndNotesShowsTheFilesNote)
         {"ReadOnly", [&](const QString&) { m_pApi->SetFileCalls(&readOnly); },
          "The file could not be written: Read-only file system.", "before"},
         {"Gone", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, "The file does not exist.", ""},
+        // A name is the user's text: a "%1" in it is no place for the reason.
+        {"Take %1 of %2", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, "The file does not exist.",
+         ""},
         {"Folder",
          [](const QString& path) {
              ASSERT_TRUE(QFile::remove(path));

@@ -523,10 +523,43 @@ TEST_F(TopBarTest, ARenameGoesToTheConsoleOnlyWhenTheNameChanged)
     EXPECT_EQ(m_Wnd.m_Renames[0].m_View, 2);
     // The name is the console's until it reports the new one.
     EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), QStringLiteral("Kick"));
+}
 
-    // An empty report changes nothing.
-    m_pTopBar->SetChannelName(QString());
-    EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), QStringLiteral("Kick"));
+// The console's name of the channel shown is shown whatever it is, an empty one too: the field then
+// never keeps the channel before's name, and a rename logs the channel's own name as the old one.
+TEST_F(TopBarTest, TheFieldShowsTheChannelsOwnNameAndARenameLogsIt)
+{
+    AddPages();
+    Select(2);
+    ZCInLineTextEdit* field = Form().ChnDisplayTextCtrl;
+    const struct
+    {
+        const char* what;
+        QString name;
+    } rows[] = {
+        {"a named channel", QStringLiteral("Snare")},
+        {"a channel without a name", QString()},
+        {"an empty name read from a record", QString::fromUtf8("")},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        m_pTopBar->SetChannelName(QStringLiteral("Kick"));
+        m_pTopBar->SetChannelName(row.name);
+        EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), row.name);
+        EXPECT_EQ(field->GetFullText(), row.name);
+        EXPECT_EQ(field->text(), row.name);
+
+        m_Wnd.m_Renames.clear();
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+        field->setReadOnly(false);
+        field->setText(QStringLiteral("Tom"));
+        field->setModified(true);
+        emit field->returnPressed();
+        ASSERT_EQ(m_Wnd.m_Renames.size(), 1u);
+        EXPECT_EQ(m_Wnd.m_Renames[0].m_Text, QStringLiteral("Tom"));
+        EXPECT_TRUE(log.Contains("Top Bar: Rename rack#4 \"" + row.name.toStdString() + "\" to \"Tom\""));
+    }
 }
 
 // Through the name field as the user edits it (a double click selects the name): of a paste past
@@ -1112,6 +1145,20 @@ TEST_F(TopBarTest, TheSceneMenuOffersStoreRecallAndHotScenesAsTheConsoleAllows)
     m_Wnd.m_FailGet[eMixerParamType_SceneHot] = -5;
     m_pTopBar->BuildSceneMenu(false);
     EXPECT_FALSE(EntryAt(m_pTopBar->GetSceneMenu(), {"Hot Scenes"})->isEnabled());
+}
+
+// A scene's name is the user's text, shown in the hot scenes as it is: a "%3" in it is no place for
+// the scene's number.
+TEST_F(TopBarTest, AHotScenesNameIsShownAsItIs)
+{
+    m_Wnd.SetSceneCount(2);
+    m_Wnd.m_SceneNames[1] = QStringLiteral("Act %3 %2");
+    m_Wnd.m_Recalled = 0;
+    m_Wnd.m_Hot = ZSAuiHotScens();
+    m_Wnd.m_Hot[4] = 1;
+    m_pTopBar->BuildSceneMenu(false);
+    ASSERT_NE(m_pTopBar->GetSceneMenu(), nullptr);
+    EXPECT_EQ(Outline(m_pTopBar->GetSceneMenu()).value(4), QStringLiteral("Hot Scenes[5: Act %3 %2 2]"));
 }
 
 TEST_F(TopBarTest, EachSceneMenuEntryDoesWhatItSaysAndAnIndexOutsideTheListRecallsNothing)

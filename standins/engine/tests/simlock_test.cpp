@@ -1,6 +1,7 @@
 // The console lock: the password kept only as a salted hash, never read back, checked over its
 // whole length by the unlock request; options refused while locked; the state kept across a
 // restart of the console.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -132,6 +133,62 @@ TEST(SimLock, AHashThatDiffersInAnyOneCharacterDoesNotMatch)
         changed[i] = changed[i] == 'A' ? 'B' : 'A';
         EXPECT_FALSE(ZCSimLock::Matches(changed, "secret", 6)) << "character " << i << " of " << kept.size();
     }
+}
+
+// A damaged state file is refused with the place of what is wrong and why, in the form of the other
+// state files' refusals (<file>:<line>:<column>: <why>), and the lock starts open with its options
+// off rather than with a part of the file.
+TEST(SimLock, ADamagedStateFileIsRefusedNamingThePlaceAndTheReason)
+{
+    char pattern[] = "/tmp/simlock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string file = folder + "/lock.yaml";
+    const std::string seven = "[0, 0, 0, 0, 0, 0, 0]";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string refusal;  // after the file's path
+    } cases[] = {
+        {"too few options", "simlock: 1\nlocked: false\noptions: [1, 0, 0]\nhash: \"\"\n",
+         ":3:10: options: not a list of 7 options, each 0 or 1 (it has 3)"},
+        {"too many options", "simlock: 1\noptions: [1, 0, 0, 0, 0, 0, 0, 0]\n",
+         ":2:10: options: not a list of 7 options, each 0 or 1 (it has 8)"},
+        {"options as a map", "simlock: 1\nlocked: true\noptions: {plugins: 1}\n",
+         ":3:10: options: not a list of 7 options, each 0 or 1"},
+        {"no options", "simlock: 1\nlocked: false\nhash: \"\"\n",
+         ":1:1: options: missing; a lock state holds its 7 options"},
+        {"an option that is no number", "simlock: 1\noptions: [1, 0, on, 0, 0, 0, 0]\n",
+         ":2:17: options: option 3 is not a number (0 or 1)"},
+        {"another version", "simlock: 2\noptions: " + seven + "\n",
+         ":1:10: simlock: not version 1, the one the console reads"},
+        {"no version", "locked: false\noptions: " + seven + "\n",
+         ":1:1: simlock: missing; a lock state names its version, 1"},
+        {"locked neither true nor false", "simlock: 1\nlocked: maybe\noptions: " + seven + "\n",
+         ":2:9: locked: not true or false"},
+        {"a hash that is a list", "simlock: 1\noptions: " + seven + "\nhash: [a, b]\n", ":3:7: hash: not a text"},
+        {"not a map", "- simlock\n", ":1:1: not a lock state: a map of simlock, locked, options and hash"},
+        {"an escape of half a character", "simlock: 1\noptions: " + seven + "\nhash: \"\\uD83D\"\n",
+         ":3:14: an escape names U+D83D, half of a character (a surrogate), which is no character alone: write the "
+         "character itself, or a character past U+FFFF as \\U and its eight hex digits (\\U0001F600), not as two "
+         "\\u halves"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::trunc) << c.text;
+        ZCSimLock lock;
+        std::string error;
+        lock.Reset(file, error);
+        EXPECT_EQ(error, file + c.refusal);
+        ZSMixerParamLockOptions read;
+        lock.Fill(read);
+        EXPECT_EQ(read.m_IsLocked, 0);
+        EXPECT_EQ(read.m_PasswordEnabled, 0);
+        EXPECT_EQ(read.m_LockPlugins, 0);
+    }
+    (void)system(("rm -rf '" + folder + "'").c_str());
 }
 
 class SimLockE2E : public ZCSimConsoleTest

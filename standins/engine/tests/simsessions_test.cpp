@@ -909,6 +909,61 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
     EXPECT_TRUE(loadable);
 }
 
+// What the parser refuses in words of its own ("invalid unicode: 55357", "bad file") is told in the
+// program's, with the place: by the whole read, by the check and the load that answer its words,
+// and by the read of the note alone.
+TEST_F(SimSessionsTest, TheParsersRefusalsAreToldInTheProgramsWordsWithThePlace)
+{
+    const std::string head = "qrv: 2\nproduct: KQ4\n";
+    const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+    const std::string half = "an escape names U+D83D, half of a character (a surrogate), which is no character alone: "
+                             "write the character itself, or a character past U+FFFF as \\U and its eight hex digits "
+                             "(\\U0001F600), not as two \\u halves";
+    const std::string deep = "lists or maps nested more than 499 levels deep, more than a file may hold";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string refusal;
+        std::string noteRefusal;  // a part of what the note's read says
+    } cases[] = {
+        {"an escape of half a character in the note", head + "note: \"doors \\uD83D 19:00\"\n",
+         "Bad.qrv:3:20: (document): " + half, "(document): " + half},
+        {"an emoji escaped as two halves", head + "note: \"\\uD83D\\uDE00\"\n", "Bad.qrv:3:14: (document): " + half,
+         "(document): " + half},
+        {"an escape past the last character", head + "note: \"\\U00110000\"\n",
+         "Bad.qrv:3:18: (document): an escape names U+110000, past U+10FFFF, the last character there is",
+         "(document): an escape names U+110000"},
+        // The note's read stops at the first bracket: a list is no note.
+        {"100,000 brackets in the note", head + "note: " + nested + "\n", "Bad.qrv:3:504: (document): " + deep,
+         "Bad.qrv:3:7: note: not a text"},
+        {"100,000 brackets before the note", head + "pad: " + nested + "\nnote: x\n",
+         "Bad.qrv:3:503: (document): " + deep, "(document): " + deep},
+    };
+    SetControl(0.5);
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Good"), 0);
+    const std::string bad = m_Sessions.SessionsFolder() + "/Bad.qrv";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteText(bad, c.text);
+        ZSSimSessionFile file;
+        std::string error;
+        EXPECT_EQ(ZCSimSessions::ReadFile(bad, file, error), -1);
+        EXPECT_EQ(error, c.refusal);
+        bool loadable = true;
+        EXPECT_EQ(FileInfoAnswer(bad, loadable), error);
+        EXPECT_FALSE(loadable);
+        EXPECT_EQ(Load(bad), -1);
+        EXPECT_EQ(m_LastText, error);
+        std::string note;
+        std::string noteError;
+        EXPECT_EQ(ZCSimSessions::ReadNote(bad, note, noteError), -1);
+        EXPECT_NE(noteError.find(c.noteRefusal), std::string::npos) << noteError;
+        EXPECT_EQ(m_Sessions.CurrentPath(), m_Sessions.SessionsFolder() + "/Good.qrv");
+    }
+}
+
 TEST_F(SimSessionsTest, TheChecksBeforeALoadAndTheLoadParseTheFileOnceWhileItStaysTheSame)
 {
     SetControl(0.5);
