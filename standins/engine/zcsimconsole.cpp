@@ -137,8 +137,8 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         [this](const std::string& what, const std::string& error) { TellUnwritten(what, error); });
     // The state files share a folder as a rule: each folder is gone through once.
     std::set<std::string> stateFolders;
-    for (const std::string* path :
-         {&fixture.m_SceneStateFile, &fixture.m_LockStateFile, &fixture.m_UserKeyStateFile, &fixture.m_SetupStateFile})
+    for (const std::string* path : {&fixture.m_SceneStateFile, &fixture.m_LockStateFile, &fixture.m_UserKeyStateFile,
+                                    &fixture.m_SetupStateFile, &fixture.m_NetworkStateFile})
         if (!path->empty())
             stateFolders.insert(SimFile_FolderOf(*path));
     for (const std::string& folder : stateFolders)
@@ -163,6 +163,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
                        [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
     m_Devices.Seed(fixture.m_Network, fixture.m_ThisHost);
+    SeedStateFile(m_Devices, "network settings", "network state", fixture.m_NetworkStateFile);
     // The fixture loader has checked that every type can be made.
     auto put = [this](int type, int32_t value, const std::string* text) {
         ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);

@@ -430,6 +430,22 @@ private:
     // The write of a state file at each change: at once, and through the state writer, which keeps
     // a failed one and writes it again until it lands.
     ZTSimStateWrite StateWriteFor(const std::string& what);
+    // A model's small state file at the start (the lock, the user keys, the user-interface settings,
+    // the network's choices): written through the state writer (`writes` names it there) at each
+    // change and read with the bounded reader; a damaged one is kept aside and told once (`damaged`
+    // names it), and when it cannot be moved this run keeps the model's state in memory only.
+    template <class T>
+    void SeedStateFile(T& model, const std::string& writes, const std::string& damaged, const std::string& path)
+    {
+        std::string error;
+        model.SetWrite(StateWriteFor(writes));
+        model.Reset(path, error);
+        if (!error.empty() && KeepDamagedState(damaged, path, error))
+        {
+            std::string none;
+            model.Reset(std::string(), none);
+        }
+    }
     // Output takeovers asked of the program (zcsimconsole_outputs.cpp).
     void SeedOutputTakeover();
     // The user-interface settings page's controls (zcsimconsole_setupview.cpp): false for an event

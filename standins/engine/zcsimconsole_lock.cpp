@@ -34,16 +34,7 @@ bool ZCSimConsole::IsCommandLocked(int type) const
 
 void ZCSimConsole::SeedLock(const ZSSimFixture& fixture)
 {
-    std::string error;
-    m_LockState.SetWrite(StateWriteFor("console lock"));
-    m_LockState.Reset(fixture.m_LockStateFile, error);
-    // A damaged file is kept aside before a change could write over it; when it cannot be moved
-    // this run keeps its state in memory only.
-    if (!error.empty() && KeepDamagedState("lock state", fixture.m_LockStateFile, error))
-    {
-        std::string none;
-        m_LockState.Reset(std::string(), none);
-    }
+    SeedStateFile(m_LockState, "console lock", "lock state", fixture.m_LockStateFile);
     ZSMixerParamLockOptions options;
     m_LockState.Fill(options);
     if (options.m_IsLocked != 0 || options.HasLockOptions() || options.m_PasswordEnabled != 0)

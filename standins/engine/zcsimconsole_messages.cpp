@@ -28,8 +28,9 @@ struct ZSStateKind
     bool m_bMany;
 };
 constexpr ZSStateKind kStateKinds[] = {
-    {"scenes", true},    {"current state", false},          {"console lock", false},
-    {"user keys", true}, {"user-interface settings", true}, {"user presets", true},
+    {"scenes", true},           {"current state", false},          {"console lock", false},
+    {"user keys", true},        {"user-interface settings", true}, {"user presets", true},
+    {"network settings", true},
 };
 
 bool IsMany(const std::string& what)

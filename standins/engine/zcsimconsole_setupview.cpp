@@ -11,16 +11,7 @@
 
 void ZCSimConsole::SeedSetupView(const ZSSimFixture& fixture)
 {
-    std::string error;
-    m_SetupView.SetWrite(StateWriteFor("user-interface settings"));
-    m_SetupView.Reset(fixture.m_SetupStateFile, error);
-    // A damaged file is kept aside before a change could write over it; when it cannot be moved
-    // this run keeps its state in memory only.
-    if (!error.empty() && KeepDamagedState("setup state", fixture.m_SetupStateFile, error))
-    {
-        std::string none;
-        m_SetupView.Reset(std::string(), none);
-    }
+    SeedStateFile(m_SetupView, "user-interface settings", "setup state", fixture.m_SetupStateFile);
 }
 
 bool ZCSimConsole::OnSetupViewEvent(const ZSSurfaceEvent& event)

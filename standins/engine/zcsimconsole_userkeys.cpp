@@ -31,16 +31,7 @@ void NotifyInfo(ZCTx_App_Interface* client, ZSUserKeySurfaceControlInfo& info)
 
 void ZCSimConsole::SeedUserKeys(const ZSSimFixture& fixture)
 {
-    std::string error;
-    m_UserKeys.SetWrite(StateWriteFor("user keys"));
-    m_UserKeys.Reset(fixture.m_UserKeyStateFile, error);
-    // A damaged file is kept aside before a change could write over it; when it cannot be moved
-    // this run keeps its state in memory only.
-    if (!error.empty() && KeepDamagedState("user-key state", fixture.m_UserKeyStateFile, error))
-    {
-        std::string none;
-        m_UserKeys.Reset(std::string(), none);
-    }
+    SeedStateFile(m_UserKeys, "user keys", "user-key state", fixture.m_UserKeyStateFile);
 }
 
 void ZCSimConsole::OnUserKeyCommand(const ZSSurfaceCommand& command)

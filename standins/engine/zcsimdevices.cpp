@@ -204,7 +204,7 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
 {
     if (!s.Map(n, "network",
                {"interfaces", "interface", "link_mbps", "rates", "rate", "banks", "buffers", "sharing_device",
-                "identify_s", "devices", "clock_master"}))
+                "identify_s", "devices", "clock_master", "state_file"}))
         return;
     out.m_bPresent = true;
     if (const YAML::Node list = n["interfaces"])
@@ -853,12 +853,8 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
             if (chosen < 0 || chosen >= static_cast<int>(m_Network.m_Interfaces.size()))
                 return kOutOfRange;
         }
-        m_Network.m_Interface = chosen;
-        // "None" takes every device off the network.
-        const bool none = m_Network.m_Interfaces[static_cast<std::size_t>(chosen)] == "None";
-        for (ZSSimDevice& d : m_Network.m_Devices)
-            if (!d.m_bThisComputer)
-                d.m_bConnected = !none;
+        UseInterfaceLocked(chosen);
+        SaveLocked();
         if (m_ParamSink)
             m_ParamSink(record);
         NotifyInventory();
@@ -869,6 +865,7 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         if (std::find(m_Network.m_Rates.begin(), m_Network.m_Rates.end(), record.m_Value) == m_Network.m_Rates.end())
             return kOutOfRange;
         m_Network.m_Rate = record.m_Value;
+        SaveLocked();
         // The console keeps the record as well (and notifies it), as it does for plain settings.
         return kNotMine;
     }
@@ -884,6 +881,7 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
             m_Network.m_ServerBufferMode = r.m_ServerBufferMode;
         if (r.m_DriverBufferMode != -1)
             m_Network.m_DriverBufferMode = r.m_DriverBufferMode;
+        SaveLocked();
         if (m_ParamSink)
         {
             ZSMixerParamAudioParams now;
@@ -925,6 +923,8 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         if (name.empty())
             return kOutOfRange;
         d->m_Name = name;
+        m_Chosen.m_Names[d->m_MAC] = name;
+        SaveLocked();
         if (m_ParamSink)
             m_ParamSink(record);
         NotifyInventory();
@@ -944,6 +944,15 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         // The other network parameters are read-only.
         return SetOwnershipLocked(record);
     }
+}
+
+void ZCSimDevices::UseInterfaceLocked(int index)
+{
+    m_Network.m_Interface = index;
+    const bool none = m_Network.m_Interfaces[static_cast<std::size_t>(index)] == "None";
+    for (ZSSimDevice& d : m_Network.m_Devices)
+        if (!d.m_bThisComputer)
+            d.m_bConnected = !none;
 }
 
 bool ZCSimDevices::Command(ZSMixerCommand& command, int& result)

@@ -2,7 +2,10 @@
 // slots, ownership and sharing, names, identify, network interfaces, sample rates, buffers, link,
 // storage devices and firmware, seeded from the fixture's "network" and "firmware" sections. It
 // answers the inventory parameters and the device commands, and runs firmware updates in timed
-// steps on a thread of its own whose status records go out through the console's notifier.
+// steps on a thread of its own whose status records go out through the console's notifier. What
+// the user chooses on the system inventory page and the devices and the driver keep (the network
+// interface, the sample rate, the buffers, the clock master, the devices' names) survives a restart
+// of the console in a state file of its own (written atomically).
 #pragma once
 
 #include <chrono>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "zcsimdevicesapi.h"
+#include "zcsimfilewriter.h"
 #include "zcsimfixturesection.h"
 #include "zcsimnotifier.h"
 #include "zcsimtimer.h"
@@ -118,6 +122,20 @@ struct ZSSimDeviceNetwork
     std::map<std::string, ZSSimFirmwareScript> m_Scripts;  // by MAC
 };
 
+// The user's choices that the network keeps between runs; each left out of the state file keeps the
+// fixture's value.
+struct ZSSimNetworkChoices
+{
+    std::string m_Interface;      // by its name, "" none: another fixture may list the interfaces otherwise
+    int m_Rate = 0;               // 0 none
+    int m_NativeBufferSize = -1;  // -1 none, as in the audio parameters
+    int m_ServerBufferMode = -1;
+    int m_DriverBufferMode = -1;
+    std::string m_ClockMaster;  // "" none chosen: the first owned I/O device clocks the system
+    // The names given by MAC; kept also for a device this network lacks, which another may hold.
+    std::map<std::string, std::string> m_Names;
+};
+
 using ZTSimDevicesFixtureError = ZTSimFixtureError;
 
 // The fixture's "network" and "firmware" sections (either may be absent) into the network.
@@ -139,6 +157,14 @@ public:
     void SetSinks(ZTParamSink params, ZTDeliverySink deliveries);
     // A new network; running updates are dropped.
     void Seed(const ZSSimDeviceNetwork& network, const std::string& thisHost);
+    // After the seed: the choices the state file keeps, where one is named and readable ("" keeps
+    // nothing), over the fixture's. A damaged file is reported in `error` and nothing of it is taken;
+    // a choice this network does not offer (an interface, a rate or a clock master it lacks) is
+    // passed over and the fixture's value holds.
+    void Reset(const std::string& stateFile, std::string& error);
+    // How the state file is written at each change of a kept choice (SimState_Write when none is
+    // given).
+    void SetWrite(ZTSimStateWrite write);
     // Stops the step thread (pending steps are dropped).
     void Stop();
 
@@ -185,6 +211,10 @@ private:
     bool WithDevice(const std::string& mac, const std::function<void(ZSSimDevice&)>& fn);
     // Under m_Mutex.
     int SetLocked(tqMixerNS::ZSMixerParam& record);
+    // The interface at that index in use: "None" takes every other device off the network.
+    void UseInterfaceLocked(int index);
+    // The kept choices to the state file, under m_Mutex (zcsimdevices_state.cpp).
+    void SaveLocked();
     // Clock master and ownership (zcsimdevices_ownership.cpp), under m_Mutex: the candidates, the
     // current master, a system's master, a device's other users and the ownership requests;
     // kUnknownKey / kNotMine for any other record.
@@ -218,6 +248,11 @@ private:
     uint64_t m_Identifies = 0;  // each identify start, so that only the newest one's time-out stops it
     ZTParamSink m_ParamSink;
     ZTDeliverySink m_DeliverySink;
+    // The state file of the kept choices and how it is written; the choices that the network alone
+    // does not say (which master the user chose, which names the user gave).
+    std::string m_StateFile;
+    ZTSimStateWrite m_Write;
+    ZSSimNetworkChoices m_Chosen;
 
     // The step thread and its due tasks.
     ZCSimTimer m_Timer;

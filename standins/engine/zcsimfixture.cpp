@@ -391,6 +391,11 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
         if (CheckMap(setup, "setup_view", {"state_file"}, errors) && setup["state_file"])
             ReadPath(setup["state_file"], "setup_view.state_file", folder, f.m_SetupStateFile, errors);
 
+    // The network's own section is read with the devices; its state file is read here, as the others.
+    if (const YAML::Node network = root["network"])
+        if (network.IsMap() && network["state_file"])
+            ReadPath(network["state_file"], "network.state_file", folder, f.m_NetworkStateFile, errors);
+
     if (const YAML::Node wizard = root["wizard"])
         if (CheckMap(wizard, "wizard", {"autostart", "assign_ms"}, errors))
         {

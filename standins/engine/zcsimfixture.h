@@ -58,8 +58,11 @@ struct ZSSimFixture
     bool m_bWizardAutostart = false;
     int m_WizardAssignMs = 2000;
 
-    // network and firmware: the device network
+    // network and firmware: the device network; network.state_file: the file in which the user's
+    // choices of the network (its interface, sample rate, buffers, clock master and device names)
+    // persist between runs ("" keeps nothing)
     ZSSimDeviceNetwork m_Network;
+    std::string m_NetworkStateFile;
 
     // script: messages sent at a time or after a command
     std::vector<ZSSimScriptEntry> m_Script;

@@ -1,8 +1,14 @@
 // The simulated console's device network: the shipped fixtures load (the full one with 64 devices
-// of each kind), broken network and firmware sections are refused with their key paths, and the
-// firmware folder's files offer versions to the devices of their model.
+// of each kind), broken network and firmware sections are refused with their key paths, the
+// firmware folder's files offer versions to the devices of their model, and the user's choices of
+// the network are kept across a restart.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "simconsoletestsupport.h"
 #include "zemixerparamtype.h"
@@ -464,3 +470,160 @@ TEST_F(SimDevices, TheNewestOfSeveralVersionsOfOneModelIsOffered)
 }
 
 }  // namespace
+
+namespace {
+
+// A choice of the inventory page: how the page writes it, how it reads back, the fixture's value
+// and the chosen one, and a state file whose entry for it is damaged.
+struct ZSKeptChoice
+{
+    const char* m_Test;  // the case's name
+    std::function<int(ZCRx_App&)> m_Choose;
+    std::function<std::string(ZCRx_App&)> m_Read;
+    const char* m_Fixture;
+    const char* m_Chosen;
+    const char* m_Damaged;
+    const char* m_Place;  // where the refusal puts the damage: ":line:column: "
+};
+
+void PrintTo(const ZSKeptChoice& choice, std::ostream* out)
+{
+    *out << choice.m_Test;
+}
+
+// A network whose choices are kept in a state file of its own.
+class SimNetworkKept : public ZCSimConsoleTest, public ::testing::WithParamInterface<ZSKeptChoice>
+{
+protected:
+    std::string StateFile() const { return m_Home + "/data/net.yaml"; }
+
+    int Start()
+    {
+        m_pApi->UseFixtureText("fixture: 1\n"
+                               "console: {this_host: foh}\n"
+                               "network:\n"
+                               "  state_file: \"{data}/net.yaml\"\n"
+                               "  interfaces: [eth0, eth1, None]\n"
+                               "  rates: [44100, 48000, 96000]\n"
+                               "  rate: 48000\n"
+                               "  buffers: {native: 128, server_mode: 1, driver_mode: 0}\n"
+                               "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0},\n"
+                               "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B}]\n");
+        const int result = StartEngine();
+        if (result != 0)
+            return result;
+        const int started = m_pRx->PerformStartup(false, "");
+        EXPECT_TRUE(m_pApi->Flush(kWait));
+        return started;
+    }
+};
+
+const ZSKeptChoice kKeptChoices[] = {
+    {"Interface",
+     [](ZCRx_App& rx) {
+         ZSMixerParamNetworkInterfaces choice;
+         choice.m_Selected = 1;
+         return rx.SetMixerParam(&choice);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParamNetworkInterfaces now;
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::string(now.m_Interfaces[now.m_Selected]);
+     },
+     "eth0", "eth1", "simnetwork: 1\ninterface: [eth1]\n", ":2:12: "},
+    {"SampleRate",
+     [](ZCRx_App& rx) {
+         ZSMixerParamUserSampleRate choice;
+         choice.m_Value = 96000;
+         return rx.SetMixerParam(&choice);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParamUserSampleRate now;
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::to_string(now.m_Value);
+     },
+     "48000", "96000", "simnetwork: 1\nrate: fast\n", ":2:7: "},
+    // A damaged entry leaves out the whole file: the good one before it is not taken either.
+    {"Buffers",
+     [](ZCRx_App& rx) {
+         ZSMixerParamAudioParams choice;
+         choice.m_NativeBufferSize = 512;
+         choice.m_ServerBufferMode = 2;
+         choice.m_DriverBufferMode = 3;
+         return rx.SetMixerParam(&choice);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParamAudioParams now;
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::to_string(now.m_NativeBufferSize) + "/" + std::to_string(now.m_ServerBufferMode) + "/" +
+                std::to_string(now.m_DriverBufferMode);
+     },
+     "128/1/0", "512/2/3", "simnetwork: 1\nbuffers: {native: 512, server_mode: x}\n", ":2:37: "},
+    {"ClockMaster",
+     [](ZCRx_App& rx) {
+         ZSMixerParamSOEMaster choice;
+         choice.m_DeviceID = "00:1d:c1:00:00:02";
+         return rx.SetMixerParam(&choice);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParamSOEMaster now;
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::string(now.m_DeviceID.c_str());
+     },
+     "00:1d:c1:00:00:01", "00:1d:c1:00:00:02", "simnetwork: 1\nclock_master: {mac: \"00:1d:c1:00:00:02\"}\n",
+     ":2:15: "},
+    {"DeviceName",
+     [](ZCRx_App& rx) {
+         ZSMixerParamVNDeviceName rename;
+         rename.m_DeviceID = "00:1d:c1:00:00:01";
+         rename.m_ShortName = "Drum riser";
+         return rx.SetMixerParam(&rename);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParamVNDeviceName now;
+         now.m_DeviceID = "00:1d:c1:00:00:01";
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::string(now.m_DeviceName.c_str());
+     },
+     "A", "Drum riser", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"\"}\n", ":2:30: "},
+};
+
+}  // namespace
+
+// Each choice the user makes of the network survives a restart of the console.
+TEST_P(SimNetworkKept, AChoiceSurvivesARestart)
+{
+    const ZSKeptChoice& choice = GetParam();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Fixture);
+    ASSERT_EQ(choice.m_Choose(*m_pRx), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Chosen);
+}
+
+// A state file with the choice damaged is kept aside and told once with its place, and the
+// fixture's value holds.
+TEST_P(SimNetworkKept, ADamagedFileIsKeptAsideAndTheFixturesValueHolds)
+{
+    const ZSKeptChoice& choice = GetParam();
+    ASSERT_EQ(::mkdir((m_Home + "/data").c_str(), 0700), 0);
+    std::ofstream(StateFile(), std::ios::trunc) << choice.m_Damaged;
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Fixture);
+    const std::vector<std::string> kept = FilesMatching(m_Home + "/data", "net (damaged *).yaml");
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), choice.m_Damaged);
+    const std::vector<std::string> told = m_Client.Questions();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("The network state could not be read whole: " + StateFile() + choice.m_Place),
+              std::string::npos)
+        << told[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChoice, SimNetworkKept, ::testing::ValuesIn(kKeptChoices),
+                         [](const ::testing::TestParamInfo<ZSKeptChoice>& info) {
+                             return std::string(info.param.m_Test);
+                         });
