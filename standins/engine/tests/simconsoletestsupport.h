@@ -268,6 +268,16 @@ protected:
         m_pRx = ZCRx_App::GetInstance();
         return 0;
     }
+    // The engine started and through its start-up, with what the start-up sent delivered.
+    int StartEngineThroughStartup()
+    {
+        const int result = StartEngine();
+        if (result != 0)
+            return result;
+        const int started = m_pRx->PerformStartup(false, "");
+        EXPECT_TRUE(m_pApi->Flush(kWait));
+        return started;
+    }
 
     // The application object's shut-down.
     void StopEngine()

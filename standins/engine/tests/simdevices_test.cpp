@@ -509,12 +509,7 @@ protected:
                                "  buffers: {native: 128, server_mode: 1, driver_mode: 0}\n"
                                "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0},\n"
                                "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B}]\n");
-        const int result = StartEngine();
-        if (result != 0)
-            return result;
-        const int started = m_pRx->PerformStartup(false, "");
-        EXPECT_TRUE(m_pApi->Flush(kWait));
-        return started;
+        return StartEngineThroughStartup();
     }
 };
 

@@ -94,12 +94,7 @@ protected:
                                "  state_file: \"{data}/Tarno Audio/SimConsole/scenes.yaml\"\n"
                                "  list:\n" +
                                scenes + "user_keys: {state_file: \"{data}/Tarno Audio/SimConsole/userkeys.yaml\"}\n");
-        const int result = StartEngine();
-        if (result != 0)
-            return result;
-        const int started = m_pRx->PerformStartup(false, "");
-        EXPECT_TRUE(m_pApi->Flush(kWait));
-        return started;
+        return StartEngineThroughStartup();
     }
 
     std::string SceneName(int scene)
