@@ -47,6 +47,7 @@
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
 #include "zcsimstatefile.h"
+#include "zcwholecharacterlimit.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamscenes.h"
 
@@ -1487,6 +1488,24 @@ TEST(SessionTabRename, PathsOfARename)
         EXPECT_EQ(ZCSessionTab::RenamedPath("/shows/Gig 1.qrv", row.first), row.second) << row.first;
     // A file name without a dot: the whole name is replaced and no extension is added.
     EXPECT_EQ(ZCSessionTab::RenamedPath("/shows/Gig", "Show"), "/shows/Show");
+}
+
+// The bytes a new name may take: the record's 127 less the folder and extension the rename keeps,
+// counted in UTF-8; none at all (the name field unlimited, the rename refused with its reason) for
+// a path past the 127 already.
+TEST(SessionTabRename, TheRoomOfANewName)
+{
+    const QString whole = "/shows/" + QString(116, QLatin1Char('x')) + ".qrv";  // 127 bytes
+    const std::pair<QString, std::size_t> rows[] = {
+        {"/shows/Gig 1.qrv", 116u},
+        {QString::fromUtf8("/sh\xc3\xb6ws/Gig 1.qrv"), 115u},  // the folder's ö takes two
+        {"/shows/Gig", 120u},
+        {"/shows/Gig.1.qrv", 116u},
+        {whole, 116u},  // its name fills the room
+        {"/shows/x" + whole.mid(7), ZCWholeCharacterRoom::kNoBytes},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ZCSessionTab::RenameRoom(row.first), row.second) << row.first.toStdString();
 }
 
 TEST_F(SessionTabTest, ClearAsksAndOnlyOkEmptiesTheList)
