@@ -139,3 +139,16 @@ const ZCWholeCharacterLimit* WholeCharacterLimitOf(const QLineEdit* edit)
 {
     return dynamic_cast<const ZCWholeCharacterLimit*>(edit->validator());
 }
+
+QWidget* ZCWholeCharacterDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    const std::size_t bytes = m_Room ? m_Room(index) : ZCWholeCharacterRoom::kNoBytes;
+    // Installed before the cell's text is put in: that text, set from the program, is held as the
+    // text every change is told apart from.
+    if (line != nullptr && bytes != ZCWholeCharacterRoom::kNoBytes)
+        LimitToWholeCharacters(line, ZCWholeCharacterRoom::kNoUnits, bytes);
+    return editor;
+}

@@ -5,10 +5,13 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QValidator>
 
 #include <cstddef>
+#include <functional>
 #include <limits>
+#include <utility>
 
 // The room of a text in whole characters: at most maxUnits UTF-16 units (as the text widgets count
 // their length) and maxBytes bytes of UTF-8, never half an emoji or a letter without its accent.
@@ -85,3 +88,22 @@ void LimitToWholeCharacters(QLineEdit* edit, int maxUnits, std::size_t maxBytes 
 
 // The limit a line edit has through LimitToWholeCharacters, or null.
 const ZCWholeCharacterLimit* WholeCharacterLimitOf(const QLineEdit* edit);
+
+// An item view's delegate whose cell editors are limited in whole characters to the bytes of UTF-8
+// the cell's value is kept in, so that a name typed or pasted into a cell is held as a line field
+// holds it: what fits is taken, the text around it stays. The room is asked of each cell as its
+// editor opens; a cell of room kNoBytes (or no room given) gets the plain editor.
+class ZCWholeCharacterDelegate : public QStyledItemDelegate
+{
+public:
+    using ZFRoom = std::function<std::size_t(const QModelIndex& index)>;
+
+    explicit ZCWholeCharacterDelegate(QObject* parent = nullptr, ZFRoom room = ZFRoom())
+        : QStyledItemDelegate(parent),
+          m_Room(std::move(room))
+    {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    ZFRoom m_Room;
+};

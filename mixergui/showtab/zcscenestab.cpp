@@ -1112,7 +1112,10 @@ void ZCScenesTab::BuildUI()
     m_pModel = new ZCSceneTableModel(this);
     m_pModel->SetGrid(&m_Grid);
     m_Form->m_pTable->setModel(m_pModel);
-    m_Form->m_pTable->setItemDelegate(new ZCSceneTableDelegate(m_Form->m_pTable));
+    // The one cell the user edits is a scene's name: its editor takes what fits of a paste in the
+    // name's bytes and keeps the name around it, as the name is refused past them on its way in.
+    m_Form->m_pTable->setItemDelegate(new ZCSceneTableDelegate(
+        m_Form->m_pTable, [](const QModelIndex&) { return static_cast<std::size_t>(kMaxNameBytes); }));
     m_Form->m_pTable->verticalHeader()->setDefaultSectionSize(30);
     m_Form->m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_Form->m_pTable->show();

@@ -227,7 +227,7 @@ bool ZCSceneTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                      const QModelIndex& index)
 {
     if (event == nullptr || event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+        return ZCWholeCharacterDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     if (ShownText(option.fontMetrics, text, option.rect.width()) == text)
     {
@@ -247,7 +247,7 @@ void ZCSceneTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         sceneModel->RequestCellText(index.row(), index.column(), line->text(), m_bLeaving);
         return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    ZCWholeCharacterDelegate::setModelData(editor, model, index);
 }
 
 bool ZCSceneTableDelegate::eventFilter(QObject* object, QEvent* event)
@@ -257,7 +257,7 @@ bool ZCSceneTableDelegate::eventFilter(QObject* object, QEvent* event)
     const bool leaving = event->type() == QEvent::FocusOut;
     const bool before = m_bLeaving;
     m_bLeaving = leaving || before;
-    const bool handled = QStyledItemDelegate::eventFilter(object, event);
+    const bool handled = ZCWholeCharacterDelegate::eventFilter(object, event);
     m_bLeaving = before;
     return handled;
 }

@@ -14,6 +14,8 @@
 #include <set>
 #include <vector>
 
+#include "zcwholecharacterlimit.h"
+
 struct SceneTableCellData
 {
     QString m_strText;
@@ -92,11 +94,12 @@ private:
     SceneTableGrid* m_pGrid = nullptr;
 };
 
-class ZCSceneTableDelegate : public QStyledItemDelegate
+// A cell's editor holds its text to the room the page gives the cell (see ZCWholeCharacterDelegate).
+class ZCSceneTableDelegate : public ZCWholeCharacterDelegate
 {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ZCWholeCharacterDelegate::ZCWholeCharacterDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     // Notes whether the commit the editor's event brings is the user leaving the cell.

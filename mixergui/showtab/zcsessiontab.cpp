@@ -24,6 +24,7 @@
 #include "zcmainwndinterface.h"
 #include "zcnotespanel.h"
 #include "zcshowscrollbar.h"
+#include "zcwholecharacterlimit.h"
 #include "zsmixerparamscenes.h"
 #include "zutf8cut.h"
 
@@ -157,10 +158,18 @@ void ZCSessionTab::MakeForm()
     m_Form->m_pList->horizontalHeader()->hide();
     m_Form->m_pList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_Form->m_pList->setEditTriggers(QAbstractItemView::DoubleClicked);
+    // A name typed or pasted into a row takes what fits of the room its file's path leaves.
+    m_Form->m_pList->setItemDelegate(new ZCWholeCharacterDelegate(m_Form->m_pList, [this](const QModelIndex& index) {
+        return index.row() >= 0 && index.row() < m_SessionList.size() ? RenameRoom(m_SessionList[index.row()])
+                                                                      : ZCWholeCharacterRoom::kNoBytes;
+    }));
     m_Form->m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_Form->m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_Form->m_pList->viewport()->installEventFilter(this);
     m_Form->m_pNotes->SetMaxLength(ZCCustomMultiLineTextEdit::kNotesMaxLength);
+    // The session's record keeps so many bytes of a note: the note takes what fits of a paste and
+    // keeps the user's text around it, where a longer note would be refused whole when written.
+    m_Form->m_pNotes->SetMaxUtf8Bytes(kMaxFieldBytes);
     // Return ends the note as typed (written once, no line break); Shift+Return breaks its line.
     m_Form->m_pNotes->SetReturnCommits(true);
 
@@ -603,6 +612,36 @@ void ZCSessionTab::WriteNote(const QString& path, const QString& note)
 
 // ---- Rename -----------------------------------------------------------------------------------------
 
+namespace {
+
+// What a rename keeps of a session file's path around the new name: its folder (with the last
+// separator) and its extension (with the dot; none when the file name has no dot past its first
+// character).
+struct ZSRenameKept
+{
+    QString m_Folder;
+    QString m_Extension;
+};
+
+ZSRenameKept RenameKept(const QString& oldPath)
+{
+    const int slash = oldPath.lastIndexOf(QLatin1Char('/'));
+    const QString leaf = oldPath.mid(slash + 1);
+    const int dot = leaf.lastIndexOf(QLatin1Char('.'));
+    return {oldPath.left(slash + 1), dot > 0 ? leaf.mid(dot) : QString()};
+}
+
+}  // namespace
+
+std::size_t ZCSessionTab::RenameRoom(const QString& oldPath)
+{
+    if (!FitsField(oldPath))
+        return ZCWholeCharacterRoom::kNoBytes;
+    const ZSRenameKept kept = RenameKept(oldPath);
+    const int keptBytes = (kept.m_Folder + kept.m_Extension).toUtf8().size();
+    return static_cast<std::size_t>(qMax(kMaxFieldBytes - keptBytes, 0));
+}
+
 QString ZCSessionTab::RenamedPath(const QString& oldPath, const QString& newName)
 {
     const bool onlyDots = !newName.isEmpty() && newName.count(QLatin1Char('.')) == newName.size();
@@ -612,12 +651,8 @@ QString ZCSessionTab::RenamedPath(const QString& oldPath, const QString& newName
     for (const QChar c : newName)
         if (c.category() == QChar::Other_Control)
             return QString();
-    const int slash = oldPath.lastIndexOf(QLatin1Char('/'));
-    const QString folder = oldPath.left(slash + 1);
-    const QString leaf = oldPath.mid(slash + 1);
-    const int dot = leaf.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 ? leaf.mid(dot) : QString();
-    const QString path = folder + newName + extension;
+    const ZSRenameKept kept = RenameKept(oldPath);
+    const QString path = kept.m_Folder + newName + kept.m_Extension;
     // The file stays in its own folder.
     return QFileInfo(path).absolutePath() == QFileInfo(oldPath).absolutePath() ? path : QString();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -56,6 +57,11 @@ public:
     // the old file name has no dot). Empty when the name is not a plain file name of its own (empty,
     // only dots, a separator, "..", a control character).
     static QString RenamedPath(const QString& oldPath, const QString& newName);
+    // The bytes of UTF-8 a new name of the file may have: what the record's path leaves past the
+    // folder and extension the rename keeps. None (ZCWholeCharacterRoom::kNoBytes) when the path is
+    // past the record's already: no name is taken then, and the refusal says what SAVE AS can do,
+    // rather than the name being cut as it is shown.
+    static std::size_t RenameRoom(const QString& oldPath);
 
 public slots:
     void OnSessionNameChangeRequested(int32_t row, const QString& newName);

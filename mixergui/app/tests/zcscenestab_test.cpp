@@ -645,12 +645,13 @@ TEST_F(ScenesPage, ANoteOrANameTheConsoleDidNotTakeIsToldAndTheStoredOneShown)
     }
 }
 
-// A name typed into the cell that the scene cannot take is not thrown away: once the message is
-// closed the cell's editor opens again holding it, and Enter on the mended text renames the scene.
+// A name typed into the cell that the scene cannot take (blanks: the cell holds no more than a name
+// keeps) is not thrown away: once the message is closed the cell's editor opens again holding it,
+// and Enter on the mended text renames the scene.
 TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)
 {
     Start(Scenes(3, 0));
-    const QString typed(200, QLatin1Char('x'));
+    const QString typed(20, QLatin1Char(' '));
     const QModelIndex cell = m_pPage->GetSceneTableModel()->index(1, 2);
     Table()->edit(cell);
     auto* editor = Rows()->findChild<QLineEdit*>();
@@ -670,17 +671,18 @@ TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)
     }));
     EXPECT_EQ(again->text(), typed);
     EXPECT_EQ(Names()[1], "S2");
-    again->setText(typed.left(20));
+    QTest::keyClick(again, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(again, QStringLiteral("Opener"));
     QTest::keyClick(again, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Names()[1] == typed.left(20).toStdString(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Names()[1] == "Opener"; }));
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
 }
 
 // The name cell left (the focus gone to another control, as a click elsewhere takes it) with a name
-// the scene cannot take keeps the old name and closes: an empty one without a word, a too long one
-// said once. Nothing opens the cell again, so the next click anywhere is the user's, also after
-// Return on an empty name was refused and the cell opened again holding it. A name it can take is
-// the scene's as it is left.
+// the scene cannot take keeps the old name and closes without a word. Nothing opens the cell again,
+// so the next click anywhere is the user's, also after Return on an empty name was refused and the
+// cell opened again holding it. A name it can take is the scene's as it is left; of a name too long
+// the cell held what fits, and that is the scene's.
 TEST_F(ScenesPage, TheNameCellLeftWithANameTheSceneCannotTakeKeepsTheOldNameAndStaysClosed)
 {
     const QString tooLong(200, QLatin1Char('x'));
@@ -688,21 +690,14 @@ TEST_F(ScenesPage, TheNameCellLeftWithANameTheSceneCannotTakeKeepsTheOldNameAndS
     {
         const char* name;
         QString typed;
-        bool returnFirst;     // Return pressed on it first, its refusal answered
-        const char* leftBox;  // the message as the cell is left; null: none
-        const char* kept;
+        bool returnFirst;  // Return pressed on it first, its refusal answered
+        std::string kept;
     } cases[] = {
-        {"empty", QString(), false, nullptr, "S2"},
-        {"blanks", QStringLiteral("  "), false, nullptr, "S2"},
-        {"empty, after Return", QString(), true, nullptr, "S2"},
-        {"too long", tooLong, false,
-         "A scene's name can hold at most 127 bytes: a plain letter, digit or space takes one, an accented letter two "
-         "or three, a Greek or Cyrillic letter two, \u20AC or \u2605 three, as do most Chinese, Japanese and Korean "
-         "characters, most emoji four or more, and a flag eight. This one has 200 characters in 200 bytes; its first "
-         "127 characters fit. "
-         "Scene 2 keeps its name \"S2\".",
-         "S2"},
-        {"a name", QStringLiteral("Opener"), false, nullptr, "Opener"},
+        {"empty", QString(), false, "S2"},
+        {"blanks", QStringLiteral("  "), false, "S2"},
+        {"empty, after Return", QString(), true, "S2"},
+        {"too long", tooLong, false, std::string(127, 'x')},
+        {"a name", QStringLiteral("Opener"), false, "Opener"},
     };
     Start(Scenes(3, 0));
     m_pPage->activateWindow();
@@ -736,19 +731,13 @@ TEST_F(ScenesPage, TheNameCellLeftWithANameTheSceneCannotTakeKeepsTheOldNameAndS
             editor = openEditor();
             boxes = 1;
         }
-        if (c.leftBox)
-            dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
         m_pPage->GetNotesEditor()->setFocus();  // where a click elsewhere takes the focus
         // Whatever the page does with the name, it has done once the events queued meanwhile ran.
         ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() == nullptr; }));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(openEditor(), nullptr) << "the cell opened again";
-        ASSERT_EQ(dialogs.MsgBoxes().size(), boxes + (c.leftBox ? 1u : 0u));
-        if (c.leftBox)
-        {
-            EXPECT_EQ(dialogs.MsgBoxes().back().text, QString::fromUtf8(c.leftBox));
-        }
+        ASSERT_EQ(dialogs.MsgBoxes().size(), boxes);
         EXPECT_TRUE(m_pPage->GetNotesEditor()->hasFocus());
         EXPECT_EQ(Names()[1], c.kept);
         if (Names()[1] != "S2")

@@ -4,6 +4,7 @@
 #include "simconsoletestsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,16 +34,20 @@
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "scenelistentry.h"
 #include "showtabtestsupport.h"
 #include "zccustommsgbox.h"
 #include "zccustommultilinetextedit.h"
 #include "zcformcomparison.h"
 #include "zcmainwndevents.h"
 #include "zcqcustompushbutton.h"
+#include "zcscenestab.h"
+#include "zcscenetable.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
 #include "zcsimstatefile.h"
+#include "zcwholecharacterlimit.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamscenes.h"
 
@@ -507,6 +512,9 @@ TEST_F(SessionTabTest, ANoteTheRecordCannotCarryWholeIsRefusedNotCut)
     const QString gala = SaveAs("Gala", 0.3);
     Show();
     ClickRow(0);
+    // The field holds what a user types to the record's bytes; a note brought past them by any
+    // other road is still refused whole when written.
+    m_pPage->GetNotesArea()->SetMaxUtf8Bytes(0);
     m_pPage->GetNotesArea()->setPlainText(QString(100, QChar(0x00e9)));  // 200 bytes in UTF-8
     ZCScriptedDialogs dialogs;
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
@@ -1183,7 +1191,8 @@ TEST_F(SessionTabTest, TheDetailsAndTheNoteWearTheShowPagesScrollBar)
     for (int i = 0; i < 40; ++i)
         text += QStringLiteral("line %1\n").arg(i);
     m_pPage->GetDetailsArea()->setPlainText(text);
-    m_pPage->GetNotesArea()->setPlainText(text);
+    // A note of more lines than it shows within the bytes a note keeps.
+    m_pPage->GetNotesArea()->setPlainText(QStringLiteral("-\n").repeated(60));
     const std::pair<const char*, QAbstractScrollArea*> areas[] = {{"details", m_pPage->GetDetailsArea()},
                                                                   {"note", m_pPage->GetNotesArea()}};
     for (const auto& area : areas)
@@ -1579,6 +1588,24 @@ TEST(SessionTabRename, PathsOfARename)
     EXPECT_EQ(ZCSessionTab::RenamedPath("/shows/Gig", "Show"), "/shows/Show");
 }
 
+// The bytes a new name may take: the record's 127 less the folder and extension the rename keeps,
+// counted in UTF-8; none at all (the name field unlimited, the rename refused with its reason) for
+// a path past the 127 already.
+TEST(SessionTabRename, TheRoomOfANewName)
+{
+    const QString whole = "/shows/" + QString(116, QLatin1Char('x')) + ".qrv";  // 127 bytes
+    const std::pair<QString, std::size_t> rows[] = {
+        {"/shows/Gig 1.qrv", 116u},
+        {QString::fromUtf8("/sh\xc3\xb6ws/Gig 1.qrv"), 115u},  // the folder's ö takes two
+        {"/shows/Gig", 120u},
+        {"/shows/Gig.1.qrv", 116u},
+        {whole, 116u},  // its name fills the room
+        {"/shows/x" + whole.mid(7), ZCWholeCharacterRoom::kNoBytes},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ZCSessionTab::RenameRoom(row.first), row.second) << row.first.toStdString();
+}
+
 TEST_F(SessionTabTest, ClearAsksAndOnlyOkEmptiesTheList)
 {
     SaveAs("Gala", 0.3);
@@ -1595,6 +1622,183 @@ TEST_F(SessionTabTest, ClearAsksAndOnlyOkEmptiesTheList)
         EXPECT_EQ(m_pPage->GetSessionList().isEmpty(), answer == eMsgBoxBtnOk);
     }
     EXPECT_FALSE(Button("LoadBtn")->isEnabled());
+}
+
+// A window that keeps its scenes' names itself: the name a rename from the page sends is the name
+// the scene has.
+class ZCNamedScenesWnd : public ZCSessionLinkedWnd
+{
+public:
+    ZCNamedScenesWnd(ZCRx_App* link, QStringList names) : ZCSessionLinkedWnd(link), m_Names(std::move(names)) {}
+    void GetScenesList(std::vector<SceneListEntry>& scenes) override
+    {
+        scenes.clear();
+        for (int i = 0; i < m_Names.size(); ++i)
+        {
+            SceneListEntry entry;
+            entry.m_nSceneIndex = i;
+            entry.m_strName = m_Names[i];
+            scenes.push_back(entry);
+        }
+    }
+    int GetSceneCount() override { return m_Names.size(); }
+    void GetSceneName(int scene, QString& name) override { name = m_Names.value(scene); }
+    int GetSceneRecalledIndex() override { return -1; }
+    int RenameScene(int scene, const QString& name) override
+    {
+        m_Names[scene] = name;
+        return 0;
+    }
+
+    QStringList m_Names;
+};
+
+// A double-click as the window system brings it: a click, then the second press as a double-click.
+void DoubleClick(QWidget* widget, const QPoint& at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+enum class ZETypedField
+{
+    SessionNote,
+    SessionName,
+    SceneName,
+};
+
+// A paste into a field of the SHOW pages, as the user makes it (a click into the note or a
+// double-click on a name's cell, keys to the place, Ctrl+V from the clipboard, Return), takes
+// what fits of it in whole characters and keeps the text around it; a key at the limit is refused.
+// What reaches the session file or the scene is the text the field kept, without a refusal.
+TEST_F(SessionTabTest, APasteIntoAFieldTakesWhatFitsAndKeepsTheTextAroundIt)
+{
+    // The sessions in a folder whose path has 80 bytes with its "/": beside it and ".qrv" a name
+    // has 43 of the record's 127.
+    const int pad = 80 - static_cast<int>((m_Sessions + "/").toUtf8().size()) - 1;
+    ASSERT_GT(pad, 0) << "the test's home is too deep";
+    const QString padded = QString(pad, QLatin1Char('p'));
+    ASSERT_TRUE(QDir(m_Sessions).mkpath(padded));
+    const QString folder = m_Sessions + "/" + padded;
+    const QString x127(127, QLatin1Char('x'));
+    const QString x43(43, QLatin1Char('x'));
+    const QString e17(17, QChar(0x00e9));                         // two bytes each
+    const QString euro = QString(QChar(0x20ac));                  // three bytes
+    const QString flag = QStringLiteral("\U0001F1EB\U0001F1F7");  // eight bytes, four a half
+    const struct
+    {
+        const char* what;
+        ZETypedField field;
+        QString held;
+        int cursor;  // in characters from the start
+        QString paste;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"a note pasted before its text", ZETypedField::SessionNote, "Band arrives 17:30", 0,
+         QString(1100, QLatin1Char('x')), QString(), QString(109, QLatin1Char('x')) + "Band arrives 17:30"},
+        {"a key into a note at the limit", ZETypedField::SessionNote, x127, 5, QString(), "y", x127},
+        // 4 + 34 bytes: the flag's first half would fit in the 5 left, the flag does not.
+        {"a session's name pasted past its room", ZETypedField::SessionName, "Gala", 2, e17 + flag + "Z", QString(),
+         "Ga" + e17 + "la"},
+        {"a key into a session's name at the limit", ZETypedField::SessionName, x43, 10, QString(), "y", x43},
+        {"a scene's name pasted past its bytes", ZETypedField::SceneName, "Opener", 0, euro.repeated(50), QString(),
+         euro.repeated(40) + "Opener"},
+        {"a key into a scene's name at the limit", ZETypedField::SceneName, euro.repeated(42) + "x", 42, QString(), "y",
+         euro.repeated(42) + "x"},
+    };
+    int made = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ZCNamedScenesWnd> scenesWnd;
+        std::unique_ptr<ZCScenesTab> scenes;
+        QString path;
+        QPointer<QWidget> field;
+        const bool line = c.field != ZETypedField::SessionNote;
+        if (c.field == ZETypedField::SceneName)
+        {
+            scenesWnd = std::make_unique<ZCNamedScenesWnd>(m_pRx, QStringList{"Soundcheck", c.held});
+            scenes = std::make_unique<ZCScenesTab>(scenesWnd.get(), nullptr);
+            scenes->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(scenes.get()));
+            QTableView* table = scenes->GetSceneTableView();
+            DoubleClick(table->viewport(), table->visualRect(table->model()->index(1, 2)).center());
+            field = table->viewport()->findChild<QLineEdit*>();
+        }
+        else
+        {
+            const QString name = c.field == ZETypedField::SessionName ? c.held : "Notes " + QString::number(made++);
+            path = SaveAs(padded + "/" + name, 0.3);
+            ASSERT_EQ(path, folder + "/" + name + ".qrv");
+            if (c.field == ZETypedField::SessionNote)
+            {
+                tqMixerNS::ZSMixerParamSessionNote note;
+                note.m_SessionPath = path.toUtf8().constData();
+                note.m_Note = c.held.toUtf8().constData();
+                ASSERT_EQ(m_pWnd->SetMixerParam(&note), 0);
+            }
+            m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), nullptr);
+            Show();
+            ASSERT_EQ(m_pPage->GetSessionList().value(0), path);
+            QTableView* view = m_pPage->GetListView();
+            const QPoint row = view->visualRect(view->model()->index(0, 0)).center();
+            if (line)
+            {
+                DoubleClick(view->viewport(), row);
+                field = view->viewport()->findChild<QLineEdit*>();
+            }
+            else
+            {
+                ClickRow(0);
+                field = m_pPage->GetNotesArea();
+                m_pPage->activateWindow();
+                QTest::mouseClick(m_pPage->GetNotesArea()->viewport(), Qt::LeftButton);
+            }
+        }
+        ASSERT_FALSE(field.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+        const auto text = [&] {
+            return line ? qobject_cast<QLineEdit*>(field)->text() : qobject_cast<QTextEdit*>(field)->toPlainText();
+        };
+        ASSERT_EQ(text(), c.held);
+
+        // A refusal would show a box: none is scripted, and one fails the case. (Made after the
+        // save above, whose own script ends every script.)
+        ZCScriptedDialogs dialogs;
+        QTest::keyClick(field, Qt::Key_Home, line ? Qt::NoModifier : Qt::ControlModifier);
+        for (int i = 0; i < c.cursor; ++i)
+            QTest::keyClick(field, Qt::Key_Right);
+        if (!c.paste.isEmpty())
+        {
+            QApplication::clipboard()->setText(c.paste);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(text().toStdString(), c.kept.toStdString());
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(dialogs.MsgBoxes().empty());
+        switch (c.field)
+        {
+        case ZETypedField::SessionNote:
+            EXPECT_EQ(NoteOf(path).toStdString(), c.kept.toStdString());
+            break;
+        case ZETypedField::SessionName:
+        {
+            const QString renamed = folder + "/" + c.kept + ".qrv";
+            EXPECT_TRUE(QFile::exists(renamed));
+            EXPECT_EQ(QFile::exists(path), renamed == path);
+            EXPECT_EQ(GetRecentFileList().value(0), renamed);
+            break;
+        }
+        case ZETypedField::SceneName:
+            EXPECT_EQ(scenesWnd->m_Names, (QStringList{"Soundcheck", c.kept}));
+            break;
+        }
+    }
 }
 
 }  // namespace
