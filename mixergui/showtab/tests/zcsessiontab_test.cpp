@@ -575,6 +575,8 @@ TEST_F(SessionTabTest, ANoteOrAPathOnTheRecordsLimitIsKeptAndOneByteMoreIsRefuse
         ZCScriptedDialogs dialogs;
         if (!c.m_bKept)
             dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        // The field takes no more than the record carries; the record's own check is what is judged.
+        m_pPage->GetNotesArea()->SetMaxUtf8Bytes(0);
         m_pPage->GetNotesArea()->setPlainText(note);
         m_pPage->OnSessionNoteChanged();
         if (c.m_bKept)
