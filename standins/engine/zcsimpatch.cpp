@@ -2,6 +2,7 @@
 #include "zcsimpatch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -210,9 +211,11 @@ ZCSimPatch::ZSStrip ZCSimPatch::StripOf(uint16_t type, uint16_t index, const ZCS
 {
     ZSStrip strip;
     const tqMixerNS::ZSTrackID track = TrackOf(*KindOf(type), index);
+    // A value a whole number cannot hold (a session file may give any) leaves the default.
     for (const ZSAttributeControl& attribute : kAttributeControls)
         if (const ZCSimControlStore::ZSEntry* entry = controls.Find(AttributeKey(attribute, track)))
-            strip.*attribute.m_pField = static_cast<int32_t>(entry->m_Value);
+            if (entry->m_Value >= INT32_MIN && entry->m_Value <= INT32_MAX)
+                strip.*attribute.m_pField = static_cast<int32_t>(entry->m_Value);
     // The grid shows a strip of at least one channel, whatever a width control was given.
     strip.m_Channels = std::max(1, strip.m_Channels);
     if (const ZCSimControlStore::ZSEntry* delay = controls.Find(DelayKey(track)))

@@ -173,6 +173,7 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Received.clear();
         m_Keys.clear();
+        m_PatchStrips.clear();
     }
 
     std::function<void()> m_OnNotify;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -1491,6 +1492,22 @@ TEST_F(SimSessionsE2E, EverythingTheConsoleHoldsIsKeptOnEveryRoadTheMixIsKeptOn)
                                                   : std::string("not read");
     };
 
+    // The current state's file holds a control at the value and layout (0: the width's own) of the
+    // kept or the other setting.
+    using ZTInFile = std::function<bool(const ZSSimSessionFile&, bool)>;
+    const auto fileHolds = [](std::array<int32_t, 6> key, std::pair<double, int32_t> kept,
+                              std::pair<double, int32_t> other) -> ZTInFile {
+        return [=](const ZSSimSessionFile& file, bool isOther) {
+            const std::pair<double, int32_t> want = isOther ? other : kept;
+            return std::any_of(file.m_Controls.begin(), file.m_Controls.end(), [&](const auto& kv) {
+                return kv.first == key && kv.second.m_Value == want.first && kv.second.m_Stem == want.second;
+            });
+        };
+    };
+    const auto fileInputs = [](int kept, int other) -> ZTInFile {
+        return [=](const ZSSimSessionFile& file, bool isOther) { return file.m_Inputs == (isOther ? other : kept); };
+    };
+
     struct ZSHeld
     {
         const char* m_What;
@@ -1498,6 +1515,7 @@ TEST_F(SimSessionsE2E, EverythingTheConsoleHoldsIsKeptOnEveryRoadTheMixIsKeptOn)
         std::function<std::string()> m_Read;
         std::string m_Kept;   // what m_Read answers after m_Set(false)
         std::string m_Other;  // and after m_Set(true)
+        ZTInFile m_InFile;    // the current state's file holds the kept (false) or the other (true)
         bool m_bInScenes;
         // What a session file holds of it, as the program asks before it loads the file; empty:
         // the console's own read after the LOAD.
@@ -1506,27 +1524,29 @@ TEST_F(SimSessionsE2E, EverythingTheConsoleHoldsIsKeptOnEveryRoadTheMixIsKeptOn)
     const ZSHeld held[] = {
         {"an input's width and layout from the IN menu",
          [&](bool other) { return applyWidth(ZSTrackID(0, 0), true, other ? 2 : 1, other ? 101 : 100); },
-         [&] { return width(ZSTrackID(0, 0), true); }, "1 channels, layout 100", "2 channels, layout 101", true},
+         [&] { return width(ZSTrackID(0, 0), true); }, "1 channels, layout 100", "2 channels, layout 101",
+         fileHolds({0, 0, 0, -1, -1, 8}, {1, 0}, {2, 0}), true},
         {"a bus's layout that is not its width's own, from the OUT menu",
          [&](bool other) { return applyWidth(ZSTrackID(1, 2), false, 6, other ? 123 : 112); },
-         [&] { return width(ZSTrackID(1, 2), false); }, "6 channels, layout 112", "6 channels, layout 123", true},
+         [&] { return width(ZSTrackID(1, 2), false); }, "6 channels, layout 112", "6 channels, layout 123",
+         fileHolds({1, 2, 7, -1, -1, 0}, {6, 112}, {6, 123}), true},
         {"the patch grid's strip width, the channel's own width",
          [&](bool other) { return patchAttribute(1, 5, other ? 2 : 1); }, [&] { return patchStrip(5); },
-         "1 channels, tap 2, auto/manual 0, latency 0", "2 channels, tap 2, auto/manual 0, latency 0", true},
+         "1 channels, tap 2, auto/manual 0, latency 0", "2 channels, tap 2, auto/manual 0, latency 0",
+         fileHolds({0, 5, 0, -1, -1, 8}, {1, 0}, {2, 0}), true},
         {"the patch grid's strip tap", [&](bool other) { return patchAttribute(4, 6, other ? 3 : 1); },
          [&] { return patchStrip(6); }, "1 channels, tap 1, auto/manual 0, latency 0",
-         "1 channels, tap 3, auto/manual 0, latency 0", true},
-        {"the patch grid's auto/manual and latency",
-         [&](bool other) {
-             const int first = patchAttribute(6, 7, other ? 1 : 0);
-             return first != 0 ? first : patchAttribute(8, 7, other ? 40 : 12);
-         },
-         [&] { return patchStrip(7); }, "1 channels, tap 2, auto/manual 0, latency 12",
-         "1 channels, tap 2, auto/manual 1, latency 40", true},
+         "1 channels, tap 3, auto/manual 0, latency 0", fileHolds({0, 6, 10, -1, -1, 9}, {1, 0}, {3, 0}), true},
+        {"the patch grid's auto/manual", [&](bool other) { return patchAttribute(6, 7, other ? 1 : 0); },
+         [&] { return patchStrip(7); }, "1 channels, tap 2, auto/manual 0, latency 0",
+         "1 channels, tap 2, auto/manual 1, latency 0", fileHolds({0, 7, 10, -1, -1, 7}, {0, 0}, {1, 0}), true},
+        {"the patch grid's latency", [&](bool other) { return patchAttribute(8, 8, other ? 40 : 12); },
+         [&] { return patchStrip(8); }, "1 channels, tap 2, auto/manual 0, latency 12",
+         "1 channels, tap 2, auto/manual 0, latency 40", fileHolds({0, 8, 10, -1, -1, 6}, {12, 0}, {40, 0}), true},
         {"64 input channels", [&](bool other) { return configure(other ? 2 : 1); }, inputs, "32 inputs", "64 inputs",
-         false, savedInputs},
+         fileInputs(32, 64), false, savedInputs},
         {"16 input channels", [&](bool other) { return configure(other ? 0 : 2); }, inputs, "64 inputs", "16 inputs",
-         false, savedInputs},
+         fileInputs(64, 16), false, savedInputs},
     };
     ASSERT_EQ(SetLoadOption(ZCSimSessions::kStartLastState), 0);
     m_pApi->SetStateWriteInterval(std::chrono::milliseconds(0));
@@ -1541,22 +1561,37 @@ TEST_F(SimSessionsE2E, EverythingTheConsoleHoldsIsKeptOnEveryRoadTheMixIsKeptOn)
         ASSERT_EQ(h.m_Set(false), 0);
         ASSERT_EQ(h.m_Read(), h.m_Kept);
         {
-            SCOPED_TRACE("a restart");
+            SCOPED_TRACE("a kill -9 under LAST STATE within the interval");
+            // Each write that lands after a change may be the one that holds it (one whose copy
+            // was taken before it does not); none lands when nothing marked the state. The text
+            // of the file that holds it.
+            const auto landedHolding = [&](bool other, std::string& text) {
+                for (std::size_t landed = m_pApi->StateWrites();; ++landed)
+                {
+                    // Read as a file, then copied: a write that lands between them is a later one.
+                    ZSSimSessionFile file;
+                    std::string error;
+                    const bool holds = ZCSimSessions::ReadFile(statePath, file, error) == 0 && h.m_InFile(file, other);
+                    text = ReadSessionFile(statePath);
+                    if (holds)
+                        return true;
+                    if (!m_pApi->WaitForStateWrites(landed + 1, kWait))
+                        return false;
+                }
+            };
+            // The kept setting on the disk first: no write of it is left to hold the change by chance.
+            std::string crashed;
+            ASSERT_TRUE(landedHolding(false, crashed)) << "the kept setting did not reach the current state";
             ASSERT_EQ(h.m_Set(true), 0);
-            Restart();
+            ASSERT_TRUE(landedHolding(true, crashed)) << "the change did not reach the current state without a stop";
+            Restart(false, [&] { std::ofstream(statePath, std::ios::trunc) << crashed; });
             EXPECT_EQ(h.m_Read(), h.m_Other);
         }
         {
-            SCOPED_TRACE("a kill -9 under LAST STATE within the interval");
+            SCOPED_TRACE("a restart");
             ASSERT_EQ(h.m_Set(false), 0);
-            ASSERT_TRUE(m_pApi->Flush(kWait));
-            const std::size_t before = m_pApi->StateWrites();
             ASSERT_EQ(h.m_Set(true), 0);
-            // The change itself marks the state: a write lands without a stop.
-            EXPECT_TRUE(m_pApi->WaitForStateWrites(before + 1, kWait)) << "the change did not mark the state";
-            ASSERT_TRUE(m_pApi->Flush(kWait));
-            const std::string crashed = ReadSessionFile(statePath);
-            Restart(false, [&] { std::ofstream(statePath, std::ios::trunc) << crashed; });
+            Restart();
             EXPECT_EQ(h.m_Read(), h.m_Other);
         }
         {
@@ -1649,8 +1684,19 @@ TEST_F(SimSessionsE2E, AWidthFromAFileWrittenBeforeLayoutsWereKeptHasItsOwnLayou
 {
     const std::string old = Sessions() + "/Older.qrv";
     std::ofstream(old) << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\ncontrols:\n"
-                          "  - [0, 3, 0, -1, -1, 8, 2, \"\"]\n  - [1, 0, 7, -1, -1, 0, 6, \"\"]\nrouting: []\n";
+                          "  - [0, 3, 0, -1, -1, 8, 2, \"\"]\n  - [0, 4, 0, -1, -1, 8, 1e300, \"\"]\n"
+                          "  - [1, 0, 7, -1, -1, 0, 6, \"\"]\nrouting: []\n";
     ASSERT_EQ(Load(old), 0);
+    // The patch grid shows each strip's width as the file holds it; one no strip can have, as one.
+    ASSERT_EQ(m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_Output), 0);
+    ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    std::map<int, int32_t> shown;
+    for (const ZSPatchViewTrackDescription& d : m_Client.PatchStrips())
+        if (d.m_StripID.m_Layer == 2)
+            std::memcpy(&shown[d.m_StripID.m_Strip], d.m_Reserved, sizeof(int32_t));
+    EXPECT_EQ(shown[3], 2);
+    EXPECT_EQ(shown[4], 1);
     const struct
     {
         std::array<int32_t, 6> m_Key;
