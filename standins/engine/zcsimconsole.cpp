@@ -976,25 +976,14 @@ unsigned short ZCSimConsole::GetCurrentMixerConfigIndex()
 
 unsigned short ZCSimConsole::ConfigIndex() const
 {
-    const int inputs = Inputs();
-    return inputs == 16 ? 0 : inputs == 64 ? 2 : 1;
+    return ConfigOf(Inputs());
 }
 
 unsigned short ZCSimConsole::GetMixerConfigTypeByInChannels(unsigned int channels)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     ++m_AnswerCalls["config_by_channels"];
-    switch (channels)
-    {
-    case 16:
-        return 0;
-    case 32:
-        return 1;
-    case 64:
-        return 2;
-    default:
-        return 0xFFFF;
-    }
+    return ConfigOf(static_cast<int>(channels));
 }
 
 // ---- test interface ----

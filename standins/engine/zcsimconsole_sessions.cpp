@@ -1,6 +1,7 @@
 // The console's sessions road: what session parameters and commands notify once the state changed,
 // and the current-state file that carries the session, the controls and the routing to the next run.
 #include <algorithm>
+#include <iterator>
 
 #include "simviews.h"
 #include "utils/zlog.h"
@@ -537,7 +538,20 @@ bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)
     return true;
 }
 
+namespace {
+// The mixer configurations by index: their input channel counts.
+constexpr int kConfigInputs[] = {16, 32, 64};
+}  // namespace
+
 int ZCSimConsole::InputsOf(unsigned short configIndex)
 {
-    return configIndex == 0 ? 16 : configIndex == 2 ? 64 : 32;
+    return configIndex < std::size(kConfigInputs) ? kConfigInputs[configIndex] : 32;
+}
+
+unsigned short ZCSimConsole::ConfigOf(int inputs)
+{
+    for (unsigned short index = 0; index < std::size(kConfigInputs); ++index)
+        if (kConfigInputs[index] == inputs)
+            return index;
+    return kNoConfig;
 }

@@ -1781,7 +1781,11 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
         std::string why;
         const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
-            return m_bStartLoadedFile = true, CheckStartInputs(path), true;
+        {
+            m_bStartLoadedFile = true;
+            CheckStartInputs(path);
+            return true;
+        }
         // The program names a file it asked for that did not open, with the reason the check
         // before a load answers.
         ZLOG(6,
