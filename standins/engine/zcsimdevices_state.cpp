@@ -7,6 +7,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimdevices.h"
+#include "zcsimkepttext.h"
 #include "zcsimstatefile.h"
 #include "zyamlbound.h"
 
@@ -29,15 +30,16 @@ const struct
     {"driver_mode", &ZSSimNetworkChoices::m_DriverBufferMode, &ZSSimDeviceNetwork::m_DriverBufferMode},
 };
 
-// A text of the file; false with why (at its place) when it is none or not UTF-8, which the next
-// save could not write back unchanged.
+// A text of the file; false with why (at its place) when the console keeps no such text (the one
+// rule of every kept text: the next save writes it back unchanged and the records carry it whole).
 bool ReadText(const YAML::Node& node, const std::string& path, const std::string& file, std::string& out,
               std::string& error)
 {
     out = node.as<std::string>();
-    if (SimFile_IsUtf8(out))
+    const std::string why = SimText_WhyNotKept(out);
+    if (why.empty())
         return true;
-    error = YamlBound_Error(file, node.Mark(), path + ": not UTF-8 text");
+    error = YamlBound_Error(file, node.Mark(), path + ": " + why);
     return false;
 }
 
