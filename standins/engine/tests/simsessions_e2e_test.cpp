@@ -37,6 +37,7 @@
 #include "zsmixercommand.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixercontrol.h"
+#include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
@@ -1162,6 +1163,13 @@ TEST_F(SimSessionsE2E, AChangeWhoseStateFileCannotBeWrittenIsToldOnceAndWrittenA
         {"user keys", stateFolder + "/userkeys.yaml",
          [&](int n) { EXPECT_EQ(AssignTalkToUserKey(("TALK" + std::to_string(n)).c_str()), 0); },
          [&] { return fileHolds(stateFolder + "/userkeys.yaml", "TALK3"); }},
+        {"network settings", stateFolder + "/network.yaml",
+         [&](int n) {
+             tqMixerNS::ZSMixerParamUserSampleRate rate;
+             rate.m_Value = n == 2 ? 44100 : 96000;
+             EXPECT_EQ(m_pRx->SetMixerParam(&rate), 0);
+         },
+         [&] { return fileHolds(stateFolder + "/network.yaml", "rate: 96000"); }},
         {"current state", Sessions() + "/CurrentKQ4.dat",
          [&](int n) { EXPECT_EQ(WriteRouting({RoutedInput(10 + n, 10 + n)}), 0); },
          [&] {
