@@ -114,12 +114,16 @@ int ZCVNInventoryMap::FillDeviceTrackMap(ZTTrackToInvetoryDeviceMap& map,
     const tqMixerNS::ZSVNInventory& ioDevices = inventory.m_IODevices;
     if (!ioDevices.IsCountValid())
         return -7;
+    // A device's channels in the routing menus are its inputs and outputs, the counts its channel
+    // tables are made of, for an I/O device as for a host. The record's other pair of counts, at
+    // 2272 and 2276, are its HD channels and the channels it brings into the plug-in rack: an
+    // I/O device of 16 outputs that brings 32 channels into the rack would offer runs past its
+    // last output.
     int result = 0;
     for (uint32_t i = 0; i < ioDevices.m_Count; ++i)
     {
         const tqMixerNS::ZSVNDevice& device = ioDevices.m_Devices[i];
-        result = CacheIODevice(device, Field::GetInt(device, Field::kFirstChannelCount),
-                               Field::GetInt(device, Field::kSecondChannelCount), ioDevices.m_Count, map, banks);
+        result = CacheIODevice(device, device.m_NumInputs, device.m_NumOutputs, ioDevices.m_Count, map, banks);
     }
     // The host list's count comes from the engine too: never past its 64 records.
     const tqMixerNS::ZSVNInventory& hosts = inventory.m_Hosts;

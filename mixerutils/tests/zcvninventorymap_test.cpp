@@ -36,22 +36,21 @@ std::string MacOf(int n)
     return mac;
 }
 
-// A device with a bank place, connected, the channel counts where its list keeps them.
+// A device with a bank place, connected, with its input and output counts. An I/O device's HD
+// and rack channel counts differ from both, as a device that brings more channels into the rack
+// than it has outputs.
 tqMixerNS::ZSVNDevice Placed(int kind, int n, int bank, int slot, int first = 16, int second = 8)
 {
     tqMixerNS::ZSVNDevice d = MakeDevice(kind, ("Device " + std::to_string(n)).c_str(), MacOf(n).c_str());
     d.m_BankIndex = bank;
     d.m_SlotIndex = slot;
     F::SetByte(d, F::kConnected, 1);
-    if (kind == tqMixerNS::ZSVNDevice::eKindHost)
+    d.m_NumInputs = first;
+    d.m_NumOutputs = second;
+    if (kind != tqMixerNS::ZSVNDevice::eKindHost)
     {
-        d.m_NumInputs = first;
-        d.m_NumOutputs = second;
-    }
-    else
-    {
-        F::SetInt(d, F::kFirstChannelCount, first);
-        F::SetInt(d, F::kSecondChannelCount, second);
+        F::SetInt(d, F::kFirstChannelCount, first + 16);
+        F::SetInt(d, F::kSecondChannelCount, second + 16);
     }
     return d;
 }

@@ -103,6 +103,10 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
             error = YamlBound_Error(m_StateFile, root["hash"].Mark(), "hash: " + why);
             return;
         }
+        // Taken, a hash no password matches would keep a locked console locked for good.
+        if (!hash.empty() && !IsWrittenHash(hash))
+            return refuse(root["hash"],
+                          "hash: not a password hash as the console writes one, which no password could match");
         m_Options = read;
         m_Locked = locked ? 1 : 0;
         m_Hash = hash;
@@ -173,6 +177,36 @@ std::string ZCSimLock::Hash(const std::string& password)
     std::string result = hashed != nullptr && hashed[0] != '*' ? hashed : "";
     explicit_bzero(data.get(), sizeof(crypt_data));
     return result;
+}
+
+bool ZCSimLock::IsWrittenHash(const std::string& hash)
+{
+    // The method and cost Hash writes: a fresh setting up to its salt ("$y$j9T$"). Another cost
+    // would let a hand-made file make each unlock (and this check) take hours.
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting) == nullptr)
+        return false;
+    const char* salt = std::strrchr(setting, '$');
+    const std::string method(setting, salt != nullptr ? static_cast<std::size_t>(salt + 1 - setting) : 0);
+    const std::size_t digest = hash.rfind('$') + 1;  // 0 without one
+    if (hash.size() >= CRYPT_OUTPUT_SIZE || hash.compare(0, method.size(), method) != 0 || digest >= hash.size())
+        return false;
+    // The salt and the digest in the characters crypt writes.
+    for (std::size_t i = method.size(); i < hash.size(); ++i)
+    {
+        const char c = hash[i];
+        const bool written = c == '.' || c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                             (c >= 'a' && c <= 'z') || (c == '$' && i + 1 == digest);
+        if (!written)
+            return false;
+    }
+    // Hashing with it gives a hash of its own shape: the same setting and a digest as long.
+    auto data = std::make_unique<crypt_data>();
+    const char* hashed = crypt_rn("", hash.c_str(), data.get(), sizeof(crypt_data));
+    const bool same = hashed != nullptr && hashed[0] != '*' && std::strlen(hashed) == hash.size() &&
+                      hash.compare(0, digest, hashed, digest) == 0;
+    explicit_bzero(data.get(), sizeof(crypt_data));
+    return same;
 }
 
 bool ZCSimLock::Matches(const std::string& hash, const char* text, std::size_t length)

@@ -3,6 +3,7 @@
 // from the console's batches.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -151,6 +152,137 @@ TEST_F(IOMenuSimConsole, OutputsMenuOfAFourOutputDeviceOffersRunsPerWidthInOrder
     CollectIDs(*root, ids);
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(ids[i], static_cast<int32_t>(i + 1));
+}
+
+namespace {
+
+// The console of each fixture the program ships, started as the program starts against it.
+using IOMenuShippedFixtures = ZCSimConsoleTest;
+
+std::string WithoutSharedMark(std::string text)
+{
+    const std::string mark = "<shared>";
+    if (text.size() >= mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0)
+        text.erase(text.size() - mark.size());
+    return text;
+}
+
+}  // namespace
+
+// A run lies on channels the device has. On every device of every shipped fixture, in both menus
+// and every width: the device's channel table holds exactly the channels its record counts (SETUP's
+// "32 in, 16 out"), the device offers one run from each channel where the width's channels all
+// exist, in order, the last ending on the device's last channel, and nothing past it.
+TEST_F(IOMenuShippedFixtures, EveryRunOfEveryWidthInBothMenusLiesOnChannelsTheDeviceHas)
+{
+    const std::string module = ZCSimEngineModule::Get().Path();
+    const std::vector<std::string> fixtures =
+        FilesMatching(module.substr(0, module.rfind('/')) + "/SimConsole/fixtures", "*.yaml");
+    ASSERT_FALSE(fixtures.empty());
+    const std::map<std::string, int> widthOf{{"Mono", 1}, {"Stereo", 2}, {"Quad", 4},
+                                             {"5.0", 5},  {"5.1", 6},    {"7.1", 8}};
+    const ZSTrackID channel1(0, 0);
+    std::size_t runs = 0;
+    for (const std::string& fixture : fixtures)
+    {
+        SCOPED_TRACE(fixture);
+        m_pApi->UseFixture(fixture);
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        iomenutest::ZCLinkProvider provider(m_pRx);
+
+        // The devices the menus offer, by name: the assigned ones with a bank place.
+        struct ZSDevice
+        {
+            int m_Inputs = 0;
+            int m_Outputs = 0;
+            tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamDeviceChannelsInfo> m_pChannels;
+        };
+        std::map<std::string, ZSDevice> devices;
+        auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+            tqMixerNS::eMixerParamType_AssignedInventory);
+        ASSERT_EQ(provider.GetMixerStruct(inventory.get()), 0);
+        tqMixerNS::ZSMixerParamIOBankConfig banks;
+        ASSERT_EQ(provider.GetMixerStruct(&banks), 0);
+        std::set<uint32_t> places;
+        bool sharedPlace = false;
+        for (const tqMixerNS::ZSVNInventory* list : {&inventory->m_IODevices, &inventory->m_Hosts})
+            for (uint32_t i = 0; i < list->GetValidCount(); ++i)
+            {
+                const tqMixerNS::ZSVNDevice& d = list->m_Devices[i];
+                if (d.m_BankIndex < 0 || d.m_SlotIndex < 0)
+                    continue;
+                const uint32_t place = banks.GetAbsoluteIndex(static_cast<uint32_t>(d.m_BankIndex), d.m_SlotIndex);
+                if (!places.insert(place).second)
+                    sharedPlace = true;
+                ZSDevice device;
+                device.m_Inputs = d.m_NumInputs;
+                device.m_Outputs = d.m_NumOutputs;
+                device.m_pChannels = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDeviceChannelsInfo>();
+                device.m_pChannels->m_Value = d.m_Kind;
+                device.m_pChannels->m_DeviceID.assign(d.m_MAC, strnlen(d.m_MAC, sizeof d.m_MAC));
+                ASSERT_EQ(provider.GetMixerStruct(device.m_pChannels.get()), 0) << d.m_Name;
+                const std::string name(d.m_Name, strnlen(d.m_Name, sizeof d.m_Name));
+                ASSERT_TRUE(devices.emplace(name, std::move(device)).second) << "two devices named " << name;
+            }
+        // Two devices on one place would be one track: the device map of such a network is refused
+        // whole, and the menus offer no device (network64 places each host on an I/O device's place).
+        if (sharedPlace)
+            devices.clear();
+
+        for (const int kind : {ZCMixerMenuUtils::eMenuInputs, ZCMixerMenuUtils::eMenuOutputs})
+        {
+            const bool inputs = kind == ZCMixerMenuUtils::eMenuInputs;
+            SCOPED_TRACE(inputs ? "IN" : "OUT");
+            ZCMixerMenuUtils utils(&provider);
+            const std::shared_ptr<ZSMenuLevel> root = utils.BuildIOMenu(channel1, kind);
+            ASSERT_TRUE(root);
+            std::vector<int> widths;
+            for (const auto& widthLevel : root->m_Children)
+            {
+                const auto found = widthOf.find(widthLevel->m_Text);
+                if (Level(widthLevel.get()) == nullptr || found == widthOf.end())
+                    continue;  // a current assignment, None, the separator
+                const int width = found->second;
+                widths.push_back(width);
+                SCOPED_TRACE(widthLevel->m_Text);
+                for (const auto& named : devices)
+                {
+                    SCOPED_TRACE(named.first);
+                    const ZSDevice& device = named.second;
+                    const int count = inputs ? device.m_Inputs : device.m_Outputs;
+                    const tqMixerNS::ZSDeviceChannelEntry* table =
+                        inputs ? device.m_pChannels->m_Channels : device.m_pChannels->m_Channels2;
+                    const int kTable = static_cast<int>(tqMixerNS::ZSMixerParamDeviceChannelsInfo::kNumChannels);
+                    for (int c = 0; c < kTable; ++c)
+                        ASSERT_EQ(table[c].m_Enabled != 0, c < count) << "channel " << c + 1 << " of " << count;
+                    std::vector<std::string> expected;
+                    for (int start = 0; start + width <= count; ++start)
+                        expected.push_back(tqMenuUtilsNS::IOMenuText::ChannelRangeText(table, start, width));
+                    const ZSMenuAction* deviceLevel = Child(widthLevel.get(), named.first);
+                    ASSERT_NE(deviceLevel, nullptr);
+                    std::vector<std::string> shown;
+                    for (const std::string& text : Texts(deviceLevel))
+                        shown.push_back(WithoutSharedMark(text));
+                    EXPECT_EQ(shown, expected);
+                    if (count >= width && !shown.empty())
+                    {
+                        EXPECT_EQ(shown.back(),
+                                  tqMenuUtilsNS::IOMenuText::ChannelRangeText(table, count - width, width));
+                    }
+                    runs += shown.size();
+                }
+            }
+            if (devices.empty())
+                EXPECT_TRUE(widths.empty());
+            else
+                EXPECT_EQ(widths, inputs ? (std::vector<int>{1, 2, 5, 6, 8}) : (std::vector<int>{1, 2, 4, 5, 6, 8}));
+        }
+        StopEngine();
+        // The next fixture starts from no state of this one.
+        ASSERT_EQ(std::system(("rm -rf '" + m_Home + "/data' '" + m_Home + "/config' '" + m_Home + "/public'").c_str()),
+                  0);
+    }
+    EXPECT_GT(runs, 0u);
 }
 
 TEST(IOMenuRangeText, HeadsEqualAndHeadsDiffering)

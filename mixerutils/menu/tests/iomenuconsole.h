@@ -18,7 +18,6 @@
 #include "zsmixerparamownershipinfo.h"
 #include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
-#include "zsvndevicefields.h"
 
 namespace iomenutest {
 
@@ -79,8 +78,8 @@ public:
             d.m_SlotIndex = static_cast<int32_t>(i);
             std::strncpy(d.m_Name, spec.m_Name.c_str(), sizeof d.m_Name - 1);
             std::strncpy(d.m_MAC, spec.m_MAC.c_str(), sizeof d.m_MAC - 1);
-            tqMixerNS::VNDeviceField::SetInt(d, tqMixerNS::VNDeviceField::kFirstChannelCount, spec.m_Inputs);
-            tqMixerNS::VNDeviceField::SetInt(d, tqMixerNS::VNDeviceField::kSecondChannelCount, spec.m_Outputs);
+            d.m_NumInputs = spec.m_Inputs;
+            d.m_NumOutputs = spec.m_Outputs;
             result = SetOwnership(spec.m_MAC, spec.m_Owner, spec.m_OwnerState);
             if (result == 0)
                 result = SetChannels(spec);

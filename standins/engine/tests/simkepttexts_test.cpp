@@ -403,7 +403,7 @@ protected:
 }  // namespace
 
 // Each reader of a file that keeps a text refuses one the console could not keep, saying what and
-// why, and reads the same text in UTF-8 as it is.
+// why, and reads a text it keeps (the user's in UTF-8) as it is.
 TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep)
 {
     struct Reader
@@ -413,6 +413,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
         // refusal.
         std::function<std::string(const std::string& text, std::string& out)> m_Read;
         std::string m_What;  // how the refusal names the text
+        std::string m_Kept;  // a text it reads as it is: the user's text in UTF-8
     };
     const Reader readers[] = {
         {"a user key's short text",
@@ -430,7 +431,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
              }
              return error;
          },
-         m_Folder + "/userkeys.yaml:3:5: the short text of key 2 is "},
+         m_Folder + "/userkeys.yaml:3:5: the short text of key 2 is ", kWide},
         {"the lock's hash",
          [this](const std::string& text, std::string& out) {
              ZCSimLock lock;
@@ -441,7 +442,9 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
              out = text;  // the hash is not told: it is read or refused
              return error;
          },
-         m_Folder + "/lock.yaml:4:7: hash: "},
+         m_Folder + "/lock.yaml:4:7: hash: ",
+         // A hash holds no text of the user's: the hash of a password typed in UTF-8 is read as it is.
+         ZCSimLock::Hash(kWide)},
         {"a session's note",
          [this](const std::string& text, std::string& out) {
              ZSSimSessionFile file;
@@ -452,7 +455,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
                  out = file.m_Note;
              return error;
          },
-         "Texts.qrv:3:7: note: "},
+         "Texts.qrv:3:7: note: ", kWide},
         {"a session's control text",
          [this](const std::string& text, std::string& out) {
              ZSSimSessionFile file;
@@ -464,7 +467,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
                  out = file.m_Controls.at(0).second.m_Text;
              return error;
          },
-         "Texts.qrv:5:30: controls[0]: the text is "},
+         "Texts.qrv:5:30: controls[0]: the text is ", kWide},
         {"a preset's name",
          [this](const std::string& text, std::string& out) {
              std::vector<ZSSimPreset> presets;
@@ -474,7 +477,7 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
                  out = presets.at(0).m_Name;
              return error;
          },
-         m_Folder + "/texts.xps:3:11: presets[0].name: "},
+         m_Folder + "/texts.xps:3:11: presets[0].name: ", kWide},
     };
     for (const Reader& reader : readers)
     {
@@ -487,8 +490,8 @@ TEST_F(SimKeptTextsFiles, EveryReaderOfAKeptTextRefusesOneTheConsoleCouldNotKeep
         }
         SCOPED_TRACE(std::string(reader.m_File) + " in UTF-8");
         std::string out;
-        EXPECT_EQ(reader.m_Read(kWide, out), "");
-        EXPECT_EQ(out, kWide);
+        EXPECT_EQ(reader.m_Read(reader.m_Kept, out), "");
+        EXPECT_EQ(out, reader.m_Kept);
     }
 }
 

@@ -1,8 +1,11 @@
 // The console lock: the password kept only as a salted hash, never read back, checked over its
 // whole length by the unlock request; options refused while locked; the state kept across a
 // restart of the console.
+#include <crypt.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -145,6 +148,23 @@ TEST(SimLock, ADamagedStateFileIsRefusedNamingThePlaceAndTheReason)
     const std::string folder = pattern;
     const std::string file = folder + "/lock.yaml";
     const std::string seven = "[0, 0, 0, 0, 0, 0, 0]";
+    // A console locked with its password, the hash in quotes on line 4.
+    const auto lockedWith = [](const std::string& hash) {
+        return "simlock: 1\nlocked: true\noptions: [0, 0, 0, 1, 0, 0, 0]\nhash: \"" + hash + "\"\n";
+    };
+    const std::string noHash =
+        ":4:7: hash: not a password hash as the console writes one, which no password could match";
+    const std::string written = ZCSimLock::Hash("secret");
+    const std::size_t digest = written.rfind('$') + 1;
+    ASSERT_LT(digest, written.size());
+    std::string strange = written;
+    strange.back() = '-';
+    // A hash a password matches, but not of the method and cost the console writes.
+    auto data = std::make_unique<crypt_data>();
+    const char* hashed = crypt_rn("secret", "$1$saltsalt", data.get(), sizeof(crypt_data));
+    ASSERT_TRUE(hashed != nullptr && hashed[0] == '$');
+    const std::string otherMethod = hashed;
+    ASSERT_TRUE(ZCSimLock::Matches(otherMethod, "secret", 6));
     const struct
     {
         const char* what;
@@ -173,6 +193,14 @@ TEST(SimLock, ADamagedStateFileIsRefusedNamingThePlaceAndTheReason)
          ":3:14: an escape names U+D83D, half of a character (a surrogate), which is no character alone: write the "
          "character itself, or a character past U+FFFF as \\U and its eight hex digits (\\U0001F600), not as two "
          "\\u halves"},
+        {"a hash that is no hash", lockedWith("not-a-hash"), noHash},
+        {"60,000 dollar signs", lockedWith(std::string(60000, '$')), noHash},
+        {"a hash cut short", lockedWith(written.substr(0, written.size() - 1)), noHash},
+        {"a hash one character longer", lockedWith(written + "A"), noHash},
+        {"a digest with a character the console never writes", lockedWith(strange), noHash},
+        {"a setting without its digest", lockedWith(written.substr(0, digest)), noHash},
+        {"a hash of another method", lockedWith(otherMethod), noHash},
+        {"a hash of the oldest method", lockedWith("abJnggxhB/yWI"), noHash},
     };
     for (const auto& c : cases)
     {
@@ -248,4 +276,33 @@ TEST_F(SimLockE2E, TheLockHoldsAcrossARestartAndNothingGivesThePasswordBack)
     const std::string state = ReadAll(m_Home + "/data/lock.yaml");
     EXPECT_NE(state.find("hash"), std::string::npos);
     EXPECT_EQ(state.find("a55"), std::string::npos);
+}
+
+// A lock file whose hash no password could match would keep the console locked for good: it is kept
+// aside as it was, the user is told where and why, and the console starts open, with no password.
+TEST_F(SimLockE2E, ALockFileWhoseHashNoPasswordMatchesIsKeptAsideAndTheConsoleStartsOpen)
+{
+    const std::string path = m_Home + "/data/lock.yaml";
+    const std::string text = "simlock: 1\nlocked: true\noptions: [0, 1, 0, 1, 0, 0, 0]\nhash: \"not-a-hash\"\n";
+    ASSERT_EQ(system(("mkdir -p '" + m_Home + "/data'").c_str()), 0);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);  // which tells what the start set aside
+    ZSMixerParamLockOptions read = Read();
+    EXPECT_EQ(read.m_IsLocked, 0);
+    EXPECT_EQ(read.m_PasswordEnabled, 0);
+    EXPECT_EQ(read.m_LockRouting, 0);
+    const std::vector<std::string> kept = FilesMatching(m_Home + "/data", "lock (damaged *).yaml");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadAll(kept[0]), text);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    const std::vector<std::string> told = m_Client.Questions();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_NE(told[0].find(path + ":4:7: hash: not a password hash as the console writes one"), std::string::npos)
+        << told[0];
+    // Locking and unlocking work again, with a new password.
+    ZSMixerParamLockOptions options = Options("new", true);
+    ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+    ASSERT_EQ(Lock(1, ""), 0);
+    EXPECT_EQ(Lock(0, "new"), 0);
 }
