@@ -77,7 +77,8 @@ struct ZSLayoutReader
 
 ZSLayoutRead ReadSession(const std::string& folder, const ZSLayoutEntry& e, const std::string& reason)
 {
-    const std::string line = "  - [" + Ids(e.m_Key, 0, ", ") + ", " + ValueText(e.m_Value) + ", \"\", " + e.m_Layout + "]";
+    const std::string line =
+        "  - [" + Ids(e.m_Key, 0, ", ") + ", " + ValueText(e.m_Value) + ", \"\", " + e.m_Layout + "]";
     const std::string text = "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\ncontrols:\n"
                              "  - [0, 9, 7, 0, -1, 0, 0.5, \"\"]\n" +
                              line + "\nrouting: []\n";
@@ -168,24 +169,41 @@ TEST_F(SimLayouts, EveryReaderTakesOnlyALayoutTheWidthCanHave)
         {"the 7.1 order", {kInputWidth, 8, "132"}, 132, nullptr},
         {"a stereo width's own, a second spelling of none", {kInputWidth, 2, "101"}, 0, nullptr},
         {"a 5.1 width's own", {kOutputWidth, 6, "106"}, 0, nullptr},
-        {"a number no layout has", {kInputWidth, 2, "999999"}, 0,
+        {"a number no layout has",
+         {kInputWidth, 2, "999999"},
+         0,
          "the layout 999999 is not one a width of 2 channels can have: 101"},
         {"minus one", {kInputWidth, 2, "-1"}, 0, "the layout -1 is not one a width of 2 channels can have: 101"},
-        {"the least whole number", {kOutputWidth, 6, "-2147483648"}, 0,
+        {"the least whole number",
+         {kOutputWidth, 6, "-2147483648"},
+         0,
          "the layout -2147483648 is not one a width of 6 channels can have: 106, 112, 123 or 122"},
         {"none written as 0", {kInputWidth, 2, "0"}, 0, "the layout 0 is not one a width of 2 channels can have: 101"},
-        {"another width's layout", {kInputWidth, 2, "123"}, 0,
+        {"another width's layout",
+         {kInputWidth, 2, "123"},
+         0,
          "the layout 123 is not one a width of 2 channels can have: 101"},
         {"a word", {kInputWidth, 2, "stereo"}, 0, "the layout stereo is not one a width of 2 channels can have: 101"},
-        {"a number past a whole one", {kInputWidth, 5, "1e300"}, 0,
+        {"a number past a whole one",
+         {kInputWidth, 5, "1e300"},
+         0,
          "the layout 1e300 is not one a width of 5 channels can have: 105, 111 or 121"},
-        {"a fraction of a layout", {kInputWidth, 2, "101.5"}, 0,
+        {"a fraction of a layout",
+         {kInputWidth, 2, "101.5"},
+         0,
          "the layout 101.5 is not one a width of 2 channels can have: 101"},
-        {"a long text by its start", {kInputWidth, 1, std::string(40, '7')}, 0,
+        {"a long text by its start",
+         {kInputWidth, 1, std::string(40, '7')},
+         0,
          "the layout 777777777777777777777777\u2026 is not one a width of 1 channel can have: 100"},
-        {"a width that has none", {kInputWidth, 3, "101"}, 0,
+        {"a width that has none",
+         {kInputWidth, 3, "101"},
+         0,
          "the layout 101 is given on a width of 3 channels, which has no layout"},
-        {"a fader at a stereo width's value", {kFader, 2, "101"}, 0, "the layout 101 is given on a control that is no strip's width"},
+        {"a fader at a stereo width's value",
+         {kFader, 2, "101"},
+         0,
+         "the layout 101 is given on a control that is no strip's width"},
         {"the name", {kName, 0, "101"}, 0, "the layout 101 is given on a control that is no strip's width"},
     };
     for (const ZSLayoutReader& reader : kReaders)
