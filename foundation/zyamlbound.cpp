@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <istream>
+#include <limits>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -616,14 +617,97 @@ std::string YamlBound_Error(const std::string& file, const YAML::Mark& mark, con
 
 namespace {
 
-// The parser's own words where they tell a user nothing: an escape that names no character comes as
-// "invalid unicode: 55357" (its number in decimal), and a document nested deeper than the parser
-// follows as "bad file". Every other message of the parser names what it found.
+template <class T>
+bool IsConversionTo(const YAML::Exception& failure)
+{
+    return dynamic_cast<const YAML::TypedBadConversion<T>*>(&failure) != nullptr;
+}
+
+template <class T>
+std::string WholeNumberOf()
+{
+    return "not a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max());
+}
+
+// What a field must hold, by the type a reader converts it to, in place of the library's "bad
+// conversion": the reader names the field, this says what belongs there.
+struct ZSConversionWords
+{
+    bool (*m_pIs)(const YAML::Exception&);
+    std::string (*m_pWords)();
+};
+
+const ZSConversionWords kConversionWords[] = {
+    {IsConversionTo<int>, WholeNumberOf<int>},
+    {IsConversionTo<unsigned int>, WholeNumberOf<unsigned int>},
+    {IsConversionTo<long>, WholeNumberOf<long>},
+    {IsConversionTo<unsigned long>, WholeNumberOf<unsigned long>},
+    {IsConversionTo<long long>, WholeNumberOf<long long>},
+    {IsConversionTo<unsigned long long>, WholeNumberOf<unsigned long long>},
+    {IsConversionTo<short>, WholeNumberOf<short>},
+    {IsConversionTo<unsigned short>, WholeNumberOf<unsigned short>},
+    {IsConversionTo<signed char>, WholeNumberOf<signed char>},
+    {IsConversionTo<unsigned char>, WholeNumberOf<unsigned char>},
+    {IsConversionTo<double>, [] { return std::string("not a number"); }},
+    {IsConversionTo<float>, [] { return std::string("not a number"); }},
+    {IsConversionTo<bool>, [] { return std::string("not true or false"); }},
+    {IsConversionTo<std::string>, [] { return std::string("not a text"); }},
+};
+
+// The parser's messages a user meets in a file cut short or edited by hand, each said in the
+// program's words: what is wrong at the place the refusal names, and how a file is written there.
+struct ZSParserWords
+{
+    const char* m_Parser;
+    const char* m_Words;
+};
+
+const ZSParserWords kParserWords[] = {
+    {YAML::ErrorMsg::END_OF_MAP_FLOW, "a map opened with \"{\" is not closed with \"}\" after its last entry"},
+    {YAML::ErrorMsg::END_OF_SEQ_FLOW, "a list opened with \"[\" is not closed with \"]\" after its last entry"},
+    {YAML::ErrorMsg::END_OF_MAP,
+     "the map does not go on as a map: each entry is a key, a colon and a value, its keys lined up"},
+    {YAML::ErrorMsg::END_OF_SEQ,
+     "the list does not go on as a list: each entry starts with \"- \", its dashes lined up"},
+    {YAML::ErrorMsg::EOF_IN_SCALAR, "a quoted text is not closed before the end of the file"},
+    {YAML::ErrorMsg::DOC_IN_SCALAR, "a line of \"---\" or \"...\" within a quoted text"},
+    {YAML::ErrorMsg::CHAR_IN_SCALAR, "a character a text without quotes may not hold here: put the text in quotes"},
+    {YAML::ErrorMsg::TAB_IN_INDENTATION, "a tab in the indentation: indent with spaces"},
+    {YAML::ErrorMsg::MAP_VALUE,
+     "a colon where no value may start: a text that holds \": \" needs quotes, and a map's keys line up"},
+    {YAML::ErrorMsg::MAP_KEY, "a \"?\" where no key may start"},
+    {YAML::ErrorMsg::BLOCK_ENTRY, "a \"- \" where no list entry may start: a list's dashes line up"},
+    {YAML::ErrorMsg::FLOW_END, "a \"]\" or \"}\" that closes nothing opened before it"},
+    {YAML::ErrorMsg::UNKNOWN_TOKEN, "a character that starts nothing a file may hold here"},
+    {YAML::ErrorMsg::UNKNOWN_ANCHOR, "an alias (\"*\" and a name) that no anchor (\"&\" and the name) before it gives"},
+    {YAML::ErrorMsg::ALIAS_NOT_FOUND, "a \"*\" without the name of an anchor after it"},
+    {YAML::ErrorMsg::ANCHOR_NOT_FOUND, "a \"&\" without a name after it"},
+};
+
+// The parser's own words where they tell a user nothing: a conversion by its type, the messages of
+// the table above, an escape that names no character ("invalid unicode: 55357", its number in
+// decimal, or "unknown escape character: q"), and a document nested deeper than the parser follows
+// ("bad file"). Any other message of the parser names what it found.
 std::string ParserReason(const YAML::Exception& failure)
 {
     if (const auto* deep = dynamic_cast<const YAML::DeepRecursion*>(&failure))
         return "lists or maps nested more than " + std::to_string(deep->depth() - 1) +
                " levels deep, more than a file may hold";
+    if (dynamic_cast<const YAML::BadConversion*>(&failure) != nullptr)
+    {
+        for (const ZSConversionWords& words : kConversionWords)
+            if (words.m_pIs(failure))
+                return words.m_pWords();
+        return "not a value of the kind this field holds";
+    }
+    for (const ZSParserWords& words : kParserWords)
+        if (failure.msg == words.m_Parser)
+            return words.m_Words;
+    const std::string escape = YAML::ErrorMsg::INVALID_ESCAPE;
+    if (failure.msg.compare(0, escape.size(), escape) == 0)
+        return "a backslash before \"" + failure.msg.substr(escape.size()) +
+               "\", which starts no escape: a backslash itself is written \"\\\\\" in a quoted text";
     const std::string invalid = YAML::ErrorMsg::INVALID_UNICODE;
     if (failure.msg.compare(0, invalid.size(), invalid) != 0)
         return failure.msg;

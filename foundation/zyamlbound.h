@@ -341,8 +341,10 @@ private:
 };
 
 // What a read threw, said to a user: a YAML::Exception's message (without the library's prefix),
-// in the program's words where the parser's say nothing to a user (an escape that names no
-// character, a document nested deeper than the parser follows);
+// in the program's words where the parser's say nothing to a user (a conversion that failed, as what
+// the field must hold: "not a whole number from 0 to 65535", "not true or false"; a flow or a quote
+// left open at the end of the file, a line out of line with its map or list, an escape that names
+// no character, a document nested deeper than the parser follows);
 // running out of memory (std::bad_alloc, std::length_error) as a file too large to read; anything
 // else by what it says.
 std::string YamlBound_Reason(const std::exception& failure);

@@ -11,22 +11,6 @@ namespace {
 
 const char* const kStemUnknown = "Stem Unknown";
 
-// Every format the system knows. Widths 1, 2, 4 and the plain 8-channel stem carry no name.
-const ZSStemFormatRow kFormatRows[] = {
-    {100, 1, nullptr},
-    {101, 2, nullptr},
-    {103, 4, nullptr},
-    {105, 5, "L-C-R-Ls-Rs (Film)"},
-    {111, 5, "L-R-C-Ls-Rs (ITU)"},
-    {121, 5, "L-R-Ls-Rs-C (DTS)"},
-    {106, 6, "L-C-R-Ls-Rs-LFE (Film)"},
-    {112, 6, "L-R-C-Ls-Rs-LFE (ITU)"},
-    {123, 6, "L-R-C-LFE-Ls-Rs (ITU)"},
-    {122, 6, "L-R-Ls-Rs-C-LFE (DTS)"},
-    {110, 8, nullptr},
-    {132, 8, "L-R-C-LFE-Ls-Rs-Lsr-Rsr (DTS)"},
-};
-
 // The surround orders a menu offers per width; 112 has a name but is offered as no variant.
 const ZSStemVariantRow kVariantRows[] = {
     {5, 0, 105}, {5, 1, 111}, {5, 2, 121}, {6, 0, 106}, {6, 1, 123}, {6, 2, 122}, {8, 0, 132},
@@ -64,7 +48,7 @@ const ZSStemTablesInit g_StemTablesInit;
 
 const ZSStemFormatRow* GetStemFormatRows(std::size_t& count)
 {
-    return Rows(kFormatRows, count);
+    return Rows(tqMixerNS::kStemFormatRows, count);
 }
 const ZSStemVariantRow* GetStemVariantRows(std::size_t& count)
 {
@@ -79,7 +63,7 @@ void InitStemFormatNames()
 {
     if (!g_FormatNames.empty())
         return;
-    for (const ZSStemFormatRow& row : kFormatRows)
+    for (const ZSStemFormatRow& row : tqMixerNS::kStemFormatRows)
         if (row.m_Name != nullptr)
             g_FormatNames.emplace(row.m_Format, row.m_Name);
 }
@@ -102,23 +86,8 @@ void InitStemPairTable()
 
 int GetStemFormatByChannelCount(unsigned int channels)
 {
-    switch (channels)
-    {
-    case 1:
-        return 100;
-    case 2:
-        return 101;
-    case 4:
-        return 103;
-    case 5:
-        return 105;
-    case 6:
-        return 106;
-    case 8:
-        return 110;
-    default:
-        return 0;
-    }
+    // The one table's: the console reads a width's own layout from it as well.
+    return tqMixerNS::StemFormatOwnOf(channels);
 }
 
 std::string GetStemName(int format)

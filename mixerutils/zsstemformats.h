@@ -8,15 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "zsstemformatrows.h"
+
 namespace tqMixerAppUtils {
 
-// One stem format: its identifier, its channel count and its name (null when it has none).
-struct ZSStemFormatRow
-{
-    int32_t m_Format;
-    uint32_t m_Channels;
-    const char* m_Name;
-};
+// One stem format: its identifier, its channel count and its name (null when it has none), from the
+// one table the program and the console share.
+using ZSStemFormatRow = tqMixerNS::ZSStemFormatRow;
 
 // One surround order of a channel count: variant number to format.
 struct ZSStemVariantRow

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -262,7 +264,8 @@ TEST(YamlBound, EveryRefusalNamesTheFileAndThePlaceNeverTheLibrary)
     {
         parsed = YamlBound_Error("scenes.yaml", e);
     }
-    EXPECT_EQ(parsed, "scenes.yaml:2:3: illegal map value");
+    EXPECT_EQ(parsed, "scenes.yaml:2:3: a colon where no value may start: a text that holds \": \" needs quotes, "
+                      "and a map's keys line up");
     EXPECT_EQ(parsed.find("yaml-cpp"), std::string::npos) << parsed;
 
     YAML::Mark mark;
@@ -271,9 +274,59 @@ TEST(YamlBound, EveryRefusalNamesTheFileAndThePlaceNeverTheLibrary)
     EXPECT_EQ(YamlBound_Error("lock.yaml", mark, "not a number"), "lock.yaml:2:3: not a number");
     EXPECT_EQ(YamlBound_Error("lock.yaml", YAML::Mark::null_mark(), "empty"), "lock.yaml: empty");
     EXPECT_EQ(YamlBound_Error("keys.yaml", YAML::TypedBadConversion<int>(mark)),
-              "keys.yaml:2:3: " + std::string(YAML::ErrorMsg::BAD_CONVERSION));
+              "keys.yaml:2:3: not a whole number from -2147483648 to 2147483647");
     EXPECT_EQ(YamlBound_Error("keys.yaml", std::bad_alloc()), "keys.yaml: too large to read in the memory there is");
     EXPECT_EQ(YamlBound_Error("keys.yaml", std::range_error("index out of range")), "keys.yaml: index out of range");
+}
+
+// What the parser and the conversions say in their own words ("bad conversion", "end of map flow
+// not found") is told as what the field must hold, or what is wrong at the place, in the program's.
+TEST(YamlBound, TheParsersWordsAreToldInTheProgramsWords)
+{
+    const auto converted = [](const std::function<void(const YAML::Node&)>& convert, const char* text) {
+        try
+        {
+            convert(YAML::Load(text));
+        }
+        catch (const std::exception& e)
+        {
+            return YamlBound_Reason(e);
+        }
+        return std::string("converted");
+    };
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Reason;
+        std::string m_Expected;
+    } cases[] = {
+        {"a word as a whole number", converted([](const YAML::Node& n) { (void)n.as<int>(); }, "fast"),
+         "not a whole number from -2147483648 to 2147483647"},
+        {"a near miss as a whole number", converted([](const YAML::Node& n) { (void)n.as<int>(); }, "32.0"),
+         "not a whole number from -2147483648 to 2147483647"},
+        {"past a port", converted([](const YAML::Node& n) { (void)n.as<uint16_t>(); }, "70000"),
+         "not a whole number from 0 to 65535"},
+        {"a negative count", converted([](const YAML::Node& n) { (void)n.as<unsigned long long>(); }, "-1"),
+         "not a whole number from 0 to 18446744073709551615"},
+        {"a word as a number", converted([](const YAML::Node& n) { (void)n.as<double>(); }, "loud"), "not a number"},
+        {"a word as a truth", converted([](const YAML::Node& n) { (void)n.as<bool>(); }, "perhaps"),
+         "not true or false"},
+        {"a list as a text", converted([](const YAML::Node& n) { (void)n.as<std::string>(); }, "[a]"), "not a text"},
+        {"a map left open", converted([](const YAML::Node&) {}, "mac: {a: 1"),
+         "a map opened with \"{\" is not closed with \"}\" after its last entry"},
+        {"a list left open", converted([](const YAML::Node&) {}, "[1, 2"),
+         "a list opened with \"[\" is not closed with \"]\" after its last entry"},
+        {"a quote left open in a flow", converted([](const YAML::Node&) {}, "{a: \"b"),
+         "a quoted text is not closed before the end of the file"},
+        {"an unknown escape", converted([](const YAML::Node&) {}, "a: \"\\q\""),
+         "a backslash before \"q\", which starts no escape: a backslash itself is written \"\\\\\" in a quoted text"},
+        {"a list entry out of line", converted([](const YAML::Node&) {}, "a:\n\t- 1\n"),
+         "a \"- \" where no list entry may start: a list's dashes line up"},
+        {"a line out of its map", converted([](const YAML::Node&) {}, "a:\n  b: 1\n c: 2\n"),
+         "the map does not go on as a map: each entry is a key, a colon and a value, its keys lined up"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.m_Reason, c.m_Expected) << c.m_Name;
 }
 
 namespace {
@@ -380,7 +433,8 @@ TEST(YamlBound, WhatTheLibraryWouldReadWithAPartLostIsRefusedWithThePlace)
          "\xEF\xBB\xBF"
          "a: 1\nb: 2\n---\nc: 3\n",
          "f.yaml:4:1: text after the end of the document, which would be left unread (a file holds one document)"},
-        {"broken after the document", "a: 1\nb: 2\n---\n[unclosed\n", "f.yaml:5:1: end of sequence flow not found"},
+        {"broken after the document", "a: 1\nb: 2\n---\n[unclosed\n",
+         "f.yaml:5:1: a list opened with \"[\" is not closed with \"]\" after its last entry"},
         // A "," after the document: a document the library would give for ever.
         {"a comma after a list", "- a\n,\n",
          "f.yaml:2:1: text after the end of the document, which would be left unread (a file holds one document)"},

@@ -319,7 +319,7 @@ private:
     void PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& record);
     static int InputsOf(unsigned short configIndex);
     // The configuration of so many input channels; kNoConfig for a count none has.
-    static constexpr unsigned short kNoConfig = 0xFFFF;
+    static constexpr unsigned short kNoConfig = ZCSimSessions::kNoConfig;
     static unsigned short ConfigOf(int inputs);
     // The console's configuration: its input count is the sessions' (kept in every file of the mix).
     int Inputs() const { return m_Sessions.Inputs(); }

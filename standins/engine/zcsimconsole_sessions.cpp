@@ -538,20 +538,12 @@ bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)
     return true;
 }
 
-namespace {
-// The mixer configurations by index: their input channel counts.
-constexpr int kConfigInputs[] = {16, 32, 64};
-}  // namespace
-
 int ZCSimConsole::InputsOf(unsigned short configIndex)
 {
-    return configIndex < std::size(kConfigInputs) ? kConfigInputs[configIndex] : 32;
+    return ZCSimSessions::InputsOfConfig(configIndex);
 }
 
 unsigned short ZCSimConsole::ConfigOf(int inputs)
 {
-    for (unsigned short index = 0; index < std::size(kConfigInputs); ++index)
-        if (kConfigInputs[index] == inputs)
-            return index;
-    return kNoConfig;
+    return ZCSimSessions::ConfigOfInputs(inputs);
 }

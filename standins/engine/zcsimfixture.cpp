@@ -686,10 +686,11 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
     }
     catch (const YAML::Exception& e)
     {
+        // The parser's reason in the program's words, as every reader says it.
         if (e.mark.is_null())
-            collected.AddLine(e.msg);
+            collected.AddLine(YamlBound_Reason(e));
         else
-            collected.AddAt(e.mark.line, e.mark.column, e.msg);
+            collected.AddAt(e.mark.line, e.mark.column, YamlBound_Reason(e));
     }
     catch (const std::exception& e)
     {

@@ -34,7 +34,6 @@ double ZCSimOverview::Level(const ZSTrackID& track, bool muted) const
 
 bool ZCSimOverview::DefaultControl(tqMixerNS::ZSMixerControl& control, int inputCount)
 {
-    constexpr int32_t kMonoStem = 100;
     constexpr int32_t kInputBankControl = 5;
     constexpr int32_t kOutputBankControl = 20;
     const ZSControlID& id = control.m_ControlRef;
@@ -43,9 +42,10 @@ bool ZCSimOverview::DefaultControl(tqMixerNS::ZSMixerControl& control, int input
     bool input = false;
     if (ZCSimRouting::IsWidthControl(control, input))
     {
-        control.m_Value = 1.0;
+        control.m_Value = ZCSimRouting::kFreshWidth;
         if (control.m_Size >= static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)))
-            static_cast<tqMixerNS::ZSMixerControlExt&>(control).m_ExtB = kMonoStem;
+            static_cast<tqMixerNS::ZSMixerControlExt&>(control).m_ExtB =
+                ZCSimRouting::OwnStem(ZCSimRouting::kFreshWidth);
         return true;
     }
     const bool bank = id.m_Element == -1 && id.m_SubElement == -1 &&

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "zcsimassignments.h"
+#include "zcsimrouting.h"
 #include "zcsimstores.h"
 #include "zsdevicechannelassignmentpair.h"
 #include "zssurfaceapprecords.h"
@@ -46,7 +47,7 @@ public:
     // One strip of the mixer as the patch view shows it.
     struct ZSStrip
     {
-        int32_t m_Channels = 1;
+        int32_t m_Channels = ZCSimRouting::kFreshWidth;
         int32_t m_Tap = 2;  // post
         int32_t m_AutoManual = 0;
         int32_t m_DelayUnit = 1;  // milliseconds

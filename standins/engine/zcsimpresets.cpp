@@ -10,6 +10,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimkepttext.h"
+#include "zcsimrouting.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
 #include "zcsimyamldoc.h"
@@ -143,8 +144,10 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
         // A width's layout; without it, the width's own.
         if (const ZCSimYamlDoc::ZCNode stem = c["stem"])
         {
-            key = where + control + ".stem";
-            entry.m_Stem = stem.as<int32_t>();
+            const std::string layout = ZCSimRouting::WhyNotLayout({0, 0, id[0], id[1], id[2], id[3]}, entry.m_Value,
+                                                                  stem.Scalar(), entry.m_Stem);
+            if (!layout.empty())
+                return refuse(stem, control + ".stem", layout);
         }
         if (const ZSYamlFirstGiven* first = given.Add(id, where + control + ".at", place.Mark()))
             return refuse(place, control + ".at",
@@ -444,7 +447,7 @@ int ZCSimPresets::ParseFile(const std::string& text, const std::string& file, st
             }
             catch (const YAML::Exception& e)
             {
-                bad = YamlBound_Error(file, e.mark, key + ": " + e.msg);
+                bad = YamlBound_Error(file, e.mark, key + ": " + YamlBound_Reason(e));
             }
             // A name is how a preset is found: a second preset of one name could never be.
             if (good)

@@ -1,7 +1,14 @@
 // The rules of the simulated console's channel widths (see zcsimrouting.h).
 #include "zcsimrouting.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
 #include "zcsimlock.h"
 #include "zemixercontrolids.h"
+#include "zsstemformatrows.h"
+#include "zutf8cut.h"
 
 namespace {
 
@@ -48,19 +55,14 @@ bool ZCSimRouting::IsRoutingKey(const ZCSimControlStore::ZTKey& key)
            key == TapKey(key[0], key[1]);
 }
 
+bool ZCSimRouting::IsWidthKey(const ZCSimControlStore::ZTKey& key)
+{
+    return key == WidthKey(key[0], key[1], true) || key == WidthKey(key[0], key[1], false);
+}
+
 int32_t ZCSimRouting::OwnStem(double channels)
 {
-    // The stem formats' identifiers, as the program's routing menus name them.
-    struct ZSOwn
-    {
-        double m_Channels;
-        int32_t m_Stem;
-    };
-    static constexpr ZSOwn kOwn[] = {{1, 100}, {2, 101}, {4, 103}, {5, 105}, {6, 106}, {8, 110}};
-    for (const ZSOwn& own : kOwn)
-        if (own.m_Channels == channels)
-            return own.m_Stem;
-    return 0;
+    return tqMixerNS::StemFormatOwnOf(channels);
 }
 
 int32_t ZCSimRouting::SentStem(const tqMixerNS::ZSMixerControl& control)
@@ -70,7 +72,60 @@ int32_t ZCSimRouting::SentStem(const tqMixerNS::ZSMixerControl& control)
         return 0;
     // Kept as 0 when it is the width's own, as a file written before layouts were kept reads.
     const int32_t stem = static_cast<const tqMixerNS::ZSMixerControlExt&>(control).m_ExtB;
-    return stem == OwnStem(control.m_Value) ? 0 : stem;
+    return tqMixerNS::StemFormatIsOf(stem, control.m_Value) && stem != OwnStem(control.m_Value) ? stem : 0;
+}
+
+namespace {
+
+// A width as a message names it: "2", "2.5", "1e+300".
+std::string WidthText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+std::string ZCSimRouting::WhyNotLayout(const ZCSimControlStore::ZTKey& key, double value, const std::string& layout,
+                                       int32_t& kept)
+{
+    // The text as the file gives it, a long one by its start.
+    constexpr std::size_t kShownBytes = 24;
+    const std::string named =
+        "the layout" + (layout.empty()
+                            ? std::string()
+                            : " " + (layout.size() <= kShownBytes ? layout : Utf8Cut(layout, kShownBytes) + "\u2026"));
+    if (!IsWidthKey(key))
+        return named + " is given on a control that is no strip's width";
+    // Written as the writers write a number: decimal digits alone.
+    int32_t format = 0;
+    const char* end = layout.data() + layout.size();
+    const std::from_chars_result read = std::from_chars(layout.data(), end, format);
+    const bool number = !layout.empty() && read.ec == std::errc() && read.ptr == end;
+    if (number && tqMixerNS::StemFormatIsOf(format, value))
+    {
+        kept = format == OwnStem(value) ? 0 : format;
+        return std::string();
+    }
+    std::string can;
+    std::size_t count = 0;
+    for (const tqMixerNS::ZSStemFormatRow& row : tqMixerNS::kStemFormatRows)
+        count += row.m_Channels == value ? 1 : 0;
+    std::size_t listed = 0;
+    for (const tqMixerNS::ZSStemFormatRow& row : tqMixerNS::kStemFormatRows)
+    {
+        if (row.m_Channels != value)
+            continue;
+        if (listed != 0)
+            can += listed + 1 == count ? " or " : ", ";
+        can += std::to_string(row.m_Format);
+        ++listed;
+    }
+    const std::string width = "a width of " + WidthText(value) + (value == 1 ? " channel" : " channels");
+    if (count == 0)
+        return named + " is given on " + width + ", which has no layout";
+    return named + " is not one " + width + " can have: " + can;
 }
 
 void ZCSimRouting::FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore::ZSEntry& entry)

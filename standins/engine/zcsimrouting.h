@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "zcsimstores.h"
 #include "zsmixercontrol.h"
@@ -28,12 +29,24 @@ public:
     // A strip's width or tap: which lines carry its signal and from where, part of the routing as
     // the assignments are (a scene's recall leaves it where it leaves them).
     static bool IsRoutingKey(const ZCSimControlStore::ZTKey& key);
+    // The width a strip of a fresh console has: mono.
+    static constexpr int32_t kFreshWidth = 1;
+    // True when the store's key is a strip's input or output width.
+    static bool IsWidthKey(const ZCSimControlStore::ZTKey& key);
     // The layout a width of so many channels has of its own: mono, stereo, quad, 5.0, 5.1, 7.1;
     // 0 for a count that has none.
     static int32_t OwnStem(double channels);
     // The layout the store keeps of a control the program sent: a width's, when the record
-    // carries one (a plain control record does not) and it is not the width's own; else 0.
+    // carries one (a plain control record does not), it is a layout the width can have and it is
+    // not the width's own; else 0, so the store holds no layout a file of it could not give back.
     static int32_t SentStem(const tqMixerNS::ZSMixerControl& control);
+    // The one rule of a layout a file gives (a session, the current state, a preset, a scene's
+    // snapshot) for the control at key holding value: taken only on a strip's width, and only as a
+    // layout a width of that many channels can have. `layout` is the text the file gives. Empty when
+    // taken, with kept the layout the store keeps (0 for the width's own, which the writers never
+    // write: a second spelling of the same state); else why not, in the program's words.
+    static std::string WhyNotLayout(const ZCSimControlStore::ZTKey& key, double value, const std::string& layout,
+                                    int32_t& kept);
     // Fills a width control read from the store with its layout: the one kept, else the width's own.
     static void FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore::ZSEntry& entry);
     // True when the control is a strip's width and the routing lock holds it: a write of it must

@@ -148,8 +148,9 @@ public:
     }
     // The line read last has no line feed: the file was cut short in it.
     bool FailCutShort() { return Fail("the file ends in this line, before its line feed", m_Start); }
-    // "<word> <count>" on a line of its own, the count at most `most`.
-    bool Count(const char* word, std::size_t most, std::size_t& count)
+    // "<word> <count>" on a line of its own, the count at most `most`, which `bound` names ("a scene
+    // holds": "4 are more than the 3 a scene holds").
+    bool Count(const char* word, std::size_t most, std::size_t& count, const char* bound = "a scene holds")
     {
         const std::size_t length = std::strlen(word);
         if (m_End - m_Start <= length || m_Text.compare(m_Start, length, word) != 0 || m_Text[m_Start + length] != ' ')
@@ -161,7 +162,7 @@ public:
         if (read.ec != std::errc() || read.ptr != end || begin == end || *begin == '+')
             return Fail("expected a count");
         if (count > most)
-            return Fail(std::to_string(count) + " are more than the " + std::to_string(most) + " a scene holds");
+            return Fail(std::to_string(count) + " are more than the " + std::to_string(most) + " " + bound);
         return true;
     }
     // The next field of the line up to a space.

@@ -1,6 +1,7 @@
 // The simulated console's session files and session commands.
 #include "zcsimsessions.h"
 #include "zcsimkepttext.h"
+#include "zcsimrouting.h"
 #include "zcsimstatefile.h"
 #include "zcsimyamldoc.h"
 
@@ -573,7 +574,32 @@ int ZCSimSessions::RenderBounded(const ZSSimSessionFile& file, std::string& text
 
 namespace {
 std::atomic<long> g_Parses{0};
+
+// The mixer configurations by index: their input channel counts.
+constexpr int kConfigInputs[] = {16, 32, 64};
+
+// The counts a configuration has, as a refusal names them: "16, 32 or 64".
+std::string InputCountsText()
+{
+    std::string text;
+    for (std::size_t i = 0; i < std::size(kConfigInputs); ++i)
+        text += (i == 0 ? "" : i + 1 == std::size(kConfigInputs) ? " or " : ", ") + std::to_string(kConfigInputs[i]);
+    return text;
+}
 }  // namespace
+
+int ZCSimSessions::InputsOfConfig(unsigned short configIndex)
+{
+    return configIndex < std::size(kConfigInputs) ? kConfigInputs[configIndex] : 32;
+}
+
+unsigned short ZCSimSessions::ConfigOfInputs(int inputs)
+{
+    for (unsigned short index = 0; index < std::size(kConfigInputs); ++index)
+        if (kConfigInputs[index] == inputs)
+            return index;
+    return kNoConfig;
+}
 
 long ZCSimSessions::ParseCount()
 {
@@ -651,9 +677,19 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         {
             if (!config.IsMap() || !config["inputs"])
                 return fail(config, "missing");
-            file.m_Inputs = config["inputs"].as<int>();
-            if (file.m_Inputs != 16 && file.m_Inputs != 32 && file.m_Inputs != 64)
-                return fail(config["inputs"], "not 16, 32 or 64");
+            // A count no configuration has, a near miss ("32.0") among them, is named by the counts
+            // there are.
+            const ZCSimYamlDoc::ZCNode inputs = config["inputs"];
+            try
+            {
+                file.m_Inputs = inputs.as<int>();
+            }
+            catch (const YAML::BadConversion&)
+            {
+                return fail(inputs, "not " + InputCountsText());
+            }
+            if (ConfigOfInputs(file.m_Inputs) == kNoConfig)
+                return fail(inputs, "not " + InputCountsText());
         }
         key = "controls";
         if (const ZCSimYamlDoc::ZCNode controls = root["controls"])
@@ -677,11 +713,16 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 ZCSimControlStore::ZSEntry entry;
                 entry.m_Value = c[6].as<double>();
                 entry.m_Text = c[7].as<std::string>();
-                if (c.size() == 9)
-                    entry.m_Stem = c[8].as<int32_t>();
                 const std::string why = SimText_WhyNotKept(entry.m_Text);
                 if (!why.empty())
                     return fail(c[7], "the text is " + why);
+                if (c.size() == 9)
+                {
+                    const std::string layout =
+                        ZCSimRouting::WhyNotLayout(k, entry.m_Value, c[8].Scalar(), entry.m_Stem);
+                    if (!layout.empty())
+                        return fail(c[8], layout);
+                }
                 // A file of an older run, or one made by hand, may hold a request: read without it.
                 if (!ZCSimControlStore::Keeps(k))
                     continue;

@@ -286,6 +286,12 @@ public:
     // keeps of its mix takes it from and gives it back to.
     int Inputs() const { return m_Inputs; }
     void SetInputs(int inputs) { m_Inputs = inputs; }
+    // The mixer configurations by index and their input counts, the one table of the counts a
+    // console can have: the count of a configuration (32 for an index none has), and the
+    // configuration of a count (kNoConfig for a count none has).
+    static constexpr unsigned short kNoConfig = 0xFFFF;
+    static int InputsOfConfig(unsigned short configIndex);
+    static unsigned short ConfigOfInputs(int inputs);
 
     // Parameters 2001, 2006, 2019, 2021; false for other types.
     bool Get(tqMixerNS::ZSMixerParam& record, int& result) const;

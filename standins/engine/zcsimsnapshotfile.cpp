@@ -14,6 +14,7 @@
 // with the controls in the store's order, each given once, and in a text "\\" for a backslash,
 // "\n" and "\r" for a line feed and a carriage return (a line whose text is empty ends in its space:
 // "0 0 7 -1 -1 11 1 ").
+#include "zcsimrouting.h"
 #include "zcsimscenesfile.h"
 #include "zcsimscenesfile_p.h"
 
@@ -116,25 +117,38 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
     }
     if (!reader.Next())
         return reader.FailAtEnd("expected \"stems <count>\", \"routing <count>\" or \"end\""), kScenesFileDamaged;
-    // The layouts of the widths among the controls, in their order; a snapshot written before
-    // layouts were kept has none, and each width is read as having its own.
+    // The layouts of the widths among the controls, in their order and each once, as the writer
+    // lists them; a snapshot written before layouts were kept has none, and each width is read as
+    // having its own.
     if (reader.StartsWith("stems"))
     {
-        if (!reader.Count("stems", read.m_Controls.size(), count))
+        if (!reader.Count("stems", read.m_Controls.size(), count, "controls the snapshot lists"))
             return kScenesFileDamaged;
-        auto at = read.m_Controls.begin();
+        auto at = read.m_Controls.end();
         for (std::size_t i = 0; i < count; ++i)
         {
             ZCSimControlStore::ZTKey key{};
-            int32_t stem = 0;
-            if (!nextControl(count, "stems", key) || !reader.LastInt(stem))
+            if (!nextControl(count, "stems", key))
                 return kScenesFileDamaged;
+            if (at != read.m_Controls.end() && !(at->first < key))
+            {
+                if (at->first == key)
+                    return reader.FailGivenTwice("the layout of " + SimFile_ControlText(key), last), kScenesFileDamaged;
+                return reader.Fail("the layout of " + SimFile_ControlText(key) +
+                                       " comes after one it should precede: the layouts are not in order",
+                                   reader.LineStart()),
+                       kScenesFileDamaged;
+            }
             at = read.m_Controls.lower_bound(key);
             if (at == read.m_Controls.end() || at->first != key)
                 return reader.Fail("the layout of " + SimFile_ControlText(key) + ", which the snapshot does not list",
                                    reader.LineStart()),
                        kScenesFileDamaged;
-            at->second.m_Stem = stem;
+            const std::string why =
+                ZCSimRouting::WhyNotLayout(key, at->second.m_Value, reader.Rest(), at->second.m_Stem);
+            if (!why.empty())
+                return reader.Fail(why), kScenesFileDamaged;
+            last.m_Line = reader.Line();
         }
         if (!reader.Next())
             return reader.FailAtEnd("expected \"routing <count>\" or \"end\""), kScenesFileDamaged;

@@ -22,7 +22,7 @@ bool Same(const ZSSimSnapshot& a, const ZSSimSnapshot& b)
         a.m_Routing.size() != b.m_Routing.size())
         return false;
     for (auto i = a.m_Controls.begin(), j = b.m_Controls.begin(); i != a.m_Controls.end(); ++i, ++j)
-        if (i->first != j->first || i->second.m_Text != j->second.m_Text ||
+        if (i->first != j->first || i->second.m_Text != j->second.m_Text || i->second.m_Stem != j->second.m_Stem ||
             (std::isnan(i->second.m_Value) ? !std::isnan(j->second.m_Value)
                                            : std::memcmp(&i->second.m_Value, &j->second.m_Value, sizeof(double)) != 0))
             return false;

@@ -488,7 +488,9 @@ TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
     ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
     // The console's reason below the failure: the file, where its parse stopped and why.
     EXPECT_EQ(dialogs.MsgBoxes()[0].text,
-              "Loading Session " + damaged + " failed.\nDamaged.qrv:4:1: (document): end of sequence flow not found.");
+              "Loading Session " + damaged +
+                  " failed.\nDamaged.qrv:4:1: (document): a list opened with \"[\" is not closed with \"]\" after "
+                  "its last entry.");
     EXPECT_EQ(dialogs.MsgBoxes()[1].text, missing + " file does not exist.");
     // Nothing else is lost: the session, its unsaved change and the recent list stay.
     EXPECT_EQ(Current(), m_Sessions + "/Gala.qrv");

@@ -119,7 +119,7 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3], value: 1}]}\n", "three numbers",
          "presets.xps:3:26: presets[0].controls[0]: needs at (four numbers) and value"},
         {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, x], value: 1}]}\n", "not a number",
-         "presets.xps:3:41: presets[0].controls[0].at[3]: bad conversion"},
+         "presets.xps:3:41: presets[0].controls[0].at[3]: not a whole number from -2147483648 to 2147483647"},
         {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4]}]}\n", "no value",
          "presets.xps:3:26: presets[0].controls[0]: needs at (four numbers) and value"},
         {"xps: 1\npresets:\n  - {name: A}\n  - {name: [B]}\n", "second name not text",

@@ -264,11 +264,13 @@ TEST_F(SimSnapshotFile, ASnapshotComesBackFromItsFileAsItWasWritten)
 TEST_F(SimSnapshotFile, TheMostASceneHoldsAtItsWidestFitsTheBoundItsFileIsReadWithin)
 {
     const std::string text(tqMixerNS::ZSMixerControl::kTextSize - 1, '\\');
-    const auto widest = [&text](std::size_t controls, std::size_t records) {
+    // Each control with a layout line as wide as any: wider than a reader takes (a layout is 3 digits
+    // on a width's short ids), so the bound holds the widest file the writer makes.
+    const auto widest = [&text](std::size_t controls, std::size_t records, int32_t layout = INT32_MIN) {
         ZSSimSnapshot snapshot;
         for (std::size_t i = 0; i < controls; ++i)
             snapshot.m_Controls[{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN,
-                                 INT32_MIN + static_cast<int32_t>(i)}] = {-2.2250738585072014e-308, text, INT32_MIN};
+                                 INT32_MIN + static_cast<int32_t>(i)}] = {-2.2250738585072014e-308, text, layout};
         snapshot.m_bHoldsRouting = true;
         for (std::size_t i = 0; i < records; ++i)
             snapshot.m_Routing.push_back(RoutingRecord(static_cast<int>(i)));
@@ -278,10 +280,9 @@ TEST_F(SimSnapshotFile, TheMostASceneHoldsAtItsWidestFitsTheBoundItsFileIsReadWi
     // The text survives the write as it is, at its widest too.
     ZSSimSnapshot read;
     std::string why;
-    ASSERT_EQ(ZCSimScenesFile::ParseSnapshot("widest.snap", one, read, why), 0) << why;
+    ASSERT_EQ(ZCSimScenesFile::ParseSnapshot("widest.snap", widest(1, 1, 0), read, why), 0) << why;
     ASSERT_EQ(read.m_Controls.size(), 1u);
     EXPECT_EQ(read.m_Controls.begin()->second.m_Text, text);
-    EXPECT_EQ(read.m_Controls.begin()->second.m_Stem, INT32_MIN);
 
     const std::size_t control = widest(2, 1).size() - one.size();
     const std::size_t record = widest(1, 2).size() - one.size();
@@ -310,14 +311,22 @@ TEST_F(SimSnapshotFile, ADamagedSnapshotIsRefusedWithItsPlace)
         {"another format", "simscenes: 2\n", ":1:1: expected \"kq4-snapshot 1\" on a line of its own"},
         {"no end", head + "controls 1\n" + one,
          ":4:1: expected \"stems <count>\", \"routing <count>\" or \"end\", found the end of the file"},
-        {"no end after the stems", head + "controls 1\n0 0 0 -1 -1 8 2 \nstems 1\n0 0 0 -1 -1 8 112\n",
+        {"no end after the stems", head + "controls 1\n0 0 0 -1 -1 8 6 \nstems 1\n0 0 0 -1 -1 8 112\n",
          ":6:1: expected \"routing <count>\" or \"end\", found the end of the file"},
         {"a layout of a control not listed", head + "controls 1\n" + one + "stems 1\n0 0 0 -1 -1 8 112\nend\n",
          ":5:1: the layout of control [0, 0, 0, -1, -1, 8], which the snapshot does not list"},
         {"more layouts than controls", head + "controls 1\n" + one + "stems 2\n",
-         ":4:7: 2 are more than the 1 a scene holds"},
+         ":4:7: 2 are more than the 1 controls the snapshot lists"},
         {"a layout that is no number", head + "controls 1\n0 0 0 -1 -1 8 2 \nstems 1\n0 0 0 -1 -1 8 wide\nend\n",
-         ":5:15: expected a number to the end of the line"},
+         ":5:15: the layout wide is not one a width of 2 channels can have: 101"},
+        // One width's layout twice: the last would win without a word, where a control twice is refused.
+        {"a layout given twice",
+         head + "controls 2\n0 0 0 -1 -1 8 6 \n0 1 0 -1 -1 8 6 \nstems 2\n0 0 0 -1 -1 8 112\n0 0 0 -1 -1 8 123\nend\n",
+         ":7:1: the layout of control [0, 0, 0, -1, -1, 8] is given twice (first on line 6)"},
+        {"layouts out of order",
+         head + "controls 2\n0 0 0 -1 -1 8 6 \n0 1 0 -1 -1 8 6 \nstems 2\n0 1 0 -1 -1 8 112\n0 0 0 -1 -1 8 123\nend\n",
+         ":7:1: the layout of control [0, 0, 0, -1, -1, 8] comes after one it should precede: the layouts are not in "
+         "order"},
         {"fewer controls than counted", head + "controls 2\n" + one + "end\n", ":4:1: expected a number and a space"},
         {"cut short in a control", head + "controls 1\n0 0 7 -1",
          ":3:1: the file ends in this line, before its line feed"},

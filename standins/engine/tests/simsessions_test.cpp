@@ -857,9 +857,15 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
         {"product: KQ4\n", "qrv: missing"},
         {"qrv: 9\nproduct: KQ4\n", "unknown format 9"},
         {"qrv: 2\nproduct: Other\n", "product"},
-        {"qrv: 2\nproduct: KQ4\nconfig: {inputs: 33}\n", "config.inputs"},
+        {"qrv: 2\nproduct: KQ4\nconfig: {inputs: 33}\n", "Bad.qrv:3:18: config.inputs: not 16, 32 or 64"},
+        // A near miss is no count a configuration has; a field that is no number says what belongs there.
+        {"qrv: 2\nproduct: KQ4\nconfig: {inputs: 32.0}\n", "Bad.qrv:3:18: config.inputs: not 16, 32 or 64"},
+        {"qrv: 2\nproduct: KQ4\nconfig: {inputs: [32]}\n", "Bad.qrv:3:18: config.inputs: not 16, 32 or 64"},
         {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8]]\n", "controls[0]"},
-        {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, loud, x]]\n", "controls[0]"},
+        {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, loud, x]]\n",
+         "Bad.qrv:3:34: controls[0]: not a number"},
+        {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, 1.5, 0, x]]\n",
+         "Bad.qrv:3:30: controls[0]: not a whole number from -2147483648 to 2147483647"},
         {"qrv: 2\nproduct: KQ4\nrouting: {a: 1}\n", "routing: not a list"},
         {"qrv: 2\nproduct: KQ4\nrouting: [[[32, 0, 10, 0, -1, -1, 2, -1, -1], [32, 0, 0, 4, 0, 0, 0, -1, 0]]]\n",
          "routing[0]"},
@@ -1054,6 +1060,43 @@ TEST_F(SimSessionsTest, AStartWhoseReadTheStopEndsKeepsThePreviousSession)
     EXPECT_TRUE(m_Sessions.StartWith(ZCSimSessions::kStartPreviousSession, "", &state, m_Controls, m_Routing));
     EXPECT_EQ(m_Sessions.CurrentPath(), "");
     EXPECT_TRUE(m_Sessions.IsDirty());
+}
+
+// A current state or a session without `config` (one made by hand) says nothing of the input
+// count: a start from it keeps the console's own, and a session without it that the start opens is
+// never told as saved with more channels than the console has.
+TEST_F(SimSessionsTest, AFileWithoutAnInputCountLeavesTheConsolesAtTheStart)
+{
+    const std::string show = m_Sessions.SessionsFolder() + "/Show.qrv";
+    WriteText(show, "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, 0.5, \"Kick\"]]\n");
+    const struct
+    {
+        const char* m_What;
+        const char* m_StateConfig;  // the current state's input count, if any
+        int m_Option;
+        std::string m_Open;  // the session the start is asked to open
+    } roads[] = {
+        {"the last state without one", "", ZCSimSessions::kStartLastState, ""},
+        {"the previous session without one", "config: {inputs: 16}\n", ZCSimSessions::kStartPreviousSession, ""},
+        {"the previous session, and the state, without one", "", ZCSimSessions::kStartPreviousSession, ""},
+        {"a session asked for without one", "config: {inputs: 16}\n", ZCSimSessions::kStartLastState, show},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.m_What);
+        WriteText(m_Sessions.StatePath(), "qrv: 2\nproduct: KQ4\n" + std::string(road.m_StateConfig) +
+                                              "controls: []\nstate: {session: \"" + show + "\"}\n");
+        ZSSimSessionFile state;
+        std::string damage;
+        ASSERT_EQ(m_Sessions.ReadState(state, damage), 0) << damage;
+        ZCSimSessions next;
+        next.Start(m_Root, 16);
+        ZCSimControlStore controls;
+        ZCSimAssignments routing;
+        ASSERT_TRUE(next.StartWith(road.m_Option, road.m_Open, &state, controls, routing));
+        EXPECT_EQ(next.Inputs(), 16);
+        EXPECT_EQ(next.StartFailure(), "");
+    }
 }
 
 // The plug-in section's control 13 is a request the console sends, never a value it keeps: a

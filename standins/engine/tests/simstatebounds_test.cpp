@@ -106,10 +106,14 @@ const ZSBoundCase kCases[] = {
          return text;
      },
      [](const std::string& path, const ZSStateReader& r) {
-         return path + ":1:" + std::to_string(std::string(r.m_VersionKey).size() + 3) + ": bad conversion";
+         return path + ":1:" + std::to_string(std::string(r.m_VersionKey).size() + 3) +
+                ": not a whole number from -2147483648 to 2147483647";
      }},
     {"NotYaml", [](const ZSStateReader&) { return std::string("a: 1\n b: {\n"); },
-     [](const std::string& path, const ZSStateReader&) { return path + ":2:3: illegal map value"; }},
+     [](const std::string& path, const ZSStateReader&) {
+         return path + ":2:3: a colon where no value may start: a text that holds \": \" needs quotes, and a map's "
+                       "keys line up";
+     }},
     // What the parser library reads without a word, losing part of the file: the reader's list (or
     // map) given a second time, a quote left open at the end, a second document, a NUL byte.
     {"AListGivenTwice", [](const ZSStateReader& r) { return std::string(r.m_Good) + SecondLine(r); },
