@@ -884,3 +884,86 @@ INSTANTIATE_TEST_SUITE_P(EachFile, SimNetworkRefuses, ::testing::ValuesIn(kRefus
                          [](const ::testing::TestParamInfo<ZSNetworkFile>& info) {
                              return std::string(info.param.m_Name);
                          });
+
+namespace {
+
+// A write the network cannot hold, and what it then still holds.
+struct ZSRefusedWrite
+{
+    const char* m_Name;
+    std::function<int(ZCRx_App&)> m_Write;
+    std::function<std::string(ZCRx_App&)> m_Read;
+    const char* m_Holds;
+};
+
+void PrintTo(const ZSRefusedWrite& write, std::ostream* out)
+{
+    *out << write.m_Name;
+}
+
+class SimNetworkWrites : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSRefusedWrite>
+{};
+
+int WriteBuffers(ZCRx_App& rx, int32_t size, int32_t native, int32_t driverMode)
+{
+    ZSMixerParamAudioParams choice;
+    choice.m_BufferSize = size;
+    choice.m_NativeBufferSize = native;
+    choice.m_DriverBufferMode = driverMode;
+    return rx.SetMixerParam(&choice);
+}
+
+int Rename(ZCRx_App& rx, const char* name)
+{
+    ZSMixerParamVNDeviceName rename;
+    rename.m_DeviceID = "00:1d:c1:00:00:01";
+    rename.m_ShortName = name;
+    return rx.SetMixerParam(&rename);
+}
+
+const ZSRefusedWrite kRefusedWrites[] = {
+    // One field outside its values refuses the whole write: the good ones beside it are not taken.
+    {"ABufferPastItsRange", [](ZCRx_App& rx) { return WriteBuffers(rx, 512, 2147483647, -1); }, Buffers, "256/128/1/0"},
+    {"ANegativeBuffer", [](ZCRx_App& rx) { return WriteBuffers(rx, -7, 512, -1); }, Buffers, "256/128/1/0"},
+    {"AModePastItsRange", [](ZCRx_App& rx) { return WriteBuffers(rx, -1, 512, 64); }, Buffers, "256/128/1/0"},
+    // A record from a peer may hold any bytes: a broken character would set the whole file aside.
+    {"ANameThatIsNotUTF8", [](ZCRx_App& rx) { return Rename(rx, "Riser \xC3"); }, FirstName, "A"},
+    {"AnEmptyName", [](ZCRx_App& rx) { return Rename(rx, ""); }, FirstName, "A"},
+    {"AClockPreferenceOfNeither",
+     [](ZCRx_App& rx) {
+         ZSMixerParam choice(eMixerParamType_SysInvSRMode);
+         choice.m_Value = 2;
+         return rx.SetMixerParam(&choice);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParam now(eMixerParamType_SysInvSRMode);
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::to_string(now.m_Value);
+     },
+     "0"},
+    {"APlacePastTheBanks", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", 8, 0); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1"},
+};
+
+}  // namespace
+
+// A write of a value the network cannot hold is refused and changes nothing, also after a restart:
+// the state file never holds what its reader would refuse.
+TEST_P(SimNetworkWrites, OutsideWhatTheNetworkHoldsAreRefusedAndChangeNothing)
+{
+    const ZSRefusedWrite& write = GetParam();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(write.m_Write(*m_pRx), -19);
+    EXPECT_EQ(write.m_Read(*m_pRx), write.m_Holds);
+    ASSERT_EQ(ChooseInterface(*m_pRx, 1), 0);  // a change writes the file
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(write.m_Read(*m_pRx), write.m_Holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, SimNetworkWrites, ::testing::ValuesIn(kRefusedWrites),
+                         [](const ::testing::TestParamInfo<ZSRefusedWrite>& info) {
+                             return std::string(info.param.m_Name);
+                         });
