@@ -77,13 +77,17 @@ TEST_F(DeviceUtilsSimConsole, UserSampleRateReachesTheConsoleOnlyWhenOffered)
     ZCVNInventoryUtils utils;
     utils.SetMainWndInterface(m_pWnd.get());
 
+    // The network holds the user's rate: a read answers it, and no stored record stands over it.
+    tqMixerNS::ZSMixerParamUserSampleRate now;
     EXPECT_EQ(utils.SetSampleRateInCore(44100, false), 0);
+    ASSERT_EQ(m_pWnd->GetMixerParam(&now), 0);
+    EXPECT_EQ(now.m_Value, 48000);
+    EXPECT_EQ(utils.SetSampleRateInCore(96000, false), 0);
+    ASSERT_EQ(m_pWnd->GetMixerParam(&now), 0);
+    EXPECT_EQ(now.m_Value, 96000);
     int value = 0;
     std::string text;
     EXPECT_FALSE(m_pApi->StoredParam(6005, "", value, text));
-    EXPECT_EQ(utils.SetSampleRateInCore(96000, false), 0);
-    ASSERT_TRUE(m_pApi->StoredParam(6005, "", value, text));
-    EXPECT_EQ(value, 96000);
 }
 
 TEST_F(DeviceUtilsSimConsole, DeviceTrackMapFromTheConsolesAnswers)

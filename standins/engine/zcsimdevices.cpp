@@ -13,10 +13,12 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimfixture.h"
+#include "zcsimkepttext.h"
 #include "zcsimrecords.h"
 #include "zcsimstatefile.h"
 #include "zctx_app_interface.h"
@@ -55,7 +57,8 @@ constexpr int kMaxBanks = ZSMixerParamIOBankConfig::kMaxBanks;
 constexpr int kMaxSlot = 63;
 // Devices a server bank takes, which makes the absolute assignment index of a bank and slot.
 constexpr int kDevicesPerBank = 8;
-constexpr std::size_t kMaxShortName = 31;
+static_assert(std::is_same<decltype(ZSMixerParamVNDeviceName::m_ShortName), ZCFixedString<kSimDeviceNameBytes>>::value,
+              "a device keeps the name a rename's short name holds");
 
 // Copies a text into a fixed array, cut to fit and always NUL-terminated.
 template <std::size_t N>
@@ -89,6 +92,48 @@ std::string Lower(std::string text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
+
+}  // namespace
+
+const ZSSimBufferField kSimBuffers[kSimBufferFields] = {
+    {"size", &ZSSimDeviceNetwork::m_BufferSize, 16, 8192, "a buffer size in samples"},
+    {"native", &ZSSimDeviceNetwork::m_NativeBufferSize, 16, 8192, "a buffer size in samples"},
+    // The menus list at most 64 modes.
+    {"server_mode", &ZSSimDeviceNetwork::m_ServerBufferMode, 0, 63, "a buffer mode"},
+    {"driver_mode", &ZSSimDeviceNetwork::m_DriverBufferMode, 0, 63, "a buffer mode"},
+};
+
+std::string SimDevices_WhyNotBuffer(const ZSSimBufferField& field, long long value)
+{
+    if (value >= field.m_Min && value <= field.m_Max)
+        return std::string();
+    return std::to_string(value) + " is not " + field.m_What + " of " + std::to_string(field.m_Min) + " to " +
+           std::to_string(field.m_Max);
+}
+
+std::string SimDevices_WhyNotName(const std::string& name)
+{
+    if (name.empty() || name.size() > kSimDeviceNameBytes)
+        return "a name of 1 to " + std::to_string(kSimDeviceNameBytes) + " bytes (it has " +
+               std::to_string(name.size()) + ")";
+    return SimText_WhyNotKept(name);
+}
+
+std::string SimDevices_WhyNotPlace(int bank, int slot)
+{
+    if (bank < 0 || bank >= kMaxBanks)
+        return "bank " + std::to_string(bank) + " is not a bank of 0 to " + std::to_string(kMaxBanks - 1);
+    if (slot < 0 || slot > kMaxSlot)
+        return "slot " + std::to_string(slot) + " is not a slot of 0 to " + std::to_string(kMaxSlot);
+    return std::string();
+}
+
+std::string SimDevices_MAC(const std::string& text)
+{
+    return IsMAC(text) ? Lower(text) : std::string();
+}
+
+namespace {
 
 // ---- fixture -------------------------------------------------------------------------------------
 
@@ -204,7 +249,7 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
 {
     if (!s.Map(n, "network",
                {"interfaces", "interface", "link_mbps", "rates", "rate", "banks", "buffers", "sharing_device",
-                "identify_s", "devices", "clock_master", "state_file"}))
+                "identify_s", "devices", "clock_master", "clock_preference", "state_file"}))
         return;
     out.m_bPresent = true;
     if (const YAML::Node list = n["interfaces"])
@@ -243,12 +288,24 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
             }
     if (const YAML::Node b = n["buffers"])
         if (s.Map(b, "network.buffers", {"size", "native", "server_mode", "driver_mode"}))
+            for (const ZSSimBufferField& buffer : kSimBuffers)
+                if (const YAML::Node at = b[buffer.m_Key])
+                {
+                    const std::string p = std::string("network.buffers.") + buffer.m_Key;
+                    if (s.Read(at, p, out.*buffer.m_Field, buffer.m_What))
+                        s.Range(at, p, out.*buffer.m_Field, buffer.m_Min, buffer.m_Max);
+                }
+    if (const YAML::Node preference = n["clock_preference"])
+    {
+        std::string text;
+        if (s.Read(preference, "network.clock_preference", text, "slave or master"))
         {
-            s.Opt(b, "network.buffers", "size", out.m_BufferSize, "a buffer size");
-            s.Opt(b, "network.buffers", "native", out.m_NativeBufferSize, "a buffer size");
-            s.Opt(b, "network.buffers", "server_mode", out.m_ServerBufferMode, "a buffer mode");
-            s.Opt(b, "network.buffers", "driver_mode", out.m_DriverBufferMode, "a buffer mode");
+            if (Lower(text) == "slave" || Lower(text) == "master")
+                out.m_SRMode = Lower(text) == "master" ? 1 : 0;
+            else
+                s.Error(preference, "network.clock_preference", text + " is not slave or master");
         }
+    }
     double identify = out.m_IdentifyMs / 1000.0;
     if (const YAML::Node at = n["identify_s"])
         // Checked as the real number it is: a cast first would be undefined past the integer range
@@ -460,6 +517,7 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_SysInvNetworkInterfaces:
     case eMixerParamType_SysInvSystemSampleRates:
     case eMixerParamType_SysInvUserSelectedSampleRate:
+    case eMixerParamType_SysInvSRMode:
     case eMixerParamType_SysInvAudioParams:
     case eMixerParamType_SysInvIOBankConfig:
     case eMixerParamType_DeviceAbsAssignIndex:
@@ -690,6 +748,9 @@ int ZCSimDevices::Get(ZSMixerParam& record)
     case eMixerParamType_SysInvUserSelectedSampleRate:
         record.m_Value = m_Network.m_Rate;
         return 0;
+    case eMixerParamType_SysInvSRMode:
+        record.m_Value = m_Network.m_SRMode;
+        return 0;
     case eMixerParamType_SysInvAudioParams:
     {
         auto& r = static_cast<ZSMixerParamAudioParams&>(record);
@@ -799,7 +860,7 @@ int ZCSimDevices::Get(ZSMixerParam& record)
             return kUnknownKey;
         r.m_DeviceKind = d->m_Kind;
         r.m_DeviceName = d->m_Name.c_str();
-        r.m_ShortName = Utf8Cut(d->m_Name, kMaxShortName).c_str();
+        r.m_ShortName = Utf8Cut(d->m_Name, kSimDeviceNameBytes).c_str();
         return 0;
     }
     case eMixerParamType_IdentifyDevice:
@@ -854,6 +915,7 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
                 return kOutOfRange;
         }
         UseInterfaceLocked(chosen);
+        m_Chosen.m_bInterface = true;
         SaveLocked();
         if (m_ParamSink)
             m_ParamSink(record);
@@ -864,23 +926,40 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
     {
         if (std::find(m_Network.m_Rates.begin(), m_Network.m_Rates.end(), record.m_Value) == m_Network.m_Rates.end())
             return kOutOfRange;
+        // The network alone holds the rate: a read answers it, and the state file keeps it.
         m_Network.m_Rate = record.m_Value;
+        m_Chosen.m_bRate = true;
         SaveLocked();
-        // The console keeps the record as well (and notifies it), as it does for plain settings.
-        return kNotMine;
+        if (m_ParamSink)
+            m_ParamSink(record);
+        return 0;
+    }
+    case eMixerParamType_SysInvSRMode:
+    {
+        if (record.m_Value != 0 && record.m_Value != 1)
+            return kOutOfRange;
+        m_Network.m_SRMode = record.m_Value;
+        m_Chosen.m_bSRMode = true;
+        SaveLocked();
+        if (m_ParamSink)
+            m_ParamSink(record);
+        return 0;
     }
     case eMixerParamType_SysInvAudioParams:
     {
         auto& r = static_cast<ZSMixerParamAudioParams&>(record);
-        // Fields at -1 stay as they are.
-        if (r.m_BufferSize != -1)
-            m_Network.m_BufferSize = r.m_BufferSize;
-        if (r.m_NativeBufferSize != -1)
-            m_Network.m_NativeBufferSize = r.m_NativeBufferSize;
-        if (r.m_ServerBufferMode != -1)
-            m_Network.m_ServerBufferMode = r.m_ServerBufferMode;
-        if (r.m_DriverBufferMode != -1)
-            m_Network.m_DriverBufferMode = r.m_DriverBufferMode;
+        // Fields at -1 stay as they are; one outside its values refuses the whole write.
+        const int32_t given[kSimBufferFields] = {r.m_BufferSize, r.m_NativeBufferSize, r.m_ServerBufferMode,
+                                                 r.m_DriverBufferMode};
+        for (std::size_t i = 0; i < kSimBufferFields; ++i)
+            if (given[i] != -1 && !SimDevices_WhyNotBuffer(kSimBuffers[i], given[i]).empty())
+                return kOutOfRange;
+        for (std::size_t i = 0; i < kSimBufferFields; ++i)
+            if (given[i] != -1)
+            {
+                m_Network.*kSimBuffers[i].m_Field = given[i];
+                m_Chosen.m_bBuffers[i] = true;
+            }
         SaveLocked();
         if (m_ParamSink)
         {
@@ -914,16 +993,16 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
     }
     case eMixerParamType_SysInvVNDeviceName:
     {
-        // A rename: the short name, at most 31 bytes.
+        // A rename: the short name, a name the state file keeps (whole UTF-8 characters).
         auto& r = static_cast<ZSMixerParamVNDeviceName&>(record);
         ZSSimDevice* d = Find(r.m_DeviceID.c_str());
         if (d == nullptr)
             return kUnknownKey;
-        const std::string name(r.m_ShortName.c_str(), strnlen(r.m_ShortName.c_str(), kMaxShortName));
-        if (name.empty())
+        const std::string name = r.m_ShortName.c_str();
+        if (!SimDevices_WhyNotName(name).empty())
             return kOutOfRange;
         d->m_Name = name;
-        m_Chosen.m_Names[d->m_MAC] = name;
+        d->m_bNamed = true;
         SaveLocked();
         if (m_ParamSink)
             m_ParamSink(record);
@@ -1036,29 +1115,37 @@ int ZCSimDevices::PutBack(ZSMixerCommand& command)
     ZSSimDevice* d = Find(Bounded(r.m_MAC, sizeof r.m_MAC), r.m_DeviceKind);
     if (d == nullptr)
         return kUnknownKey;
-    if (r.m_Position2 == -1)
-    {
-        d->m_bAssigned = d->m_Kind == ZSSimDevice::eServer;
-        d->m_Bank = d->m_Slot = -1;
-    }
-    else
-    {
-        if (r.m_Position1 < 0 || r.m_Position1 >= kMaxBanks || r.m_Position2 < 0 || r.m_Position2 > kMaxSlot)
-            return kOutOfRange;
-        for (const ZSSimDevice& other : m_Network.m_Devices)
-            if (&other != d && other.m_bAssigned && other.m_Kind == d->m_Kind && other.m_Bank == r.m_Position1 &&
-                other.m_Slot == r.m_Position2)
-                return kSlotTaken;
-        d->m_bAssigned = true;
-        d->m_Bank = r.m_Position1;
-        d->m_Slot = r.m_Position2;
-        if (d->m_Owner.empty())
-        {
-            d->m_Owner = m_ThisHost;
-            d->m_OwnerState = 3;
-        }
-    }
+    const int result = PlaceLocked(*d, r.m_Position2 == -1 ? -1 : r.m_Position1, r.m_Position2);
+    if (result != 0)
+        return result;
+    d->m_bPlaced = true;
+    SaveLocked();
     NotifyInventory();
+    return 0;
+}
+
+int ZCSimDevices::PlaceLocked(ZSSimDevice& d, int bank, int slot)
+{
+    if (bank == -1)
+    {
+        d.m_bAssigned = d.m_Kind == ZSSimDevice::eServer;
+        d.m_Bank = d.m_Slot = -1;
+        return 0;
+    }
+    if (!SimDevices_WhyNotPlace(bank, slot).empty())
+        return kOutOfRange;
+    for (const ZSSimDevice& other : m_Network.m_Devices)
+        if (&other != &d && other.m_bAssigned && other.m_Kind == d.m_Kind && other.m_Bank == bank &&
+            other.m_Slot == slot)
+            return kSlotTaken;
+    d.m_bAssigned = true;
+    d.m_Bank = bank;
+    d.m_Slot = slot;
+    if (d.m_Owner.empty())
+    {
+        d.m_Owner = m_ThisHost;
+        d.m_OwnerState = 3;
+    }
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "zcsimdevicesapi.h"
@@ -86,6 +87,9 @@ struct ZSSimDevice
     uint64_t m_Identify = 0;  // the start whose time-out may stop it
     bool m_bUpdateAvailable = false;
     int m_RackAssignValue = 0;
+    // The user renamed it, or put it in its place or took it out of one: kept in the state file.
+    bool m_bNamed = false;
+    bool m_bPlaced = false;
 };
 
 struct ZSSimFirmwareScript
@@ -105,6 +109,7 @@ struct ZSSimDeviceNetwork
     std::vector<int> m_Rates;  // in Hz
     int m_Rate = 48000;
     std::vector<int> m_Banks;  // I/O bank sizes
+    int m_SRMode = 0;          // the clock preference: 0 SLAVE, 1 MASTER
     int m_BufferSize = 256;
     int m_NativeBufferSize = 128;
     int m_ServerBufferMode = 1;
@@ -122,18 +127,44 @@ struct ZSSimDeviceNetwork
     std::map<std::string, ZSSimFirmwareScript> m_Scripts;  // by MAC
 };
 
-// The user's choices that the network keeps between runs; each left out of the state file keeps the
-// fixture's value.
+// The buffer fields of the audio parameters, as the fixture and the state file name them: the
+// network's field and the values it can take (a write or a file outside them is refused).
+struct ZSSimBufferField
+{
+    const char* m_Key;
+    int ZSSimDeviceNetwork::*m_Field;
+    int m_Min;
+    int m_Max;
+    const char* m_What;  // what a value is, for a refusal
+};
+constexpr std::size_t kSimBufferFields = 4;
+extern const ZSSimBufferField kSimBuffers[kSimBufferFields];
+// Why a value cannot be the field's ("" when it can): "<value> is not <what> of <min> to <max>".
+std::string SimDevices_WhyNotBuffer(const ZSSimBufferField& field, long long value);
+
+// The longest name a device keeps, in bytes: what a rename's short name holds.
+constexpr std::size_t kSimDeviceNameBytes = 31;
+// Why a text cannot be a device's name ("" when it can): the one rule of a rename and of the state
+// file, so that a name the console takes is one the next start reads back.
+std::string SimDevices_WhyNotName(const std::string& name);
+// Why a bank and a slot are no place of the network ("" when they are).
+std::string SimDevices_WhyNotPlace(int bank, int slot);
+// A MAC as the network keeps it (lower case); "" when the text is not six hexadecimal pairs.
+std::string SimDevices_MAC(const std::string& text);
+
+// Which of the network's values the user chose (or the state file gave); each of the others
+// follows the fixture, and only the chosen ones are written. The values themselves live in the
+// network and its devices; what is kept here is only what this network cannot hold: the names and
+// places given to devices it lacks, which another fixture's network may hold.
 struct ZSSimNetworkChoices
 {
-    std::string m_Interface;      // by its name, "" none: another fixture may list the interfaces otherwise
-    int m_Rate = 0;               // 0 none
-    int m_NativeBufferSize = -1;  // -1 none, as in the audio parameters
-    int m_ServerBufferMode = -1;
-    int m_DriverBufferMode = -1;
-    std::string m_ClockMaster;  // "" none chosen: the first owned I/O device clocks the system
-    // The names given by MAC; kept also for a device this network lacks, which another may hold.
-    std::map<std::string, std::string> m_Names;
+    bool m_bInterface = false;
+    bool m_bRate = false;
+    bool m_bSRMode = false;
+    bool m_bClockMaster = false;
+    bool m_bBuffers[kSimBufferFields] = {};
+    std::map<std::string, std::string> m_OtherNames;
+    std::map<std::string, std::pair<int, int>> m_OtherPlaces;  // bank, slot; -1, -1 taken out
 };
 
 using ZTSimDevicesFixtureError = ZTSimFixtureError;
@@ -158,9 +189,10 @@ public:
     // A new network; running updates are dropped.
     void Seed(const ZSSimDeviceNetwork& network, const std::string& thisHost);
     // After the seed: the choices the state file keeps, where one is named and readable ("" keeps
-    // nothing), over the fixture's. A damaged file is reported in `error` and nothing of it is taken;
-    // a choice this network does not offer (an interface, a rate or a clock master it lacks) is
-    // passed over and the fixture's value holds.
+    // nothing), over the fixture's. A damaged file is reported in `error` (naming the field) and
+    // nothing of it is taken; a choice this network does not offer (an interface, a rate or a clock
+    // master it lacks, a place another device holds) is passed over and the fixture's value holds.
+    // A name or a place of a device this network lacks is kept for the network that has it.
     void Reset(const std::string& stateFile, std::string& error);
     // How the state file is written at each change of a kept choice (SimState_Write when none is
     // given).
@@ -213,6 +245,9 @@ private:
     int SetLocked(tqMixerNS::ZSMixerParam& record);
     // The interface at that index in use: "None" takes every other device off the network.
     void UseInterfaceLocked(int index);
+    // The device into a place of its kind's (bank, slot), or out of its place with bank -1: 0 or
+    // why not (a place out of range, or one another device holds).
+    int PlaceLocked(ZSSimDevice& device, int bank, int slot);
     // The kept choices to the state file, under m_Mutex (zcsimdevices_state.cpp).
     void SaveLocked();
     // Clock master and ownership (zcsimdevices_ownership.cpp), under m_Mutex: the candidates, the
@@ -248,8 +283,8 @@ private:
     uint64_t m_Identifies = 0;  // each identify start, so that only the newest one's time-out stops it
     ZTParamSink m_ParamSink;
     ZTDeliverySink m_DeliverySink;
-    // The state file of the kept choices and how it is written; the choices that the network alone
-    // does not say (which master the user chose, which names the user gave).
+    // The state file of the kept choices and how it is written; which of the network's values the
+    // user chose.
     std::string m_StateFile;
     ZTSimStateWrite m_Write;
     ZSSimNetworkChoices m_Chosen;

@@ -92,7 +92,7 @@ int ZCSimDevices::SetOwnershipLocked(ZSMixerParam& record)
         if (d == nullptr || !d->m_bConnected)
             return kOwnershipOutOfRange;
         m_Network.m_ClockMaster = mac;
-        m_Chosen.m_ClockMaster = mac;
+        m_Chosen.m_bClockMaster = true;
         SaveLocked();
         NotifyInventory();
         return 0;

@@ -1,8 +1,12 @@
 // The network's state file (zcsimdevices.h): the choices of the system inventory page that the
 // devices and the driver keep, read at the start over the fixture's and written at each change.
+// Only what the user chose is written; every other value follows the fixture.
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <yaml-cpp/yaml.h>
 
@@ -14,85 +18,190 @@
 namespace {
 
 constexpr int kNetworkStateVersion = 1;
-// A device's name as a rename gives it.
-constexpr std::size_t kMaxName = 31;
+constexpr const char* kSlave = "slave";
+constexpr const char* kMaster = "master";
+constexpr const char* kNoPlace = "none";
 
-// The three buffer choices as the file names them, with their places in the choices and in the
-// network.
-const struct
+// The file's choices as read, before the network takes what it offers.
+struct ZSReadChoices
 {
-    const char* m_Key;
-    int ZSSimNetworkChoices::*m_Choice;
-    int ZSSimDeviceNetwork::*m_Network;
-} kBuffers[] = {
-    {"native", &ZSSimNetworkChoices::m_NativeBufferSize, &ZSSimDeviceNetwork::m_NativeBufferSize},
-    {"server_mode", &ZSSimNetworkChoices::m_ServerBufferMode, &ZSSimDeviceNetwork::m_ServerBufferMode},
-    {"driver_mode", &ZSSimNetworkChoices::m_DriverBufferMode, &ZSSimDeviceNetwork::m_DriverBufferMode},
+    std::string m_Interface;
+    int m_Rate = 0;
+    int m_SRMode = -1;
+    int m_Buffers[kSimBufferFields] = {-1, -1, -1, -1};
+    bool m_bBuffers[kSimBufferFields] = {};
+    std::string m_ClockMaster;
+    std::map<std::string, std::string> m_Names;
+    std::map<std::string, std::pair<int, int>> m_Places;
 };
 
-// A text of the file; false with why (at its place) when the console keeps no such text (the one
-// rule of every kept text: the next save writes it back unchanged and the records carry it whole).
-bool ReadText(const YAML::Node& node, const std::string& path, const std::string& file, std::string& out,
-              std::string& error)
+// Refusals of one file: each names its field and says what it must hold.
+class ZCReader
 {
-    out = node.as<std::string>();
-    const std::string why = SimText_WhyNotKept(out);
-    if (why.empty())
-        return true;
-    error = YamlBound_Error(file, node.Mark(), path + ": " + why);
-    return false;
-}
+public:
+    explicit ZCReader(const std::string& file, std::string& error) : m_File(file), m_Error(error) {}
 
-// The file's choices, all or none: false with why (at its place) for the first that is damaged.
-bool ReadChoices(const YAML::Node& root, const std::string& file, ZSSimNetworkChoices& read, std::string& error)
-{
-    if (!root.IsMap() || !root["simnetwork"] || YamlBound_As<int>(root["simnetwork"]) != kNetworkStateVersion)
+    bool Refuse(const YAML::Node& at, const std::string& why)
     {
-        error = YamlBound_Error(file, root.Mark(),
-                                "not a network state of version " + std::to_string(kNetworkStateVersion));
+        m_Error = YamlBound_Error(m_File, at.Mark(), why);
         return false;
     }
+
+    // A text the console keeps (the one rule of every kept text: the next save writes it back
+    // unchanged and the records carry it whole).
+    bool Text(const YAML::Node& node, const std::string& path, std::string& out)
+    {
+        if (!node.IsScalar())
+            return Refuse(node, path + ": not a text");
+        out = node.Scalar();
+        const std::string why = SimText_WhyNotKept(out);
+        return why.empty() || Refuse(node, path + ": " + why);
+    }
+
+    bool Whole(const YAML::Node& node, const std::string& path, const std::string& what, int& out)
+    {
+        return (node.IsScalar() && YamlBound_Decode(node, out)) || Refuse(node, path + ": not " + what);
+    }
+
+    // A MAC in any case, in the network's own (lower case).
+    bool MAC(const YAML::Node& node, const std::string& path, std::string& out)
+    {
+        std::string text;
+        if (!Text(node, path, text))
+            return false;
+        out = SimDevices_MAC(text);
+        return !out.empty() || Refuse(node, path + ": " + text + " is not a MAC (six hexadecimal pairs)");
+    }
+
+    // A map of MAC to what fn reads; the same MAC given twice, in any case, is refused.
+    template <class Fn>
+    bool ByMAC(const YAML::Node& map, const std::string& path, const std::string& what, Fn fn)
+    {
+        if (!map.IsMap())
+            return Refuse(map, path + ": not a map of MAC to " + what);
+        ZCYamlGivenOnce<std::string> given;
+        for (const auto& kv : map)
+        {
+            std::string mac;
+            if (!MAC(kv.first, path, mac))
+                return false;
+            const std::string at = path + "." + kv.first.Scalar();
+            if (const ZSYamlFirstGiven* first = given.Add(mac, at, kv.first.Mark()))
+                return Refuse(kv.first, at + ": " + ZCYamlGivenOnce<std::string>::Refusal(mac, *first));
+            if (!fn(mac, at, kv.second))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const std::string& m_File;
+    std::string& m_Error;
+};
+
+// The file's choices, all or none: false with why (at its place, naming the field) for the first
+// that is damaged.
+bool ReadChoices(const YAML::Node& root, ZCReader& r, ZSReadChoices& read)
+{
+    static const char* const kKeys[] = {"simnetwork",   "interface", "rate",  "clock_preference",
+                                        "clock_master", "buffers",   "names", "places"};
+    if (!root.IsMap())
+        return r.Refuse(root, "not a network state: a map of simnetwork, interface, rate, clock_preference, "
+                              "clock_master, buffers, names and places");
+    for (const auto& kv : root)
+        if (std::none_of(std::begin(kKeys), std::end(kKeys),
+                         [&kv](const char* key) { return kv.first.IsScalar() && kv.first.Scalar() == key; }))
+            return r.Refuse(kv.first, (kv.first.IsScalar() ? kv.first.Scalar() : std::string("?")) +
+                                          ": not a choice the network keeps");
+    int version = 0;
+    if (!root["simnetwork"])
+        return r.Refuse(root, "simnetwork: missing; a network state names its version, 1");
+    if (!r.Whole(root["simnetwork"], "simnetwork", "a version number", version))
+        return false;
+    if (version != kNetworkStateVersion)
+        return r.Refuse(root["simnetwork"], "simnetwork: not version 1, the one the console reads");
     if (const YAML::Node at = root["interface"])
-        if (!ReadText(at, "interface", file, read.m_Interface, error))
+        if (!r.Text(at, "interface", read.m_Interface))
             return false;
     if (const YAML::Node at = root["rate"])
-        read.m_Rate = YamlBound_As<int>(at);
+    {
+        if (!r.Whole(at, "rate", "a rate in Hz (a whole number)", read.m_Rate))
+            return false;
+        if (read.m_Rate <= 0)
+            return r.Refuse(at, "rate: " + std::to_string(read.m_Rate) + " is not a rate in Hz");
+    }
+    if (const YAML::Node at = root["clock_preference"])
+    {
+        // In any case: the page shows SLAVE and MASTER.
+        std::string text;
+        if (!r.Text(at, "clock_preference", text))
+            return false;
+        std::string lower = text;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower != kSlave && lower != kMaster)
+            return r.Refuse(at, "clock_preference: " + text + " is not slave or master");
+        read.m_SRMode = lower == kMaster ? 1 : 0;
+    }
+    if (const YAML::Node at = root["clock_master"])
+        if (!r.MAC(at, "clock_master", read.m_ClockMaster))
+            return false;
     if (const YAML::Node buffers = root["buffers"])
     {
         if (!buffers.IsMap())
+            return r.Refuse(buffers, "buffers: not a map of size, native, server_mode and driver_mode");
+        for (const auto& kv : buffers)
         {
-            error = YamlBound_Error(file, buffers.Mark(), "buffers: not a map of buffer choices");
-            return false;
+            const std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string("?");
+            const auto field = std::find_if(std::begin(kSimBuffers), std::end(kSimBuffers),
+                                            [&key](const ZSSimBufferField& f) { return key == f.m_Key; });
+            if (field == std::end(kSimBuffers))
+                return r.Refuse(kv.first, "buffers." + key + ": not a buffer (size, native, server_mode, driver_mode)");
+            const auto i = static_cast<std::size_t>(field - std::begin(kSimBuffers));
+            const std::string path = "buffers." + key;
+            if (!r.Whole(kv.second, path, std::string(field->m_What) + " (a whole number)", read.m_Buffers[i]))
+                return false;
+            const std::string why = SimDevices_WhyNotBuffer(*field, read.m_Buffers[i]);
+            if (!why.empty())
+                return r.Refuse(kv.second, path + ": " + why);
+            read.m_bBuffers[i] = true;
         }
-        for (const auto& buffer : kBuffers)
-            if (const YAML::Node at = buffers[buffer.m_Key])
-                read.*buffer.m_Choice = YamlBound_As<int>(at);
     }
-    if (const YAML::Node at = root["clock_master"])
-        if (!ReadText(at, "clock_master", file, read.m_ClockMaster, error))
-            return false;
     if (const YAML::Node names = root["names"])
-    {
-        if (!names.IsMap())
-        {
-            error = YamlBound_Error(file, names.Mark(), "names: not a map of MAC to name");
+        if (!r.ByMAC(names, "names", "name",
+                     [&](const std::string& mac, const std::string& path, const YAML::Node& at) {
+                         std::string name;
+                         if (!r.Text(at, path, name))
+                             return false;
+                         const std::string why = SimDevices_WhyNotName(name);
+                         if (!why.empty())
+                             return r.Refuse(at, path + ": " + why);
+                         read.m_Names[mac] = name;
+                         return true;
+                     }))
             return false;
-        }
-        for (const auto& kv : names)
-        {
-            std::string mac, name;
-            if (!ReadText(kv.first, "names", file, mac, error) ||
-                !ReadText(kv.second, "names." + mac, file, name, error))
-                return false;
-            if (name.empty() || name.size() > kMaxName)
-            {
-                error = YamlBound_Error(file, kv.second.Mark(),
-                                        "names." + mac + ": a name of 1 to " + std::to_string(kMaxName) + " bytes");
-                return false;
-            }
-            read.m_Names[mac] = name;
-        }
-    }
+    if (const YAML::Node places = root["places"])
+        if (!r.ByMAC(places, "places", "place",
+                     [&](const std::string& mac, const std::string& path, const YAML::Node& at) {
+                         const std::string what = "not a place: {bank: <bank>, slot: <slot>}, or none";
+                         if (at.IsScalar() && at.Scalar() == kNoPlace)
+                         {
+                             read.m_Places[mac] = {-1, -1};
+                             return true;
+                         }
+                         if (!at.IsMap() || at.size() != 2 || !at["bank"] || !at["slot"])
+                             return r.Refuse(at, path + ": " + what);
+                         int bank = 0, slot = 0;
+                         if (!r.Whole(at["bank"], path + ".bank", "a bank number", bank) ||
+                             !r.Whole(at["slot"], path + ".slot", "a slot number", slot))
+                             return false;
+                         const std::string why = SimDevices_WhyNotPlace(bank, slot);
+                         if (!why.empty())
+                             return r.Refuse(at, path + ": " + why);
+                         read.m_Places[mac] = {bank, slot};
+                         return true;
+                     }))
+            return false;
     return true;
 }
 
@@ -113,12 +222,13 @@ void ZCSimDevices::Reset(const std::string& stateFile, std::string& error)
     std::string text;
     if (!SimState_Read(m_StateFile, text, error))
         return;  // nowhere to keep them, or a first run; or refused (error says why)
-    ZSSimNetworkChoices read;
+    ZSReadChoices read;
     try
     {
         YAML::Node root;
         YamlBound_Load(text, YamlBound_ForFile(kSimStateMaxBytes), "network state", root);
-        if (!ReadChoices(root, m_StateFile, read, error))
+        ZCReader reader(m_StateFile, error);
+        if (!ReadChoices(root, reader, read))
             return;
     }
     catch (const std::exception& e)
@@ -127,22 +237,59 @@ void ZCSimDevices::Reset(const std::string& stateFile, std::string& error)
         error = YamlBound_Error(m_StateFile, e);
         return;
     }
-    // What this network offers is taken; the rest leaves the fixture's value.
+    // What this network offers is taken; the rest leaves the fixture's value. Each is taken through
+    // the road a write of it takes, so that it does at the start what it did when it was chosen.
     const auto& interfaces = m_Network.m_Interfaces;
     const auto named = std::find(interfaces.begin(), interfaces.end(), read.m_Interface);
     if (!read.m_Interface.empty() && named != interfaces.end())
+    {
         UseInterfaceLocked(static_cast<int>(named - interfaces.begin()));
+        m_Chosen.m_bInterface = true;
+    }
     if (std::find(m_Network.m_Rates.begin(), m_Network.m_Rates.end(), read.m_Rate) != m_Network.m_Rates.end())
+    {
         m_Network.m_Rate = read.m_Rate;
-    for (const auto& buffer : kBuffers)
-        if (read.*buffer.m_Choice != -1)
-            m_Network.*buffer.m_Network = read.*buffer.m_Choice;
-    if (Find(read.m_ClockMaster, ZSSimDevice::eIO) != nullptr)
-        m_Network.m_ClockMaster = m_Chosen.m_ClockMaster = read.m_ClockMaster;
+        m_Chosen.m_bRate = true;
+    }
+    if (read.m_SRMode != -1)
+    {
+        m_Network.m_SRMode = read.m_SRMode;
+        m_Chosen.m_bSRMode = true;
+    }
+    for (std::size_t i = 0; i < kSimBufferFields; ++i)
+        if (read.m_bBuffers[i])
+        {
+            m_Network.*kSimBuffers[i].m_Field = read.m_Buffers[i];
+            m_Chosen.m_bBuffers[i] = true;
+        }
     for (const auto& kv : read.m_Names)
+    {
         if (ZSSimDevice* d = Find(kv.first))
+        {
             d->m_Name = kv.second;
-    m_Chosen.m_Names = read.m_Names;
+            d->m_bNamed = true;
+        }
+        else
+            m_Chosen.m_OtherNames.insert(kv);
+    }
+    // Out of their places first, so that a device the user moved into a place another left takes it.
+    for (const bool out : {true, false})
+        for (const auto& kv : read.m_Places)
+        {
+            if ((kv.second.first == -1) != out)
+                continue;
+            ZSSimDevice* d = Find(kv.first);
+            if (d == nullptr)
+                m_Chosen.m_OtherPlaces.insert(kv);
+            else if (PlaceLocked(*d, kv.second.first, kv.second.second) == 0)
+                d->m_bPlaced = true;
+        }
+    // One of this network's I/O devices, connected or not: with the interface None none is.
+    if (Find(read.m_ClockMaster, ZSSimDevice::eIO) != nullptr)
+    {
+        m_Network.m_ClockMaster = read.m_ClockMaster;
+        m_Chosen.m_bClockMaster = true;
+    }
 }
 
 void ZCSimDevices::SaveLocked()
@@ -152,20 +299,51 @@ void ZCSimDevices::SaveLocked()
     YAML::Emitter out;
     out << YAML::BeginMap << YAML::Key << "simnetwork" << YAML::Value << kNetworkStateVersion;
     const auto at = static_cast<std::size_t>(m_Network.m_Interface);
-    if (at < m_Network.m_Interfaces.size())
+    if (m_Chosen.m_bInterface && at < m_Network.m_Interfaces.size())
         out << YAML::Key << "interface" << YAML::Value << m_Network.m_Interfaces[at];
-    out << YAML::Key << "rate" << YAML::Value << m_Network.m_Rate;
-    out << YAML::Key << "buffers" << YAML::Value << YAML::Flow << YAML::BeginMap;
-    for (const auto& buffer : kBuffers)
-        out << YAML::Key << buffer.m_Key << YAML::Value << m_Network.*buffer.m_Network;
-    out << YAML::EndMap;
-    if (!m_Chosen.m_ClockMaster.empty())
-        out << YAML::Key << "clock_master" << YAML::Value << m_Chosen.m_ClockMaster;
-    if (!m_Chosen.m_Names.empty())
+    if (m_Chosen.m_bRate)
+        out << YAML::Key << "rate" << YAML::Value << m_Network.m_Rate;
+    if (m_Chosen.m_bSRMode)
+        out << YAML::Key << "clock_preference" << YAML::Value << (m_Network.m_SRMode != 0 ? kMaster : kSlave);
+    if (m_Chosen.m_bClockMaster)
+        out << YAML::Key << "clock_master" << YAML::Value << m_Network.m_ClockMaster;
+    if (std::any_of(std::begin(m_Chosen.m_bBuffers), std::end(m_Chosen.m_bBuffers), [](bool b) { return b; }))
+    {
+        out << YAML::Key << "buffers" << YAML::Value << YAML::Flow << YAML::BeginMap;
+        for (std::size_t i = 0; i < kSimBufferFields; ++i)
+            if (m_Chosen.m_bBuffers[i])
+                out << YAML::Key << kSimBuffers[i].m_Key << YAML::Value << m_Network.*kSimBuffers[i].m_Field;
+        out << YAML::EndMap;
+    }
+    std::map<std::string, std::string> names = m_Chosen.m_OtherNames;
+    std::map<std::string, std::pair<int, int>> places = m_Chosen.m_OtherPlaces;
+    for (const ZSSimDevice& d : m_Network.m_Devices)
+    {
+        if (d.m_bNamed)
+            names[d.m_MAC] = d.m_Name;
+        if (d.m_bPlaced)
+            places[d.m_MAC] =
+                d.m_Bank >= 0 && d.m_Slot >= 0 ? std::make_pair(d.m_Bank, d.m_Slot) : std::make_pair(-1, -1);
+    }
+    if (!names.empty())
     {
         out << YAML::Key << "names" << YAML::Value << YAML::BeginMap;
-        for (const auto& kv : m_Chosen.m_Names)
+        for (const auto& kv : names)
             out << YAML::Key << kv.first << YAML::Value << kv.second;
+        out << YAML::EndMap;
+    }
+    if (!places.empty())
+    {
+        out << YAML::Key << "places" << YAML::Value << YAML::BeginMap;
+        for (const auto& kv : places)
+        {
+            out << YAML::Key << kv.first << YAML::Value;
+            if (kv.second.first == -1)
+                out << kNoPlace;
+            else
+                out << YAML::Flow << YAML::BeginMap << YAML::Key << "bank" << YAML::Value << kv.second.first
+                    << YAML::Key << "slot" << YAML::Value << kv.second.second << YAML::EndMap;
+        }
         out << YAML::EndMap;
     }
     out << YAML::EndMap;

@@ -13,6 +13,7 @@
 #include "simconsoletestsupport.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixercommanddevices.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
@@ -390,6 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
             "PlacesOutsideTheBanks",
             "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 8, slot: 64}]}\n",
             {"network.devices[0].bank: 8 is outside 0 to 7", "network.devices[0].slot: 64 is outside 0 to 63"}},
+        ZSBrokenNetwork{"BufferPastItsRangeAndAnUnknownClockPreference",
+                        "network: {buffers: {native: 2147483647, server_mode: -7}, clock_preference: boss}\n",
+                        {"network.buffers.native: 2147483647 is outside 16 to 8192",
+                         "network.buffers.server_mode: -7 is outside 0 to 63",
+                         "network.clock_preference: boss is not slave or master"}},
         ZSBrokenNetwork{"RateNotListed",
                         "network: {rates: [44100], rate: 48000}\n",
                         {"network.rate: 48000 is not among the rates"}},
@@ -473,17 +479,20 @@ TEST_F(SimDevices, TheNewestOfSeveralVersionsOfOneModelIsOffered)
 
 namespace {
 
-// A choice of the inventory page: how the page writes it, how it reads back, the fixture's value
-// and the chosen one, and a state file whose entry for it is damaged.
+// A choice of the inventory page: how the page writes it, how it reads back, its value in the
+// first fixture, the chosen one and its value in a second fixture, and a state file whose entry
+// for it is damaged, with the refusal told (":line:column: " and the field's words).
 struct ZSKeptChoice
 {
-    const char* m_Test;  // the case's name
+    const char* m_Test;   // the case's name
+    const char* m_Field;  // what it chooses: two cases of one field are two choices of one value
     std::function<int(ZCRx_App&)> m_Choose;
     std::function<std::string(ZCRx_App&)> m_Read;
-    const char* m_Fixture;
+    const char* m_First;
     const char* m_Chosen;
+    const char* m_Second;
     const char* m_Damaged;
-    const char* m_Place;  // where the refusal puts the damage: ":line:column: "
+    const char* m_Told;
 };
 
 void PrintTo(const ZSKeptChoice& choice, std::ostream* out)
@@ -491,42 +500,128 @@ void PrintTo(const ZSKeptChoice& choice, std::ostream* out)
     *out << choice.m_Test;
 }
 
+// The first fixture, and a second that gives every choice another value: a start with the second
+// shows each choice the user made, and the second fixture's value of every other.
+const char* const kFirstNetwork = "fixture: 1\n"
+                                  "console: {this_host: foh}\n"
+                                  "network:\n"
+                                  "  state_file: \"{data}/net.yaml\"\n"
+                                  "  interfaces: [eth0, eth1, eth2, None]\n"
+                                  "  rates: [44100, 48000, 96000]\n"
+                                  "  rate: 48000\n"
+                                  "  buffers: {size: 256, native: 128, server_mode: 1, driver_mode: 0}\n"
+                                  "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0},\n"
+                                  "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B}]\n";
+const char* const kSecondNetwork =
+    "fixture: 1\n"
+    "console: {this_host: foh}\n"
+    "network:\n"
+    "  state_file: \"{data}/net.yaml\"\n"
+    "  interfaces: [eth0, eth1, eth2, None]\n"
+    "  interface: 2\n"
+    "  rates: [44100, 48000, 96000]\n"
+    "  rate: 44100\n"
+    "  clock_preference: master\n"
+    "  clock_master: \"00:1d:c1:00:00:03\"\n"
+    "  buffers: {size: 1024, native: 256, server_mode: 0, driver_mode: 1}\n"
+    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: Alpha, bank: 1, slot: 1},\n"
+    "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: Beta, bank: 1, slot: 0},\n"
+    "            {kind: io, mac: \"00:1d:c1:00:00:03\", name: Gamma}]\n";
+
 // A network whose choices are kept in a state file of its own.
-class SimNetworkKept : public ZCSimConsoleTest, public ::testing::WithParamInterface<ZSKeptChoice>
+class ZCSimNetworkTest : public ZCSimConsoleTest
 {
 protected:
     std::string StateFile() const { return m_Home + "/data/net.yaml"; }
 
-    int Start()
+    int Start(const char* fixture = kFirstNetwork)
     {
-        m_pApi->UseFixtureText("fixture: 1\n"
-                               "console: {this_host: foh}\n"
-                               "network:\n"
-                               "  state_file: \"{data}/net.yaml\"\n"
-                               "  interfaces: [eth0, eth1, None]\n"
-                               "  rates: [44100, 48000, 96000]\n"
-                               "  rate: 48000\n"
-                               "  buffers: {native: 128, server_mode: 1, driver_mode: 0}\n"
-                               "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0},\n"
-                               "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B}]\n");
+        m_pApi->UseFixtureText(fixture);
         return StartEngineThroughStartup();
+    }
+
+    void WriteStateFile(const std::string& text)
+    {
+        ::mkdir((m_Home + "/data").c_str(), 0700);
+        std::ofstream(StateFile(), std::ios::trunc) << text;
     }
 };
 
+class SimNetworkKept : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSKeptChoice>
+{};
+
+auto FullInventory(ZCRx_App& rx)
+{
+    auto full = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(eMixerParamType_FullInventory);
+    EXPECT_EQ(rx.GetMixerParam(full.get()), 0);
+    return full;
+}
+
+// The I/O device with this MAC in the full inventory; null for none.
+const ZSVNDevice* IODevice(const ZSMixerParamVeldranetInventory& full, const char* mac)
+{
+    for (uint32_t i = 0; i < full.m_IODevices.m_Count; ++i)
+        if (VNDeviceField::GetMAC(full.m_IODevices.m_Devices[i]) == mac)
+            return &full.m_IODevices.m_Devices[i];
+    return nullptr;
+}
+
+// The interface in use and whether the I/O devices are on the network ("None" takes them off).
+std::string InterfaceAndDevices(ZCRx_App& rx)
+{
+    ZSMixerParamNetworkInterfaces now;
+    EXPECT_EQ(rx.GetMixerParam(&now), 0);
+    const auto full = FullInventory(rx);
+    uint32_t connected = 0;
+    for (uint32_t i = 0; i < full->m_IODevices.m_Count; ++i)
+        connected += VNDeviceField::IsConnected(full->m_IODevices.m_Devices[i]) ? 1 : 0;
+    return std::string(now.m_Interfaces[now.m_Selected]) + (connected == full->m_IODevices.m_Count ? ", all connected"
+                                                            : connected == 0                       ? ", none connected"
+                                                                             : ", some connected");
+}
+
+int ChooseInterface(ZCRx_App& rx, uint32_t index)
+{
+    ZSMixerParamNetworkInterfaces choice;
+    choice.m_Selected = index;
+    return rx.SetMixerParam(&choice);
+}
+
+// A device into a place (bank -1: out of its place), as the inventory page's assignment sends it.
+int Place(ZCRx_App& rx, const char* mac, int bank, int slot)
+{
+    ZSMixerCommandPutBackDevice place;
+    std::snprintf(place.m_MAC, sizeof place.m_MAC, "%s", mac);
+    place.m_DeviceKind = 0;
+    place.m_Position1 = bank;
+    place.m_Position2 = bank == -1 ? -1 : slot;
+    return rx.SendMixerCommand(&place);
+}
+
+std::string PlaceOf(ZCRx_App& rx, const char* mac)
+{
+    const auto full = FullInventory(rx);
+    const ZSVNDevice* d = IODevice(*full, mac);
+    return d == nullptr ? "no device" : std::to_string(d->m_BankIndex) + "/" + std::to_string(d->m_SlotIndex);
+}
+
+std::string NameOf(ZCRx_App& rx, const char* mac)
+{
+    ZSMixerParamVNDeviceName now;
+    now.m_DeviceID = mac;
+    EXPECT_EQ(rx.GetMixerParam(&now), 0);
+    return now.m_DeviceName.c_str();
+}
+
 const ZSKeptChoice kKeptChoices[] = {
-    {"Interface",
-     [](ZCRx_App& rx) {
-         ZSMixerParamNetworkInterfaces choice;
-         choice.m_Selected = 1;
-         return rx.SetMixerParam(&choice);
-     },
-     [](ZCRx_App& rx) {
-         ZSMixerParamNetworkInterfaces now;
-         EXPECT_EQ(rx.GetMixerParam(&now), 0);
-         return std::string(now.m_Interfaces[now.m_Selected]);
-     },
-     "eth0", "eth1", "simnetwork: 1\ninterface: [eth1]\n", ":2:12: "},
-    {"SampleRate",
+    {"Interface", "interface", [](ZCRx_App& rx) { return ChooseInterface(rx, 1); }, InterfaceAndDevices,
+     "eth0, all connected", "eth1, all connected", "eth2, all connected", "simnetwork: 1\ninterface: [eth1]\n",
+     ":2:12: interface: not a text"},
+    // "None" takes every device off the network, at the start as at the choice.
+    {"InterfaceNone", "interface", [](ZCRx_App& rx) { return ChooseInterface(rx, 3); }, InterfaceAndDevices,
+     "eth0, all connected", "None, none connected", "eth2, all connected", "simnetwork: 1\ninterface: \"eth\\0\"\n",
+     ":2:12: interface: split by a NUL byte"},
+    {"SampleRate", "rate",
      [](ZCRx_App& rx) {
          ZSMixerParamUserSampleRate choice;
          choice.m_Value = 96000;
@@ -535,13 +630,31 @@ const ZSKeptChoice kKeptChoices[] = {
      [](ZCRx_App& rx) {
          ZSMixerParamUserSampleRate now;
          EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         ZSMixerParamSystemSampleRates rates;
+         EXPECT_EQ(rx.GetMixerParam(&rates), 0);
+         // The rate the user chose and the current one of the offered rates are one value.
+         EXPECT_EQ(rates.m_Rates[rates.m_CurrentIndex], static_cast<uint32_t>(now.m_Value));
          return std::to_string(now.m_Value);
      },
-     "48000", "96000", "simnetwork: 1\nrate: fast\n", ":2:7: "},
+     "48000", "96000", "44100", "simnetwork: 1\nrate: fast\n", ":2:7: rate: not a rate in Hz (a whole number)"},
+    {"ClockPreference", "clock_preference",
+     [](ZCRx_App& rx) {
+         ZSMixerParam choice(eMixerParamType_SysInvSRMode);
+         choice.m_Value = 1;
+         return rx.SetMixerParam(&choice);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParam now(eMixerParamType_SysInvSRMode);
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::string(now.m_Value == 1 ? "MASTER" : now.m_Value == 0 ? "SLAVE" : "?");
+     },
+     "SLAVE", "MASTER", "MASTER", "simnetwork: 1\nclock_preference: boss\n",
+     ":2:19: clock_preference: boss is not slave or master"},
     // A damaged entry leaves out the whole file: the good one before it is not taken either.
-    {"Buffers",
+    {"Buffers", "buffers",
      [](ZCRx_App& rx) {
          ZSMixerParamAudioParams choice;
+         choice.m_BufferSize = 2048;
          choice.m_NativeBufferSize = 512;
          choice.m_ServerBufferMode = 2;
          choice.m_DriverBufferMode = 3;
@@ -550,11 +663,12 @@ const ZSKeptChoice kKeptChoices[] = {
      [](ZCRx_App& rx) {
          ZSMixerParamAudioParams now;
          EXPECT_EQ(rx.GetMixerParam(&now), 0);
-         return std::to_string(now.m_NativeBufferSize) + "/" + std::to_string(now.m_ServerBufferMode) + "/" +
-                std::to_string(now.m_DriverBufferMode);
+         return std::to_string(now.m_BufferSize) + "/" + std::to_string(now.m_NativeBufferSize) + "/" +
+                std::to_string(now.m_ServerBufferMode) + "/" + std::to_string(now.m_DriverBufferMode);
      },
-     "128/1/0", "512/2/3", "simnetwork: 1\nbuffers: {native: 512, server_mode: x}\n", ":2:37: "},
-    {"ClockMaster",
+     "256/128/1/0", "2048/512/2/3", "1024/256/0/1", "simnetwork: 1\nbuffers: {native: 512, server_mode: x}\n",
+     ":2:37: buffers.server_mode: not a buffer mode (a whole number)"},
+    {"ClockMaster", "clock_master",
      [](ZCRx_App& rx) {
          ZSMixerParamSOEMaster choice;
          choice.m_DeviceID = "00:1d:c1:00:00:02";
@@ -565,55 +679,69 @@ const ZSKeptChoice kKeptChoices[] = {
          EXPECT_EQ(rx.GetMixerParam(&now), 0);
          return std::string(now.m_DeviceID.c_str());
      },
-     "00:1d:c1:00:00:01", "00:1d:c1:00:00:02", "simnetwork: 1\nclock_master: {mac: \"00:1d:c1:00:00:02\"}\n",
-     ":2:15: "},
-    {"DeviceName",
+     "00:1d:c1:00:00:01", "00:1d:c1:00:00:02", "00:1d:c1:00:00:03",
+     "simnetwork: 1\nclock_master: {mac: \"00:1d:c1:00:00:02\"}\n", ":2:15: clock_master: not a text"},
+    // A name of whole characters at the byte limit.
+    {"DeviceName", "names",
      [](ZCRx_App& rx) {
          ZSMixerParamVNDeviceName rename;
          rename.m_DeviceID = "00:1d:c1:00:00:01";
-         rename.m_ShortName = "Drum riser";
+         rename.m_ShortName = "B\xC3\xBChne links \xE2\x80\x94 Stagebox 12345";
          return rx.SetMixerParam(&rename);
      },
-     [](ZCRx_App& rx) {
-         ZSMixerParamVNDeviceName now;
-         now.m_DeviceID = "00:1d:c1:00:00:01";
-         EXPECT_EQ(rx.GetMixerParam(&now), 0);
-         return std::string(now.m_DeviceName.c_str());
-     },
-     "A", "Drum riser", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"\"}\n", ":2:30: "},
+     [](ZCRx_App& rx) { return NameOf(rx, "00:1d:c1:00:00:01"); }, "A",
+     "B\xC3\xBChne links \xE2\x80\x94 Stagebox 12345", "Alpha", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"\"}\n",
+     ":2:30: names.00:1d:c1:00:00:01: a name of 1 to 31 bytes (it has 0)"},
+    {"DevicePlace", "places B", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", 0, 1); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1", "0/1", "1/0",
+     "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 8, slot: 1}}\n",
+     ":2:31: places.00:1d:c1:00:00:02: bank 8 is not a bank of 0 to 7"},
+    {"DeviceTakenOut", "places A", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:01", -1, -1); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:01"); }, "0/0", "-1/-1", "1/1",
+     "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:01\": out}\n",
+     ":2:31: places.00:1d:c1:00:00:01: not a place: {bank: <bank>, slot: <slot>}, or none"},
 };
 
 }  // namespace
 
-// Each choice the user makes of the network survives a restart of the console.
-TEST_P(SimNetworkKept, AChoiceSurvivesARestart)
+// Each choice the user makes of the network survives a restart of the console, and only it: a start
+// with another fixture shows that fixture's value of every choice the user did not make.
+TEST_P(SimNetworkKept, AChoiceSurvivesARestartAndTheOthersFollowTheFixture)
 {
     const ZSKeptChoice& choice = GetParam();
     ASSERT_EQ(Start(), 0);
-    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Fixture);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_First);
     ASSERT_EQ(choice.m_Choose(*m_pRx), 0);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Chosen);
     ASSERT_TRUE(m_pApi->Flush(kWait));
     StopEngine();
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Chosen);
+    StopEngine();
+    ASSERT_EQ(Start(kSecondNetwork), 0);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Chosen);
+    for (const ZSKeptChoice& other : kKeptChoices)
+        if (std::string(other.m_Field) != choice.m_Field)
+        {
+            EXPECT_EQ(other.m_Read(*m_pRx), other.m_Second) << other.m_Test;
+        }
 }
 
-// A state file with the choice damaged is kept aside and told once with its place, and the
-// fixture's value holds.
+// A state file with the choice damaged is kept aside and told once with its place and its field,
+// and the fixture's value holds.
 TEST_P(SimNetworkKept, ADamagedFileIsKeptAsideAndTheFixturesValueHolds)
 {
     const ZSKeptChoice& choice = GetParam();
-    ASSERT_EQ(::mkdir((m_Home + "/data").c_str(), 0700), 0);
-    std::ofstream(StateFile(), std::ios::trunc) << choice.m_Damaged;
+    WriteStateFile(choice.m_Damaged);
     ASSERT_EQ(Start(), 0);
-    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Fixture);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_First);
     const std::vector<std::string> kept = FilesMatching(m_Home + "/data", "net (damaged *).yaml");
     ASSERT_EQ(kept.size(), 1u);
     std::ifstream in(kept[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), choice.m_Damaged);
     const std::vector<std::string> told = m_Client.Questions();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("The network state could not be read whole: " + StateFile() + choice.m_Place),
+    EXPECT_NE(told[0].find("The network state could not be read whole: " + StateFile() + choice.m_Told),
               std::string::npos)
         << told[0];
 }
@@ -621,4 +749,221 @@ TEST_P(SimNetworkKept, ADamagedFileIsKeptAsideAndTheFixturesValueHolds)
 INSTANTIATE_TEST_SUITE_P(EachChoice, SimNetworkKept, ::testing::ValuesIn(kKeptChoices),
                          [](const ::testing::TestParamInfo<ZSKeptChoice>& info) {
                              return std::string(info.param.m_Test);
+                         });
+
+namespace {
+
+// A state file as a hand may write it: taken, with what the network then holds; or refused, with
+// the refusal told (":line:column: " and the field's words).
+struct ZSNetworkFile
+{
+    const char* m_Name;
+    std::string m_Text;
+    std::function<std::string(ZCRx_App&)> m_Read;  // taken: what the network holds after the start
+    const char* m_Holds;
+    const char* m_Told;  // refused: the refusal
+};
+
+void PrintTo(const ZSNetworkFile& file, std::ostream* out)
+{
+    *out << file.m_Name;
+}
+
+class SimNetworkTakes : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSNetworkFile>
+{};
+class SimNetworkRefuses : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSNetworkFile>
+{};
+
+std::string FirstName(ZCRx_App& rx)
+{
+    return NameOf(rx, "00:1d:c1:00:00:01");
+}
+
+std::string Buffers(ZCRx_App& rx)
+{
+    ZSMixerParamAudioParams now;
+    EXPECT_EQ(rx.GetMixerParam(&now), 0);
+    return std::to_string(now.m_BufferSize) + "/" + std::to_string(now.m_NativeBufferSize) + "/" +
+           std::to_string(now.m_ServerBufferMode) + "/" + std::to_string(now.m_DriverBufferMode);
+}
+
+const ZSNetworkFile kTakenFiles[] = {
+    {"ANameOfThirtyOneBytes", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"Drum riser, stage left, box 123\"}\n",
+     FirstName, "Drum riser, stage left, box 123", nullptr},
+    // A MAC is one in any case, as the fixture reads one; the file is written back in lower case.
+    {"AMACInUpperCase", "simnetwork: 1\nnames: {\"00:1D:C1:00:00:01\": Riser}\n", FirstName, "Riser", nullptr},
+    {"AClockMasterInUpperCase", "simnetwork: 1\nclock_master: \"00:1D:C1:00:00:02\"\n",
+     [](ZCRx_App& rx) {
+         ZSMixerParamSOEMaster now;
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::string(now.m_DeviceID.c_str());
+     },
+     "00:1d:c1:00:00:02", nullptr},
+    {"TheBuffersAtTheirLimits", "simnetwork: 1\nbuffers: {size: 16, native: 8192, server_mode: 0, driver_mode: 63}\n",
+     Buffers, "16/8192/0/63", nullptr},
+};
+
+const ZSNetworkFile kRefusedFiles[] = {
+    {"ANameOfThirtyTwoBytes", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"Drum riser, stage left, box 1234\"}\n",
+     nullptr, nullptr, ":2:30: names.00:1d:c1:00:00:01: a name of 1 to 31 bytes (it has 32)"},
+    {"AMultiByteNameOfThirtyTwoBytes",
+     "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"B\xC3\xBChne links \xE2\x80\x94 Stagebox 1234\xC3\xA9\"}\n",
+     nullptr, nullptr, ":2:30: names.00:1d:c1:00:00:01: a name of 1 to 31 bytes (it has 32)"},
+    {"ANameCutInsideACharacter", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"Riser \xC3\"}\n", nullptr, nullptr,
+     ":2:30: names.00:1d:c1:00:00:01: not UTF-8"},
+    {"OneMACInTwoCases", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": A, \"00:1D:C1:00:00:01\": B}\n", nullptr,
+     nullptr,
+     ":2:33: names.00:1D:C1:00:00:01: 00:1d:c1:00:00:01 is given twice (first as names.00:1d:c1:00:00:01 on "
+     "line 2)"},
+    {"AKeyThatIsNoMAC", "simnetwork: 1\nnames: {stage: A}\n", nullptr, nullptr,
+     ":2:9: names: stage is not a MAC (six hexadecimal pairs)"},
+    {"ABufferPastItsRange", "simnetwork: 1\nbuffers: {native: 2147483647}\n", nullptr, nullptr,
+     ":2:19: buffers.native: 2147483647 is not a buffer size in samples of 16 to 8192"},
+    {"ANegativeBuffer", "simnetwork: 1\nbuffers: {size: -7}\n", nullptr, nullptr,
+     ":2:17: buffers.size: -7 is not a buffer size in samples of 16 to 8192"},
+    {"AModePastItsRange", "simnetwork: 1\nbuffers: {driver_mode: 64}\n", nullptr, nullptr,
+     ":2:24: buffers.driver_mode: 64 is not a buffer mode of 0 to 63"},
+    {"ABufferPastTheWholeNumbers", "simnetwork: 1\nbuffers: {native: 99999999999}\n", nullptr, nullptr,
+     ":2:19: buffers.native: not a buffer size in samples (a whole number)"},
+    {"AnUnknownBuffer", "simnetwork: 1\nbuffers: {latency: 2}\n", nullptr, nullptr,
+     ":2:11: buffers.latency: not a buffer (size, native, server_mode, driver_mode)"},
+    {"ANegativeRate", "simnetwork: 1\nrate: -48000\n", nullptr, nullptr, ":2:7: rate: -48000 is not a rate in Hz"},
+    {"AnUnknownChoice", "simnetwork: 1\nratee: 96000\n", nullptr, nullptr,
+     ":2:1: ratee: not a choice the network keeps"},
+    {"ASlotPastTheBank", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 0, slot: 64}}\n", nullptr, nullptr,
+     ":2:31: places.00:1d:c1:00:00:02: slot 64 is not a slot of 0 to 63"},
+    {"AnotherVersion", "simnetwork: 2\n", nullptr, nullptr,
+     ":1:13: simnetwork: not version 1, the one the console reads"},
+    {"NoVersion", "rate: 96000\n", nullptr, nullptr, ":1:1: simnetwork: missing; a network state names its version, 1"},
+    // What the parser refuses is told in the program's words, with the place.
+    {"AMapNotEnded", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": A\n", nullptr, nullptr, ":3:1: "},
+};
+
+}  // namespace
+
+// A file a hand wrote: what the network can hold is taken, and the next write keeps it in the
+// network's own form.
+TEST_P(SimNetworkTakes, AFileWhereTheNetworkCanHoldIt)
+{
+    const ZSNetworkFile& file = GetParam();
+    WriteStateFile(file.m_Text);
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(file.m_Read(*m_pRx), file.m_Holds);
+    ASSERT_EQ(ChooseInterface(*m_pRx, 1), 0);  // a change writes the file
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    std::ifstream in(StateFile());
+    const std::string written(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(written.find(":1D:"), std::string::npos) << written;
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << written;
+    EXPECT_EQ(file.m_Read(*m_pRx), file.m_Holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, SimNetworkTakes, ::testing::ValuesIn(kTakenFiles),
+                         [](const ::testing::TestParamInfo<ZSNetworkFile>& info) {
+                             return std::string(info.param.m_Name);
+                         });
+
+// A damaged file is refused whole, naming the field and what it must hold.
+TEST_P(SimNetworkRefuses, ADamagedFileNamingTheField)
+{
+    const ZSNetworkFile& file = GetParam();
+    WriteStateFile(file.m_Text);
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(FirstName(*m_pRx), "A");
+    const std::vector<std::string> told = m_Client.Questions();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("The network state could not be read whole: " + StateFile() + file.m_Told),
+              std::string::npos)
+        << told[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, SimNetworkRefuses, ::testing::ValuesIn(kRefusedFiles),
+                         [](const ::testing::TestParamInfo<ZSNetworkFile>& info) {
+                             return std::string(info.param.m_Name);
+                         });
+
+namespace {
+
+// A write the network cannot hold, and what it then still holds.
+struct ZSRefusedWrite
+{
+    const char* m_Name;
+    std::function<int(ZCRx_App&)> m_Write;
+    std::function<std::string(ZCRx_App&)> m_Read;
+    const char* m_Holds;
+};
+
+void PrintTo(const ZSRefusedWrite& write, std::ostream* out)
+{
+    *out << write.m_Name;
+}
+
+class SimNetworkWrites : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSRefusedWrite>
+{};
+
+int WriteBuffers(ZCRx_App& rx, int32_t size, int32_t native, int32_t driverMode)
+{
+    ZSMixerParamAudioParams choice;
+    choice.m_BufferSize = size;
+    choice.m_NativeBufferSize = native;
+    choice.m_DriverBufferMode = driverMode;
+    return rx.SetMixerParam(&choice);
+}
+
+int Rename(ZCRx_App& rx, const char* name)
+{
+    ZSMixerParamVNDeviceName rename;
+    rename.m_DeviceID = "00:1d:c1:00:00:01";
+    rename.m_ShortName = name;
+    return rx.SetMixerParam(&rename);
+}
+
+const ZSRefusedWrite kRefusedWrites[] = {
+    // One field outside its values refuses the whole write: the good ones beside it are not taken.
+    {"ABufferPastItsRange", [](ZCRx_App& rx) { return WriteBuffers(rx, 512, 2147483647, -1); }, Buffers, "256/128/1/0"},
+    {"ANegativeBuffer", [](ZCRx_App& rx) { return WriteBuffers(rx, -7, 512, -1); }, Buffers, "256/128/1/0"},
+    {"AModePastItsRange", [](ZCRx_App& rx) { return WriteBuffers(rx, -1, 512, 64); }, Buffers, "256/128/1/0"},
+    // A record from a peer may hold any bytes: a broken character would set the whole file aside.
+    {"ANameThatIsNotUTF8", [](ZCRx_App& rx) { return Rename(rx, "Riser \xC3"); }, FirstName, "A"},
+    {"AnEmptyName", [](ZCRx_App& rx) { return Rename(rx, ""); }, FirstName, "A"},
+    {"AClockPreferenceOfNeither",
+     [](ZCRx_App& rx) {
+         ZSMixerParam choice(eMixerParamType_SysInvSRMode);
+         choice.m_Value = 2;
+         return rx.SetMixerParam(&choice);
+     },
+     [](ZCRx_App& rx) {
+         ZSMixerParam now(eMixerParamType_SysInvSRMode);
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::to_string(now.m_Value);
+     },
+     "0"},
+    {"APlacePastTheBanks", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", 8, 0); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1"},
+};
+
+}  // namespace
+
+// A write of a value the network cannot hold is refused and changes nothing, also after a restart:
+// the state file never holds what its reader would refuse.
+TEST_P(SimNetworkWrites, OutsideWhatTheNetworkHoldsAreRefusedAndChangeNothing)
+{
+    const ZSRefusedWrite& write = GetParam();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(write.m_Write(*m_pRx), -19);
+    EXPECT_EQ(write.m_Read(*m_pRx), write.m_Holds);
+    ASSERT_EQ(ChooseInterface(*m_pRx, 1), 0);  // a change writes the file
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(write.m_Read(*m_pRx), write.m_Holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, SimNetworkWrites, ::testing::ValuesIn(kRefusedWrites),
+                         [](const ::testing::TestParamInfo<ZSRefusedWrite>& info) {
+                             return std::string(info.param.m_Name);
                          });
