@@ -38,8 +38,15 @@ enum ZEMixerSection : int32_t
     eSection_Output = 7,  // the output, with the fader and the mute
     eSection_ChannelName = 8,
     eSection_AppView = 9,  // of the application's track: the current channel's view
+    eSection_Delay = 10,   // a strip's delay and latency: the patch grid's latency, auto/manual and unit
     eSection_Talkback = 14,
     eSection_Colour = 18,  // the track's colour; a notice of it also ends the channel selection
+};
+
+// Controls of a strip's output section.
+enum ZEOutputControl : int32_t
+{
+    eOutputControl_Tap = 19,  // where the strip's direct output is taken: input, pre, post, post-pan
 };
 
 // Which list of track types a track-type parameter asks for (its category).

@@ -74,7 +74,7 @@ bool ZCMixerDelayUtils::IsGroupControlActive(const ZSTrackID& track)
     }
     else if (track.m_TrackType == kDelayGroupTrackType)
     {
-        control.m_ControlRef.m_Section = 10;
+        control.m_ControlRef.m_Section = eSection_Delay;
         control.m_ControlRef.m_Param = 6;
     }
     const bool groupType = track.m_TrackType == kGroupTrackType || track.m_TrackType == kDelayGroupTrackType;

@@ -17,6 +17,7 @@
 #include "zcguicustomevent.h"
 #include "zcmainwndinterface.h"
 #include "zcutf8text.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zlog.h"
 #include "zsmixercontrol.h"
@@ -429,15 +430,15 @@ int IPatchTab::NotifyView_MixerControl(const tqMixerNS::ZSMixerControl& control)
         else if (number == 17)
             manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_OnOff, text, value);
         break;
-    case 7:
-        if (number == 19)
+    case tqMixerNS::eSection_Output:
+        if (number == tqMixerNS::eOutputControl_Tap)
             manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_InPrePost, text, value);
         break;
     case 8:
         if (!text.isEmpty())
             manager.UpdateTrackNodes(track, eTrackNodeUpdate_Text, eTrackNode_Name, text, -1);
         break;
-    case 10:
+    case tqMixerNS::eSection_Delay:
         switch (number)
         {
         case 4:

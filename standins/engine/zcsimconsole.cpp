@@ -631,9 +631,10 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     return 0;
 }
 
-void ZCSimConsole::PutWidth(const ZSMixerControl& control)
+ZCSimControlStore::ZTKey ZCSimConsole::PutWidth(const ZSMixerControl& control)
 {
     m_Controls.Put(ControlKey(control), EntryOf(control));
+    return ControlKey(control);
 }
 
 void ZCSimConsole::EnqueueControlBytes(const uint8_t* data, std::size_t size)

@@ -220,13 +220,19 @@ private:
     // The routing changed: the session and the scenes no longer match their file and their scene,
     // unless a scene's own recall (or its undo) put it there.
     void EnqueueRoutingChanged(bool byScene = false);
-    // A strip's width control of the routing's apply command: kept with its layout in the store.
-    void PutWidth(const tqMixerNS::ZSMixerControl& control);
+    // A strip's width control of the routing's apply command: kept with its layout in the store,
+    // under the key answered.
+    ZCSimControlStore::ZTKey PutWidth(const tqMixerNS::ZSMixerControl& control);
     // A shown patch sub view gets the pairs again (a change that does not make the session dirty).
     void ReportRouting();
     // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).
     int SetHDAssignment(tqMixerNS::ZSMixerParam& record);
     void EnqueuePatchEffects(const ZSSimPatchEffects& effects);
+    // Every road that rewrites the controls wholesale (a recall, its undo, a preset's load or paste,
+    // a session's or template's LOAD), and the routing menus' width, ends here with what it changed
+    // (whole: everything may have): when that is what a patch track list describes, the shown sub
+    // view is reported again (zcsimpatchconsole.cpp).
+    void OnControlsRewritten(const std::vector<ZCSimControlStore::ZTKey>& changed, bool whole = false);
     void EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo>& info);
     ZTSimParamReader PatchReader();
     // Scenes (zcsimconsole_scenes.cpp).

@@ -490,6 +490,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         ZLOG(4, "preset command " << type << ": " << error.c_str());
     for (const ZCSimControlStore::ZTKey& key : changed)
         EnqueueControl(key);
+    OnControlsRewritten(changed);
     if (listChanged)
     {
         std::string persisted;

@@ -2,6 +2,7 @@
 // set of removals, stem controls and connects that the console applies before it returns, and the
 // routing lock that refuses routing changes while the console is locked.
 #include <cstring>
+#include <vector>
 
 #include "zcsimconsole.h"
 #include "zemixerparamtype.h"
@@ -64,6 +65,7 @@ int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
         }
     }
     bool changed = false;
+    std::vector<ZCSimControlStore::ZTKey> widths;
     for (int m = 0; m < kMembers && result == 0; ++m)
     {
         if (members[m] == nullptr)
@@ -73,7 +75,7 @@ int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
             // A width control changes like any control the program sets: stored with its layout
             // where the mix is kept, and notified.
             const auto* control = static_cast<const tqMixerNS::ZSMixerControl*>(members[m]);
-            PutWidth(*control);
+            widths.push_back(PutWidth(*control));
             EnqueueControlBytes(reinterpret_cast<const uint8_t*>(control), static_cast<std::size_t>(control->m_Size));
             changed = true;
         }
@@ -87,5 +89,6 @@ int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
     command.m_Result = result;
     if (changed)
         EnqueueRoutingChanged();
+    OnControlsRewritten(widths);  // an open patch grid shows the new width
     return 0;
 }

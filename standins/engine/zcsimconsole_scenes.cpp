@@ -444,6 +444,7 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
     }
     if (effects.m_bRouting)
         EnqueueRoutingChanged(true);
+    OnControlsRewritten(effects.m_Controls);
     for (int type : effects.m_Params)
     {
         if (m_Silent.count(type) != 0)

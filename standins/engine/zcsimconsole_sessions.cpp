@@ -92,6 +92,8 @@ bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& resul
         ForgetChannelPresets();
     if (effects.m_bRoutingChanged)
         ReportRouting();
+    if (effects.m_bControlsReplaced)
+        OnControlsRewritten({}, true);
     if (effects.m_bStateChanged)
         PersistState();
     EnqueueSessionEffects(effects);

@@ -94,7 +94,7 @@ bool StripOfTrack(const tqMixerNS::ZSTrackID& track, int inputs, uint16_t& type,
 
 ZCSimControlStore::ZTKey NameKey(const tqMixerNS::ZSTrackID& track)
 {
-    return {track.m_TrackType, track.m_Index, 8, -1, -1, -1};
+    return {track.m_TrackType, track.m_Index, tqMixerNS::eSection_ChannelName, -1, -1, -1};
 }
 
 ZCSimControlStore::ZTKey DelayKey(const tqMixerNS::ZSTrackID& track)
@@ -130,9 +130,9 @@ struct ZSAttributeControl
 constexpr ZSAttributeControl kAttributeControls[] = {
     {eAttributeWidth, kWidthSection, -1, &ZCSimPatch::ZSStrip::m_Channels},
     {eAttributeTap, kTapSection, -1, &ZCSimPatch::ZSStrip::m_Tap},
-    {eAttributeAutoManual, 10, 7, &ZCSimPatch::ZSStrip::m_AutoManual},
-    {eAttributeDelayUnit, 10, 8, &ZCSimPatch::ZSStrip::m_DelayUnit},
-    {eAttributeLatency, 10, 6, &ZCSimPatch::ZSStrip::m_Latency},
+    {eAttributeAutoManual, tqMixerNS::eSection_Delay, 7, &ZCSimPatch::ZSStrip::m_AutoManual},
+    {eAttributeDelayUnit, tqMixerNS::eSection_Delay, 8, &ZCSimPatch::ZSStrip::m_DelayUnit},
+    {eAttributeLatency, tqMixerNS::eSection_Delay, 6, &ZCSimPatch::ZSStrip::m_Latency},
     {eAttributeLink, 0, 17, &ZCSimPatch::ZSStrip::m_Link},
 };
 
@@ -426,6 +426,22 @@ void ZCSimPatch::FieldUpdate(uint16_t type, uint16_t index, int attribute, const
     update->m_Tracks = Describe(type, controls, inputs);
     update->m_Value = index - kind.m_First;
     effects.m_Infos.push_back(update);
+}
+
+void ZCSimPatch::ReportShown(const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
+                             const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects)
+{
+    if (m_SubView != ZCSimAssignments::kNoSubView)
+        Report(m_SubView, assignments, controls, read, inputs, effects);
+}
+
+bool ZCSimPatch::Describes(const ZCSimControlStore::ZTKey& key)
+{
+    const tqMixerNS::ZSTrackID track(key[0], key[1]);
+    if (key == NameKey(track) || key == DelayKey(track))
+        return true;
+    return std::any_of(std::begin(kAttributeControls), std::end(kAttributeControls),
+                       [&](const ZSAttributeControl& attribute) { return key == AttributeKey(attribute, track); });
 }
 
 std::shared_ptr<ZSSurfaceControlInfo> ZCSimPatch::PairsReport(const ZCSimAssignments& assignments)

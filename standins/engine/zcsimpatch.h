@@ -76,6 +76,15 @@ public:
     // The pairs and a strip's width or tap are routing: the assignments' lock refuses them.
     bool OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments, ZCSimControlStore& controls,
                         const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
+    // The shown sub view reported again, whole (its track list, pairs and device outputs), as the
+    // grid takes it when the sub view is chosen; nothing when no patch sub view is shown. The grid
+    // follows a strip's width only in a track list, and its page keeps its copy of the strips from
+    // one: a road that rewrites the strips' controls from elsewhere ends here.
+    void ReportShown(const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
+                     const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
+    // Whether a control is one a track list describes: a strip's width, tap, grid attribute, name
+    // or delay.
+    static bool Describes(const ZCSimControlStore::ZTKey& key);
     // The pairs of the shown sub view after a routing change: every assignment (connected) and
     // those removed since the last report (state 0). Null when no patch sub view is shown.
     std::shared_ptr<ZSSurfaceControlInfo> PairsReport(const ZCSimAssignments& assignments);

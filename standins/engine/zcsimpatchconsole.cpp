@@ -1,5 +1,8 @@
 // What the console notifies for its patch view: the control infos of a report and the strips'
-// changed controls, delivered on the notification thread like every other notification.
+// changed controls, and the shown sub view again after a wholesale rewrite of the controls,
+// delivered on the notification thread like every other notification.
+#include <algorithm>
+
 #include "zcsimconsole.h"
 #include "zcsimrecords.h"
 #include "zctx_app_interface.h"
@@ -28,6 +31,18 @@ void ZCSimConsole::EnqueuePatchEffects(const ZSSimPatchEffects& effects)
         EnqueueRoutingChanged();
     // A strip renamed or its delay set on the grid is a change of the session like any other.
     OnMixControlsChanged(effects.m_Controls);
+}
+
+void ZCSimConsole::OnControlsRewritten(const std::vector<ZCSimControlStore::ZTKey>& changed, bool whole)
+{
+    // The grid takes a strip's width only from a track list, and its page keeps its copy of the
+    // strips (names, taps, groups) from one: the controls' own notices leave both behind.
+    if (!whole && std::none_of(changed.begin(), changed.end(), ZCSimPatch::Describes))
+        return;
+    ZSSimPatchEffects report;
+    m_Patch.ReportShown(m_Assignments, m_Controls, PatchReader(), Inputs(), report);
+    for (const std::shared_ptr<ZSSurfaceControlInfo>& info : report.m_Infos)
+        EnqueueControlInfo(info);
 }
 
 ZTSimParamReader ZCSimConsole::PatchReader()

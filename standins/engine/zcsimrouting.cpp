@@ -14,9 +14,6 @@ namespace {
 
 constexpr int32_t kInputWidthControl = 8;
 constexpr int32_t kOutputWidthControl = 0;
-// The tap is kept beside the patch grid's other strip attributes (latency, auto/manual, unit).
-constexpr int32_t kPatchSection = 10;
-constexpr int32_t kTapControl = 9;
 
 }  // namespace
 
@@ -46,7 +43,8 @@ ZCSimControlStore::ZTKey ZCSimRouting::WidthKey(int32_t trackType, int32_t track
 
 ZCSimControlStore::ZTKey ZCSimRouting::TapKey(int32_t trackType, int32_t trackIndex)
 {
-    return {trackType, trackIndex, kPatchSection, -1, -1, kTapControl};
+    // Kept, and so notified, at the output's tap control, which the patch grid follows.
+    return {trackType, trackIndex, tqMixerNS::eSection_Output, -1, -1, tqMixerNS::eOutputControl_Tap};
 }
 
 bool ZCSimRouting::IsRoutingKey(const ZCSimControlStore::ZTKey& key)

@@ -24,7 +24,9 @@
 #include "zcassignmentqueries.h"
 #include "zcguicustomevent.h"
 #include "zcmatrixcontrol.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
+#include "zsmixerpresetcommand.h"
 
 using tqMixerNS::ZSTrackID;
 
@@ -531,6 +533,144 @@ TEST_F(PatchPageAgainstSimConsole, ACellClickRoutesTheConsoleAndConsoleChangesRe
                std::strstr(line.lineNodes.m_pNameHeader->szText, "Kick In") != nullptr;
     }));
     EXPECT_STREQ("Ch 2", m_pTab->TrackDescriptions().at(2).at(1).m_Name);
+}
+
+// Every road that rewrites the console's controls wholesale, with the page open on PATCH › Direct:
+// channel 1 is set to one width and tap, that is kept (a scene, a preset, the copied channel, a
+// session, a template), the channel is set to the other, and the road brings the kept one back.
+// The grid's lines and tap cell and the page's copy of the strip then show what the console holds.
+TEST_F(PatchPageAgainstSimConsole, AnOpenGridShowsTheWidthAndTapTheConsoleHoldsAfterEveryWholesaleRoad)
+{
+    // A strip set as the grid sets it: its width (1 or 2 channels), then its tap.
+    const auto setStrip = [this](int32_t channels, int32_t tap) {
+        for (const uint32_t attribute : {1u, 4u})
+        {
+            ZSSurfaceChannelAttributeEvent_App event;
+            event.m_ControlID.m_ViewID = ZSSurfaceViewID(4, eSurfaceSubview_IO_DirectOutputs);
+            event.m_IntValue = attribute;
+            event.m_Description.m_StripID = attribute == 1 ? ZSStripID(2, 0) : ZSStripID(0, 0);
+            std::memcpy(event.m_Description.m_Reserved, &channels, sizeof channels);
+            event.m_Description.m_Values[0] = tap;
+            m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        }
+        return SimSurfaceDriver_WaitQueueIdle(kWait) ? 0 : -1;
+    };
+    // What the page shows of channel 1: its grid lines ("L" on the first of two, "M" for one), its
+    // tap cell, and the channel count and tap of the page's copy of the strip.
+    const auto shown = [this]() -> std::string {
+        const ZCMatrixManager& manager = *m_pTab->GetMatrixManager();
+        const auto line = manager.RowLines().find(ZSMatrixLine(0, 0));
+        const auto strips = m_pTab->TrackDescriptions().find(2);
+        if (line == manager.RowLines().end() || line->second.lineNodes.m_pDirectOutHeader == nullptr ||
+            line->second.lineNodes.m_pDirectOutHeader->pFirstChild == nullptr ||
+            strips == m_pTab->TrackDescriptions().end() || strips->second.empty())
+            return "no strip";
+        const ZSMatrixHeaderNode* tap = line->second.lineNodes.m_pDirectOutHeader;
+        const ZSPatchViewTrackDescription& cached = strips->second.front();
+        return std::string(tap->pFirstChild->szText) + " " + tap->szText + ", " +
+               std::to_string(PageModel().LineCount(eMatrixAxis_Row)) + " rows, page " +
+               std::to_string(PatchTrack::ChannelCount(cached, PatchTrack::Tap(cached))) + " ch tap " +
+               std::to_string(PatchTrack::Tap(cached));
+    };
+    const std::string kept = "L PRE, 33 rows, page 2 ch tap 1";   // stereo, pre-fader
+    const std::string other = "M PST, 32 rows, page 1 ch tap 2";  // mono, post-fader
+
+    const auto command = [this](tqMixerNS::ZSMixerCommand& c) {
+        const int sent = m_pRx->SendMixerCommand(&c);
+        return sent != 0 ? sent : c.m_Result;
+    };
+    const auto scene = [&](int type) {
+        tqMixerNS::ZSMixerCommand c = tqMixerNS::MakeSceneCommand(type, 0);
+        return command(c);
+    };
+    const auto text = [&](int type, const std::string& value) {
+        tqMixerNS::ZSMixerCommand c(type);
+        c.SetText(value.c_str());
+        return command(c);
+    };
+    // The preset and paste forms that take the preset's routing along.
+    const auto loadPreset = [&](const std::string& name) {
+        using Block = tqMixerNS::ZSPresetCommandBlock<tqMixerNS::ZSMixerPresetLoadCommand>;
+        Block::Pointer c = Block::Make(tqMixerNS::eMixerCommandType_PresetsLoadUser, nullptr, 0, 1);
+        tqMixerNS::CopyTextField(c->m_Name, sizeof c->m_Name, name.c_str());
+        c->m_KeepRouting = 0;
+        return command(*c);
+    };
+    const auto paste = [&] {
+        using Block = tqMixerNS::ZSPresetCommandBlock<tqMixerNS::ZSMixerPresetPasteCommand>;
+        Block::Pointer c = Block::Make(tqMixerNS::eMixerCommandType_PresetsPasteFiltered, nullptr, 0, 1);
+        c->m_KeepRouting = 0;
+        return command(*c);
+    };
+    const auto savePreset = [&](const std::string& name) {
+        auto c = std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsSaveAsNew);
+        tqMixerNS::CopyTextField(c->m_Name, sizeof c->m_Name, name.c_str());
+        return command(*c);
+    };
+    const auto load = [&](const std::string& path, bool templateMark) {
+        tqMixerNS::ZSMixerLoadSessionCommand c(tqMixerNS::eMixerCommandType_LoadSession, true);
+        c.SetPath(path.c_str());
+        c.m_TemplateMark = templateMark ? 1 : 0;
+        return command(c);
+    };
+    const std::string session = m_Home + "/Kept";
+    const std::string templ = m_Home + "/Kept template";
+
+    struct ZSRoad
+    {
+        const char* m_What;
+        std::function<int()> m_Keep;  // keeps the strip as it is now
+        std::function<int()> m_Road;  // brings it back
+    };
+    const ZSRoad roads[] = {
+        {"a recall", [&] { return scene(tqMixerNS::eMixerCommandType_StoreScene); },
+         [&] { return scene(tqMixerNS::eMixerCommandType_RecallScene); }},
+        {"the undo of a recall",
+         [&] {
+             // The recall to undo puts the other strip in place (and the grid shows it), its undo the
+             // kept one back.
+             const int set = setStrip(1, 2);
+             return set != 0 ? set : scene(tqMixerNS::eMixerCommandType_StoreScene);
+         },
+         [&] {
+             if (const int set = setStrip(2, 1))
+                 return set;
+             if (!Until([&] { return shown() == kept; }))
+                 return -1;
+             if (const int recalled = scene(tqMixerNS::eMixerCommandType_RecallScene))
+                 return recalled;
+             if (!Until([&] { return shown() == other; }))
+                 return -2;  // the recall left the grid behind
+             return scene(tqMixerNS::eMixerCommandType_SceneUndo);
+         }},
+        {"a user preset's load", [&] { return savePreset("Kept"); }, [&] { return loadPreset("Kept"); }},
+        {"a paste of the copied channel", [&] { return text(tqMixerNS::eMixerCommandType_Presets, std::string()); },
+         paste},
+        {"a session's LOAD", [&] { return text(tqMixerNS::eMixerCommandType_SaveSessionAs, session); },
+         [&] { return load(session + ".qrv", false); }},
+        {"a template's LOAD", [&] { return text(tqMixerNS::eMixerCommandType_SaveSessionTemplate, templ); },
+         [&] { return load(templ + ".qrv", true); }},
+    };
+
+    // The page, shown, on the output main button with its list as the builder gives it: PATCH › Direct.
+    m_pTab->AddMainViewToRowSelectorBtnsMapEntry(
+        1, {ZSSelectorBtn("Direct", "", "", true, 3, -1), ZSSelectorBtn("Mix\nBusses", "", "", true, 4, -1)});
+    m_pTab->RefreshView();
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(1));
+    ASSERT_TRUE(
+        Until([&] { return m_pTab->GetMatrixManager()->GetCurrentSubView() == eSurfaceSubview_IO_DirectOutputs; }));
+    for (const ZSRoad& road : roads)
+    {
+        SCOPED_TRACE(road.m_What);
+        ASSERT_EQ(0, setStrip(2, 1));
+        ASSERT_EQ(0, road.m_Keep());
+        ASSERT_EQ(0, setStrip(1, 2));
+        ASSERT_TRUE(Until([&] { return shown() == other; })) << shown();
+        ASSERT_EQ(0, road.m_Road());
+        ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+        EXPECT_TRUE(Until([&] { return shown() == kept; })) << shown();
+    }
 }
 
 }  // namespace

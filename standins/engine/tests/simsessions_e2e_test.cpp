@@ -1544,7 +1544,7 @@ TEST_F(SimSessionsE2E, EverythingTheConsoleHoldsIsKeptOnEveryRoadTheMixIsKeptOn)
          fileHolds({0, 5, 0, -1, -1, 8}, {1, 0}, {2, 0}), true},
         {"the patch grid's strip tap", [&](bool other) { return patchAttribute(4, 6, other ? 3 : 1); },
          [&] { return patchStrip(6); }, "1 channels, tap 1, auto/manual 0, latency 0",
-         "1 channels, tap 3, auto/manual 0, latency 0", fileHolds({0, 6, 10, -1, -1, 9}, {1, 0}, {3, 0}), true},
+         "1 channels, tap 3, auto/manual 0, latency 0", fileHolds({0, 6, 7, -1, -1, 19}, {1, 0}, {3, 0}), true},
         {"the patch grid's auto/manual", [&](bool other) { return patchAttribute(6, 7, other ? 1 : 0); },
          [&] { return patchStrip(7); }, "1 channels, tap 2, auto/manual 0, latency 0",
          "1 channels, tap 2, auto/manual 1, latency 0", fileHolds({0, 7, 10, -1, -1, 7}, {0, 0}, {1, 0}), true},
