@@ -753,7 +753,11 @@ ZCWizardDialog* Wizard()
 
 TEST_F(MainWndMessages, TheWizardsStepsShowInOneDialogEscapeHidesItAndTheAnswersReachTheConsoleAsTheirCommand)
 {
-    Start(true, "fixture: 1\nnetwork:\n  interfaces: [eth0, eth1]\n");
+    // The console's assignment of the devices (the progress page's work) never ends by itself in
+    // this test: after its time the console moves on to its next step, whose question reached the
+    // window between the dismissal and the next start on a loaded machine and opened a dialog the
+    // test took for the new one. Every step here is one the test asks for.
+    Start(true, "fixture: 1\nnetwork:\n  interfaces: [eth0, eth1]\nwizard: {assign_ms: 600000}\n");
     ZCSimSetupTestApi* setup = SimSetupApi(m_pApi);
     ASSERT_NE(setup, nullptr);
     setup->StartWizard();
@@ -783,7 +787,9 @@ TEST_F(MainWndMessages, TheWizardsStepsShowInOneDialogEscapeHidesItAndTheAnswers
     m_pMessages->PostMessage(11, 0, 0, "");
     ASSERT_TRUE(QTest::qWaitFor([] { return Wizard() == nullptr; }, 5000));
     setup->StartWizard();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Wizard() && Wizard()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return Wizard() && Wizard()->isVisible() && Wizard()->GetCurrentPage() == ZCWizardDialog::ePageChoice; },
+        5000));
 
     // What the program sends for a button, byte for byte, before the console reads it.
     std::vector<uint8_t> sent;

@@ -1,6 +1,7 @@
 // The name, number and notes widgets and the hover-aware container: single against double clicks,
 // editing and when it is reported, shortened names, dragging a number, the notes' length limit and
 // the hover styles. Mouse events are sent the way the window system delivers them.
+#include "noteschangetable.h"
 #include "zccontinouscontrol.h"
 #include "zccustomlabel.h"
 #include "zccustommultilinetextedit.h"
@@ -543,123 +544,24 @@ TEST_F(TextWidgetTest, NotesCutNeverSplitsACharacter)
     }
 }
 
-// What the user types or pastes into a note past its room: of the change its longest start in
-// whole characters is taken, the note around it stays as it was, and the cursor stands after what
-// was taken; a change of which nothing fits is refused whole (the note, its cursor and its selection
-// stay as they were, and leaving the field writes nothing); an undo takes back what was taken and
-// never brings back what was left out. Sent as keys and as Ctrl+V of the clipboard, with the rooms
-// of the two notes fields: a scene's (1,024 units and 1,023 bytes of UTF-8) and a session's (1,024
-// units).
+// What the user types or pastes into a note past its room (noteschangetable.h): each paste on
+// Ctrl+V, the context menu's Paste and a drop, over a selection on the first two; the middle-click's
+// paste of the selection, which the offscreen platform does not keep, is the X display's
+// (notes_x11_test.cpp).
 TEST_F(TextWidgetTest, NotesTakeWhatFitsOfWhatIsTypedOrPastedAndKeepTheNoteAroundIt)
 {
-    const int units = ZCCustomMultiLineTextEdit::kNotesMaxLength;
-    const int sceneBytes = 1023;
-    const int noBytes = 0;
-    const QString band = QStringLiteral("Band arrives 17:30");
-    const QString flag = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");     // four units, eight bytes
-    const QString thumb = QString::fromUcs4(U"\U0001F44D");              // four bytes
-    const QString thumbTone = thumb + QString::fromUcs4(U"\U0001F3FD");  // one character of eight bytes
-    const QString accents = "a" + QString(10000, QChar(0x0301));         // one character of 10,001 units
-    // Letters of three bytes each, and flags' halves (whole flags from the start, one half over).
-    QString accentedLetters;
-    QString halves;
-    for (int i = 0; i < 10000; ++i)
-        accentedLetters += QStringLiteral("e\u0301");
-    for (int i = 0; i < 16383; ++i)
-        halves += QString::fromUcs4(U"\U0001F1E9");
-    const QString dots = QString(1000, QLatin1Char('.'));
-    const QString full = QString(1023, QLatin1Char('n'));  // a scene's note at its room in bytes
-    enum Way
+    const ZENotesPasteRoad roads[] = {ZENotesPasteRoad::eCtrlV, ZENotesPasteRoad::eContextMenu,
+                                      ZENotesPasteRoad::eDrop};
+    for (const ZSNotesChangeCase& c : NotesChangeCases())
     {
-        eTyped,   // a key a character
-        eOneKey,  // one key's text, as an input method or a keyboard with an emoji sends it
-        ePasted,
-    };
-    const struct
-    {
-        const char* what;
-        int maxBytes;
-        QString before;
-        int anchor;  // the selection before the change, from anchor to at
-        int at;
-        Way way;
-        QString text;
-        QString expected;
-        int cursor;            // after the change
-        int anchorAfter;       // the selection's anchor after it; the cursor when nothing is selected
-        bool reportedOnLeave;  // the field counts as changed: leaving it reports the note
-    } cases[] = {
-        {"1,100 x pasted before a scene's note", sceneBytes, band, 0, 0, ePasted, QString(1100, 'x'),
-         QString(1005, 'x') + band, 1005, 1005, true},
-        {"1,100 x pasted before a session's note", noBytes, band, 0, 0, ePasted, QString(1100, 'x'),
-         QString(1006, 'x') + band, 1006, 1006, true},
-        {"a letter with 10,000 accents pasted before the note", sceneBytes, QStringLiteral("Bring spare DI boxes"), 0,
-         0, ePasted, accents, QStringLiteral("Bring spare DI boxes"), 0, 0, false},
-        {"10,000 accented letters pasted before the note", sceneBytes, band, 0, 0, ePasted, accentedLetters,
-         accentedLetters.left(670) + band, 670, 670, true},
-        {"16,383 flags' halves pasted before the note", sceneBytes, band, 0, 0, ePasted, halves,
-         halves.left(500) + band, 500, 500, true},
-        {"a flag across the bytes", sceneBytes, band + dots.left(997), 0, 0, ePasted, "ab" + flag + "cd",
-         "ab" + band + dots.left(997), 2, 2, true},
-        {"a flag across the units", noBytes, band + dots + ".", 0, 0, ePasted, "ab" + flag, "ab" + band + dots + ".", 2,
-         2, true},
-        {"a skin tone across the bytes", sceneBytes, band + dots.left(997), 0, 0, ePasted, "ok" + thumbTone,
-         "ok" + band + dots.left(997), 2, 2, true},
-        {"a skin tone that fits", sceneBytes, band + dots.left(980), 0, 0, ePasted, "ok" + thumbTone,
-         "ok" + thumbTone + band + dots.left(980), 6, 6, true},
-        {"a key typed at the end of a full note", sceneBytes, full, 1023, 1023, eTyped, QStringLiteral("x"), full, 1023,
-         1023, false},
-        {"a key typed before a full note", sceneBytes, full, 0, 0, eTyped, QStringLiteral("x"), full, 0, 0, false},
-        {"keys typed at the end of a nearly full note", noBytes, QString(1022, 'n'), 1022, 1022, eTyped,
-         QStringLiteral("xyz"), QString(1022, 'n') + "xy", 1024, 1024, true},
-        {"a skin tone in one key's text across the bytes", sceneBytes, band + dots.left(997), 0, 0, eOneKey,
-         "ok" + thumbTone, "ok" + band + dots.left(997), 2, 2, true},
-        {"a key typed inside a note full in units", noBytes, QString(1024, 'n'), 5, 5, eTyped, QStringLiteral("x"),
-         QString(1024, 'n'), 5, 5, false},
-        {"a line break typed at the end of a full note", noBytes, QString(1024, 'n'), 1024, 1024, eTyped,
-         QStringLiteral("\n"), QString(1024, 'n'), 1024, 1024, false},
-        {"a paste's line ends counted as the note holds them", noBytes, QString(1019, 'n'), 0, 0, ePasted,
-         QStringLiteral("a\r\nb\rc"), "a\nb\nc" + QString(1019, 'n'), 5, 5, true},
-        {"a paste over a selection takes the selection's room", sceneBytes, band + dots.left(1000), 5, 12, ePasted,
-         QStringLiteral("comes in at the side door"), "Band comes in at " + band.mid(12) + dots.left(1000), 17, 17,
-         true},
-        {"a paste over a selection of which nothing fits", sceneBytes, band + dots.left(1005), 12, 5, ePasted, accents,
-         band + dots.left(1005), 5, 12, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ZCCustomMultiLineTextEdit notes;
-        notes.SetMaxLength(units);
-        notes.SetMaxUtf8Bytes(c.maxBytes);
-        // As both pages have it: Return ends the note, Shift+Return breaks its line.
-        notes.SetReturnCommits(true);
-        notes.setPlainText(c.before);
-        ASSERT_EQ(notes.toPlainText(), c.before);
-        QTextCursor cursor = notes.textCursor();
-        cursor.setPosition(c.anchor);
-        cursor.setPosition(c.at, QTextCursor::KeepAnchor);
-        notes.setTextCursor(cursor);
-        QSignalSpy reported(&notes, &ZCCustomMultiLineTextEdit::returnPressed);
-        if (c.way == eTyped && c.text == QStringLiteral("\n"))
-            QTest::keyClick(&notes, Qt::Key_Return, Qt::ShiftModifier);
-        else if (c.way == eTyped)
-            QTest::keyClicks(&notes, c.text);
-        else if (c.way == eOneKey)
-            QTest::sendKeyEvent(QTest::Click, &notes, Qt::Key_unknown, c.text, Qt::NoModifier);
-        else
+        if (c.way != ZENotesWay::ePasted)
         {
-            QApplication::clipboard()->setText(c.text);
-            QTest::keyClick(&notes, Qt::Key_V, Qt::ControlModifier);
+            CheckNotesChange(c, ZENotesPasteRoad::eCtrlV);
+            continue;
         }
-        EXPECT_EQ(notes.toPlainText(), c.expected);
-        EXPECT_EQ(notes.textCursor().position(), c.cursor);
-        EXPECT_EQ(notes.textCursor().anchor(), c.anchorAfter);
-        SendFocus(&notes, QEvent::FocusOut);
-        EXPECT_EQ(reported.count(), c.reportedOnLeave ? 1 : 0);
-        // An undo takes the change back whole and brings back nothing the limit left out.
-        QTest::keyClick(&notes, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(notes.toPlainText(), c.before);
+        for (ZENotesPasteRoad road : roads)
+            if (c.anchor == c.at || PastesOverTheSelection(road))
+                CheckNotesChange(c, road);
     }
 }
 

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "simconsoleapi.h"
 #include "simsurfacedriver.h"
@@ -23,18 +26,32 @@ inline bool SimConsoleIsIdle(ZCSimTestApi& api)
 }
 
 // True once the console is idle both before and after the GUI thread handled what it was given,
-// with nothing delivered in between; false after the bound. What the GUI thread handles may give
+// with nothing delivered in between; after the bound, a failure that says what kept it busy at the
+// last look. What the GUI thread handles may give
 // the console work that ends in a question to the GUI thread (a shown view's "change finished"
 // waits for the window to finish the change): left queued, a test that then holds the GUI thread
 // (a Flush with a bound, a wait for the console's answer) waits for the question, and the question
 // for the GUI thread, until one of the bounds ends. The GUI thread keeps serving while it waits.
 // `serve` is how the GUI thread handles what was delivered; by default its posted events twice,
 // as one handling may post what another runs.
-inline bool SettleConsoleAndGUI(ZCSimTestApi& api, const std::function<void()>& serve = {}, int boundMs = 5000)
+inline ::testing::AssertionResult SettleConsoleAndGUI(ZCSimTestApi& api, const std::function<void()>& serve = {},
+                                                      int boundMs = 5000)
 {
-    return QTest::qWaitFor(
+    std::string busy;
+    const auto idle = [&api, &busy] {
+        if (!SimSurfaceDriver_WaitQueueIdle(std::chrono::milliseconds(0)))
+            busy = "a surface event waited in the command queue or ran";
+        else if (!api.Flush(std::chrono::milliseconds(0)))
+            busy = std::to_string(api.Notifications().m_Pending) +
+                   " notifications waited, or one was being delivered, or a file was being written (" +
+                   std::to_string(api.StateWrites()) + " writes of the current state had landed)";
+        else
+            return true;
+        return false;
+    };
+    const bool settled = QTest::qWaitFor(
         [&] {
-            if (!SimConsoleIsIdle(api))
+            if (!idle())
                 return false;
             const std::size_t delivered = api.Notifications().m_Delivered;
             if (serve)
@@ -44,7 +61,15 @@ inline bool SettleConsoleAndGUI(ZCSimTestApi& api, const std::function<void()>& 
                 QCoreApplication::processEvents();
                 QCoreApplication::processEvents();
             }
-            return SimConsoleIsIdle(api) && api.Notifications().m_Delivered == delivered;
+            if (!idle())
+                return false;
+            const std::size_t more = api.Notifications().m_Delivered - delivered;
+            busy = std::to_string(more) + " notifications were delivered while the GUI thread handled what it had";
+            return more == 0;
         },
         boundMs);
+    if (settled)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the console and the GUI did not settle within " << boundMs
+                                         << " ms; at the last look " << busy;
 }
