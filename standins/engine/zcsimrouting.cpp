@@ -1,5 +1,8 @@
 // The rules of the simulated console's channel widths (see zcsimrouting.h).
 #include "zcsimrouting.h"
+
+#include <cmath>
+
 #include "zcsimlock.h"
 #include "zemixercontrolids.h"
 
@@ -48,6 +51,22 @@ bool ZCSimRouting::IsRoutingKey(const ZCSimControlStore::ZTKey& key)
            key == TapKey(key[0], key[1]);
 }
 
+bool ZCSimRouting::TakesWidth(double channels)
+{
+    return channels >= 1.0 && std::floor(channels) == channels;
+}
+
+// The store's rule for what it takes (declared in zcsimstores.h): it lives beside the width rules
+// so that every road into the store, whatever it reads from, is held to them.
+bool ZCSimControlStore::Takes(const ZTKey& key, const ZSEntry& entry)
+{
+    if (!Keeps(key))
+        return false;
+    const bool width =
+        key == ZCSimRouting::WidthKey(key[0], key[1], true) || key == ZCSimRouting::WidthKey(key[0], key[1], false);
+    return !width || ZCSimRouting::TakesWidth(entry.m_Value);
+}
+
 int32_t ZCSimRouting::OwnStem(double channels)
 {
     // The stem formats' identifiers, as the program's routing menus name them.
@@ -82,8 +101,17 @@ void ZCSimRouting::FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimContr
         entry.m_Stem != 0 ? entry.m_Stem : OwnStem(entry.m_Value);
 }
 
+bool ZCSimRouting::IsLocked() const
+{
+    return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting);
+}
+
 bool ZCSimRouting::IsRefused(const tqMixerNS::ZSMixerControl& control) const
 {
+    if (!IsLocked())
+        return false;
     bool input = false;
-    return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting) && IsWidthControl(control, input);
+    const ZSControlID& id = control.m_ControlRef;
+    return IsWidthControl(control, input) ||
+           IsRoutingKey({id.m_TrackType, id.m_TrackIndex, id.m_Section, id.m_Element, id.m_SubElement, id.m_Param});
 }
