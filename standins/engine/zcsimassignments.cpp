@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "zcsimlock.h"
+#include "zcsimrouting.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zssurfaceevent.h"
 
@@ -44,7 +44,7 @@ void ZCSimAssignments::Clear()
 
 bool ZCSimAssignments::IsLocked() const
 {
-    return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting);
+    return m_pRules != nullptr && m_pRules->IsLocked();
 }
 
 bool ZCSimAssignments::Matches(const ZSDeviceChannelAssignmentPair& query,

@@ -9,7 +9,7 @@
 #include "zcsimchangehook.h"
 #include "zsdevicechannelassignmentpair.h"
 
-class ZCSimLock;
+class ZCSimRouting;
 class ZSSurfaceEvent;
 namespace tqMixerNS {
 struct ZSMixerAssignmentsBatch;
@@ -22,9 +22,9 @@ public:
     static constexpr int kLocked = -7;
     static constexpr uint16_t kNoSubView = 0xFFFF;
 
-    // The console lock whose routing option holds every write back; a model without one (null)
-    // refuses nothing. The lock outlives the model.
-    explicit ZCSimAssignments(const ZCSimLock* lock = nullptr) : m_pLock(lock) {}
+    // The routing rules whose lock holds every write back; a model without them (null) refuses
+    // nothing. They outlive the model.
+    explicit ZCSimAssignments(const ZCSimRouting* rules = nullptr) : m_pRules(rules) {}
 
     // Who hears of every change of the routing (the console: its current state holds it).
     void SetOnChange(std::function<void()> onChange) { m_OnChange.Set(std::move(onChange)); }
@@ -67,7 +67,7 @@ private:
     bool RemoveIf(Pred pred);
     void Connect(const ZSDeviceChannelAssignmentPair& record);
 
-    const ZCSimLock* m_pLock = nullptr;
+    const ZCSimRouting* m_pRules = nullptr;
     std::vector<ZSDeviceChannelAssignmentPair> m_Assignments;
     uint16_t m_ReportedSubView = kNoSubView;
     ZCSimChangeHook m_OnChange;

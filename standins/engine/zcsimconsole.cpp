@@ -604,6 +604,13 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
                static_cast<std::size_t>(record->m_Size));
         return kTextNotKept;
     }
+    // A value the control cannot hold (a width of no channels) changes nothing, nor is it echoed.
+    if (!StoreTakes(*control))
+    {
+        Record(ZSSimCall::eControlSet, control->m_ControlType, kOutOfRange, record,
+               static_cast<std::size_t>(record->m_Size));
+        return kOutOfRange;
+    }
     // A selection of a channel the configuration does not hold changes nothing, nor is it echoed.
     bool selected = false;
     if (const int refused = m_TopBar.OnControlSet(
@@ -635,6 +642,13 @@ ZCSimControlStore::ZTKey ZCSimConsole::PutWidth(const ZSMixerControl& control)
 {
     m_Controls.Put(ControlKey(control), EntryOf(control));
     return ControlKey(control);
+}
+
+bool ZCSimConsole::StoreTakes(const ZSMixerControl& control)
+{
+    // A request the store keeps no value of is the road's own to answer.
+    const ZCSimControlStore::ZTKey key = ControlKey(control);
+    return !ZCSimControlStore::Keeps(key) || ZCSimControlStore::Takes(key, EntryOf(control));
 }
 
 void ZCSimConsole::EnqueueControlBytes(const uint8_t* data, std::size_t size)

@@ -223,6 +223,9 @@ private:
     // A strip's width control of the routing's apply command: kept with its layout in the store,
     // under the key answered.
     ZCSimControlStore::ZTKey PutWidth(const tqMixerNS::ZSMixerControl& control);
+    // Whether the store takes the value the program sent for the control (ZCSimControlStore::Takes):
+    // a write it does not take is refused, never echoed as if it were held.
+    static bool StoreTakes(const tqMixerNS::ZSMixerControl& control);
     // A shown patch sub view gets the pairs again (a change that does not make the session dirty).
     void ReportRouting();
     // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).
@@ -491,14 +494,15 @@ private:
     ZCSimParamStore m_Params;
     ZCSimControlStore m_Controls;
     ZCSimLock m_LockState;
-    // Both hold routing: the console lock's routing option refuses every write of them.
-    ZCSimAssignments m_Assignments{&m_LockState};
+    // The routing's rules and its lock, asked by every road that changes the routing: the
+    // assignments, and each strip's width, layout and tap in the control store.
+    ZCSimRouting m_Routing{&m_LockState};
+    ZCSimAssignments m_Assignments{&m_Routing};
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
     // Whether a write of the scenes removes the snapshot files no scene names: not in a run whose
     // damaged state file, which may name them, was kept aside without them.
     bool m_bSceneCleanUp = true;
-    ZCSimRouting m_Routing{&m_LockState};
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
     bool m_bStartStateRead = false;  // once per run: a second start-up keeps what the first read

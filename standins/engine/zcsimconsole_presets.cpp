@@ -264,9 +264,14 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         kept.insert(kept.end(), lockedRack.begin(), lockedRack.end());
         return kept;
     };
+    // The routing flag of a load or filtered paste (its byte 1 keeps the channel's routing, 0 asks
+    // for the preset's); the other requests carry none and keep it. The routing lock keeps it
+    // whatever the request asks.
+    const auto takesRouting = [this](uint8_t keepRouting) { return keepRouting == 0 && !m_Routing.IsLocked(); };
     // Puts a preset on the current channel, which then carries its name, clean.
-    auto load = [&](const ZSSimPreset& preset, const std::vector<ZSControlSelector>& excluded, int32_t state) {
-        changed = ZCSimPresets::Apply(preset, m_Controls, current, unlocked(excluded));
+    auto load = [&](const ZSSimPreset& preset, const std::vector<ZSControlSelector>& excluded, int32_t state,
+                    bool takeRouting) {
+        changed = ZCSimPresets::Apply(preset, m_Controls, current, unlocked(excluded), true, takeRouting);
         channel.m_Name = preset.m_Name;
         channel.m_State = state;
         channel.m_bDirty = false;
@@ -274,11 +279,12 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         return 0;
     };
     // A paste changes the channel's controls and leaves it dirty under its preset's name.
-    auto paste = [&](const std::vector<ZSControlSelector>& excluded, bool rack) {
+    auto paste = [&](const std::vector<ZSControlSelector>& excluded, bool rack, bool takeRouting) {
         if (rack ? !m_Presets.HasRackCopy() : !m_Presets.HasCopy())
             return ZCSimPresets::kNoPreset;
-        changed = rack ? ZCSimPresets::Apply(m_Presets.RackCopy(), m_Controls, current, unlocked(excluded), false)
-                       : ZCSimPresets::Apply(m_Presets.Copy(), m_Controls, current, unlocked(excluded));
+        changed =
+            rack ? ZCSimPresets::Apply(m_Presets.RackCopy(), m_Controls, current, unlocked(excluded), false)
+                 : ZCSimPresets::Apply(m_Presets.Copy(), m_Controls, current, unlocked(excluded), true, takeRouting);
         channel.m_bDirty = true;
         nameChanged = true;
         return 0;
@@ -324,8 +330,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     };
     auto scenes = [&](std::vector<int> list) {
         ZSSimSceneEffects effects;
-        const int updated =
-            m_Scenes.UpdateSnapshots(list, current.m_TrackType, current.m_Index, -1, m_Controls, effects);
+        const int updated = m_Scenes.UpdateSnapshots(list, current.m_TrackType, current.m_Index, -1, m_Controls,
+                                                     m_Assignments, effects);
         if (updated == 0)
             ApplySceneEffects(effects);
         else if (!effects.m_Refusal.empty())
@@ -350,7 +356,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         if (type == eMixerCommandType_PresetsLoadUser)
         {
             const ZSSimPreset* preset = m_Presets.FindUser(name);
-            result = preset != nullptr ? load(*preset, excluded, 2) : ZCSimPresets::kUnknown;
+            result =
+                preset != nullptr ? load(*preset, excluded, 2, takesRouting(c->m_KeepRouting)) : ZCSimPresets::kUnknown;
             break;
         }
         std::vector<ZSSimPreset> presets;
@@ -366,7 +373,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         auto it = name.empty() ? presets.begin()
                                : std::find_if(presets.begin(), presets.end(),
                                               [&](const ZSSimPreset& p) { return p.m_Name == name; });
-        result = it != presets.end() ? load(*it, excluded, 0) : ZCSimPresets::kUnknown;
+        result = it != presets.end() ? load(*it, excluded, 0, takesRouting(c->m_KeepRouting)) : ZCSimPresets::kUnknown;
         break;
     }
     case eMixerCommandType_PresetsLoadFactory:
@@ -375,7 +382,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         const ZSSimPreset* preset =
             c != nullptr ? m_Presets.FindFactory(static_cast<uint64_t>(c->m_Extra), Text(c->m_Name, sizeof c->m_Name))
                          : nullptr;
-        result = preset != nullptr ? load(*preset, {}, 1) : ZCSimPresets::kUnknown;
+        result = preset != nullptr ? load(*preset, {}, 1, false) : ZCSimPresets::kUnknown;
         break;
     }
     case eMixerCommandType_PresetsDeleteUser:
@@ -421,13 +428,14 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         result = 0;
         break;
     case eMixerCommandType_PresetsPaste:
-        result = paste({}, false);
+        result = paste({}, false, false);
         break;
     case eMixerCommandType_PresetsPasteFiltered:
     {
         const auto* c = As<ZSMixerPresetPasteCommand>(command);
         std::vector<ZSControlSelector> excluded;
-        result = c != nullptr && SelectorsOf(*c, excluded) ? paste(excluded, false) : ZCSimPresets::kFull;
+        result = c != nullptr && SelectorsOf(*c, excluded) ? paste(excluded, false, takesRouting(c->m_KeepRouting))
+                                                           : ZCSimPresets::kFull;
         break;
     }
     case eMixerCommandType_PresetsCopyPlugin:
@@ -441,7 +449,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         break;
     }
     case eMixerCommandType_PresetsPastePlugin:
-        result = paste({}, true);  // only the rack: everything outside it is left as it is
+        result = paste({}, true, false);  // only the rack: everything outside it is left as it is
         break;
     case eMixerCommandType_UpdateCurrentScene:
         result = m_Scenes.State().m_Recalled >= 0 ? scenes({m_Scenes.State().m_Recalled}) : ZCSimScenes::kOutOfRange;

@@ -23,7 +23,7 @@ constexpr int kInputStemMember = 4;
 
 bool ZCSimConsole::IsRoutingLocked() const
 {
-    return m_Assignments.IsLocked();
+    return m_Routing.IsLocked();
 }
 
 int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
@@ -53,7 +53,7 @@ int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
         if (m == kOutputStemMember || m == kInputStemMember)
         {
             const auto* control = static_cast<const tqMixerNS::ZSMixerControl*>(members[m]);
-            if (control->m_Size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)))
+            if (control->m_Size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)) || !StoreTakes(*control))
                 result = kOutOfRange;
         }
         else

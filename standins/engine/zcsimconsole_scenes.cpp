@@ -401,7 +401,7 @@ int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
             result = m_Scenes.UpdateSnapshots(
                 scenes, list.m_ControlRef[2], list.m_ControlRef[3],
                 command.m_CommandType == eMixerCommandType_UpdatePluginStateToScenes ? command.m_Arg2 : -1, m_Controls,
-                effects);
+                m_Assignments, effects);
         break;
     }
     case eMixerCommandType_SceneMove:

@@ -607,7 +607,7 @@ ZSSimPreset ZCSimPresets::Capture(const ZCSimControlStore& controls, const ZSTra
 std::vector<ZCSimControlStore::ZTKey> ZCSimPresets::Apply(const ZSSimPreset& preset, ZCSimControlStore& controls,
                                                           const ZSTrackID& track,
                                                           const std::vector<ZSControlSelector>& excluded,
-                                                          bool resetOthers)
+                                                          bool resetOthers, bool takeRouting)
 {
     auto kept = [&](const ZSSimPreset::ZTAt& at) {
         if (IsOwnSection(at[0]))
@@ -617,26 +617,40 @@ std::vector<ZCSimControlStore::ZTKey> ZCSimPresets::Apply(const ZSSimPreset& pre
                 return true;
         return false;
     };
-    std::map<ZSSimPreset::ZTAt, ZCSimControlStore::ZSEntry> target;
-    for (const auto& kv : controls.All())
-    {
-        const ZCSimControlStore::ZTKey& k = kv.first;
-        if (resetOthers && k[0] == track.m_TrackType && k[1] == track.m_Index)
-            target[{k[2], k[3], k[4], k[5]}] = ZCSimControlStore::ZSEntry();
-    }
+    const auto keyOf = [&track](const ZSSimPreset::ZTAt& at) {
+        return ZCSimControlStore::ZTKey{track.m_TrackType, track.m_Index, at[0], at[1], at[2], at[3]};
+    };
+    // What each control of the channel becomes: the preset's entry, or none (its untouched value).
+    // The routing is the channel's patch, not its sound: it is left unless the load asks for the
+    // preset's, and a routing control the preset lacks stays as it is even then.
+    std::map<ZSSimPreset::ZTAt, const ZCSimControlStore::ZSEntry*> target;
+    if (resetOthers)
+        for (const auto& kv : controls.All())
+        {
+            const ZCSimControlStore::ZTKey& k = kv.first;
+            if (k[0] == track.m_TrackType && k[1] == track.m_Index && !ZCSimRouting::IsRoutingKey(k))
+                target[{k[2], k[3], k[4], k[5]}] = nullptr;
+        }
     for (const auto& kv : preset.m_Controls)
-        target[kv.first] = kv.second;
+        if (takeRouting || !ZCSimRouting::IsRoutingKey(keyOf(kv.first)))
+            target[kv.first] = &kv.second;
     std::vector<ZCSimControlStore::ZTKey> changed;
     for (const auto& kv : target)
     {
         if (kept(kv.first))
             continue;
-        const ZCSimControlStore::ZTKey key{track.m_TrackType, track.m_Index, kv.first[0],
-                                           kv.first[1],       kv.first[2],   kv.first[3]};
+        const ZCSimControlStore::ZTKey key = keyOf(kv.first);
         const ZCSimControlStore::ZSEntry* now = controls.Find(key);
-        if (now != nullptr && *now == kv.second)
-            continue;
-        controls.Put(key, kv.second);
+        if (kv.second == nullptr)
+        {
+            if (now == nullptr)
+                continue;
+            controls.Erase(key);
+        }
+        else if ((now != nullptr && *now == *kv.second) || !controls.Put(key, *kv.second))
+        {
+            continue;  // as it is, or a value the control cannot take (a preset file may hold any)
+        }
         changed.push_back(key);
     }
     return changed;

@@ -11,7 +11,7 @@
 //     - name: Lead Vocal
 //       controls:
 //         - {at: [0, 0, 0, 0], value: 0.45}           # section, bank, channel, control number
-//         - {at: [7, -1, -1, 0], value: 0.8, text: ""}
+//         - {at: [7, 0, -1, 0], value: 0.8, text: ""}
 //
 // A file of another version or without the list is refused whole; so is a file with a malformed
 // entry when it is imported. The user presets' own file keeps its good entries: the damaged file is
@@ -169,12 +169,15 @@ public:
     static ZSSimPreset Capture(const ZCSimControlStore& controls, const tqMixerNS::ZSTrackID& track,
                                const std::string& name);
     // Puts the preset on the channel: every control of the preset, and (with resetOthers) every
-    // other control of the channel back at 0, except the name, the colour and what a selector in
-    // `excluded` names. The keys whose value changed are returned.
+    // other control of the channel back at its untouched value (out of the store, as a fresh
+    // console holds it), except the name, the colour and what a selector in `excluded` names. The
+    // channel's routing (its widths with their layouts, its tap) stays as it is, unless
+    // takeRouting asks for the preset's: then each of them the preset holds is put. The keys whose
+    // value changed are returned.
     static std::vector<ZCSimControlStore::ZTKey> Apply(const ZSSimPreset& preset, ZCSimControlStore& controls,
                                                        const tqMixerNS::ZSTrackID& track,
                                                        const std::vector<tqMixerNS::ZSControlSelector>& excluded,
-                                                       bool resetOthers = true);
+                                                       bool resetOthers = true, bool takeRouting = false);
 
     ZSSimChannelPreset& Channel(const tqMixerNS::ZSTrackID& track);
     // Every channel's preset state the console holds, by track type and index.

@@ -49,13 +49,26 @@ ZCSimControlStore::ZTKey ZCSimRouting::TapKey(int32_t trackType, int32_t trackIn
 
 bool ZCSimRouting::IsRoutingKey(const ZCSimControlStore::ZTKey& key)
 {
-    return key == WidthKey(key[0], key[1], true) || key == WidthKey(key[0], key[1], false) ||
-           key == TapKey(key[0], key[1]);
+    return IsWidthKey(key) || key == TapKey(key[0], key[1]);
 }
 
 bool ZCSimRouting::IsWidthKey(const ZCSimControlStore::ZTKey& key)
 {
     return key == WidthKey(key[0], key[1], true) || key == WidthKey(key[0], key[1], false);
+}
+
+bool ZCSimRouting::TakesWidth(double channels)
+{
+    return channels >= 1.0 && std::floor(channels) == channels;
+}
+
+// The store's rule for what it takes (declared in zcsimstores.h): it lives beside the width rules
+// so that every road into the store, whatever it reads from, is held to them.
+bool ZCSimControlStore::Takes(const ZTKey& key, const ZSEntry& entry)
+{
+    if (!Keeps(key))
+        return false;
+    return !ZCSimRouting::IsWidthKey(key) || ZCSimRouting::TakesWidth(entry.m_Value);
 }
 
 int32_t ZCSimRouting::OwnStem(double channels)
@@ -135,8 +148,17 @@ void ZCSimRouting::FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimContr
         entry.m_Stem != 0 ? entry.m_Stem : OwnStem(entry.m_Value);
 }
 
+bool ZCSimRouting::IsLocked() const
+{
+    return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting);
+}
+
 bool ZCSimRouting::IsRefused(const tqMixerNS::ZSMixerControl& control) const
 {
+    if (!IsLocked())
+        return false;
     bool input = false;
-    return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting) && IsWidthControl(control, input);
+    const ZSControlID& id = control.m_ControlRef;
+    return IsWidthControl(control, input) ||
+           IsRoutingKey({id.m_TrackType, id.m_TrackIndex, id.m_Section, id.m_Element, id.m_SubElement, id.m_Param});
 }

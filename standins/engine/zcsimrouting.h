@@ -16,8 +16,12 @@ class ZCSimLock;
 class ZCSimRouting
 {
 public:
-    // The console lock whose routing option holds the widths as they are; none refuses nothing.
+    // The console lock whose routing option holds the routing as it is; none refuses nothing.
     explicit ZCSimRouting(const ZCSimLock* lock = nullptr) : m_pLock(lock) {}
+
+    // Whether the console's routing lock holds the routing (the assignments, every strip's width,
+    // layout and tap) as it is: the one place every road asks.
+    bool IsLocked() const;
 
     // True when the control addresses a strip's width. A read of the output side without a control
     // number (the width asked as a plain value) is answered alike.
@@ -33,6 +37,9 @@ public:
     static constexpr int32_t kFreshWidth = 1;
     // True when the store's key is a strip's input or output width.
     static bool IsWidthKey(const ZCSimControlStore::ZTKey& key);
+    // Whether a width control can hold the value: a whole number of channels, one or more. A
+    // width of no channels is no strip the routing menus or the patch grid can show.
+    static bool TakesWidth(double channels);
     // The layout a width of so many channels has of its own: mono, stereo, quad, 5.0, 5.1, 7.1;
     // 0 for a count that has none.
     static int32_t OwnStem(double channels);
@@ -49,8 +56,8 @@ public:
                                     int32_t& kept);
     // Fills a width control read from the store with its layout: the one kept, else the width's own.
     static void FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore::ZSEntry& entry);
-    // True when the control is a strip's width and the routing lock holds it: a write of it must
-    // change nothing, wherever it comes from.
+    // True when the control is a strip's width or tap and the routing lock holds it: a write of it
+    // must change nothing, wherever it comes from.
     bool IsRefused(const tqMixerNS::ZSMixerControl& control) const;
 
 private:

@@ -491,13 +491,18 @@ int ZCSimScenes::Move(const std::vector<int>& rows, int target, ZSSimSceneEffect
 }
 
 int ZCSimScenes::UpdateSnapshots(const std::vector<int>& scenes, int32_t trackType, int32_t trackIndex, int32_t section,
-                                 const ZCSimControlStore& controls, ZSSimSceneEffects& effects)
+                                 const ZCSimControlStore& controls, const ZCSimAssignments& routing,
+                                 ZSSimSceneEffects& effects)
 {
     for (int s : scenes)
         if (!IsValid(s))
             return kOutOfRange;
     auto belongs = [&](const ZCSimControlStore::ZTKey& key) {
         return key[0] == trackType && key[1] == trackIndex && (section == -1 || key[2] == section);
+    };
+    const tqMixerNS::ZSTrackID track(trackType, trackIndex);
+    const auto patched = [&track](const ZSDeviceChannelAssignmentPair& a) {
+        return a.source.track == track || a.destination.track == track;
     };
     // Every snapshot is read before any changes: a damaged one refuses the whole update.
     std::vector<std::shared_ptr<ZSSimSnapshotSlot>> updated;
@@ -512,11 +517,21 @@ int ZCSimScenes::UpdateSnapshots(const std::vector<int>& scenes, int32_t trackTy
         for (const auto& kv : controls.All())
             if (belongs(kv.first))
                 snapshot.m_Controls[kv.first] = kv.second;
-        if (snapshot.m_Controls.size() > kMaxSnapshotControls)
+        if (section == -1 && snapshot.m_bHoldsRouting)
+        {
+            std::vector<ZSDeviceChannelAssignmentPair>& held = snapshot.m_Routing;
+            held.erase(std::remove_if(held.begin(), held.end(), patched), held.end());
+            std::copy_if(routing.All().begin(), routing.All().end(), std::back_inserter(held), patched);
+        }
+        const bool controlsOver = snapshot.m_Controls.size() > kMaxSnapshotControls;
+        if (controlsOver || snapshot.m_Routing.size() > kMaxSnapshotRouting)
         {
             effects.m_Refusal = "The scenes were not updated: scene " + std::to_string(s + 1) + " would hold " +
-                                std::to_string(snapshot.m_Controls.size()) + " controls, more than the " +
-                                std::to_string(kMaxSnapshotControls) + " a scene may hold.";
+                                (controlsOver ? std::to_string(snapshot.m_Controls.size()) + " controls"
+                                              : std::to_string(snapshot.m_Routing.size()) + " routing entries") +
+                                ", more than the " +
+                                std::to_string(controlsOver ? kMaxSnapshotControls : kMaxSnapshotRouting) +
+                                " a scene may hold.";
             return kOutOfRange;
         }
         updated.push_back(ZSSimSnapshotSlot::Make(std::move(snapshot)));

@@ -170,9 +170,11 @@ public:
     // The rows move before the target row (a target past the end appends), keeping their order.
     int Move(const std::vector<int>& rows, int target, ZSSimSceneEffects& effects);
     // Overwrites, in the scenes, the snapshot of the controls of one track (section -1) or of one
-    // section of a track with the current values.
+    // section of a track with the current values. A whole track's update carries its routing too
+    // (the assignments to and from it) into a scene that holds routing: its widths and tap go with
+    // its patch, as a recall puts them back together.
     int UpdateSnapshots(const std::vector<int>& scenes, int32_t trackType, int32_t trackIndex, int32_t section,
-                        const ZCSimControlStore& controls, ZSSimSceneEffects& effects);
+                        const ZCSimControlStore& controls, const ZCSimAssignments& routing, ZSSimSceneEffects& effects);
 
     int SetName(int scene, const std::string& name, ZSSimSceneEffects& effects);
     int SetNote(int scene, const std::string& note, ZSSimSceneEffects& effects);

@@ -1583,8 +1583,18 @@ void ZCSimSessions::EndNote(const ZSSimSessionNote& note, int& result)
 
 bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing)
 {
+    // A file without routing leaves the patch as it is, and with it each strip's widths and tap,
+    // which the patch was made for.
+    std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>> patch;
+    if (!file.m_bHasRouting)
+        for (const auto& kv : controls.All())
+            if (ZCSimRouting::IsRoutingKey(kv.first))
+                patch.emplace_back(kv.first, kv.second);
     controls.Clear();
     for (const auto& entry : file.m_Controls)
+        if (file.m_bHasRouting || !ZCSimRouting::IsRoutingKey(entry.first))
+            controls.Put(entry.first, entry.second);
+    for (const auto& entry : patch)
         controls.Put(entry.first, entry.second);
     if (!file.m_bHasRouting)
         return false;

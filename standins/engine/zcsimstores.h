@@ -171,6 +171,11 @@ public:
         return !(key[2] == tqMixerNS::eSection_Plugins && key[5] == kUpdateToSnapshotRequest);
     }
 
+    // Whether the store takes the value of the control: not a request (Keeps), and a strip's width
+    // only as a width can be (ZCSimRouting::TakesWidth; defined beside the width rules). Whatever
+    // a road reads (a file, a preset, a scene, the program), a value refused here is never held.
+    static bool Takes(const ZTKey& key, const ZSEntry& entry);
+
     // Who hears of every change of the store (the console: its current state holds every control).
     void SetOnChange(std::function<void()> onChange) { m_OnChange.Set(std::move(onChange)); }
 
@@ -187,11 +192,12 @@ public:
         m_Size = 0;
         m_OnChange();
     }
-    // Every road into the store comes here: a control that is a request is not kept.
-    void Put(const ZTKey& key, const ZSEntry& entry)
+    // Every road into the store comes here: a value the store does not take (Takes) changes
+    // nothing, and false says so.
+    bool Put(const ZTKey& key, const ZSEntry& entry)
     {
-        if (!Keeps(key))
-            return;
+        if (!Takes(key, entry))
+            return false;
         const auto at = Lower(m_Chunks, key);
         if (at == m_Chunks.end() || (*at)->m_Track != TrackOf(key))
         {
@@ -202,17 +208,18 @@ public:
             m_Chunks.insert(at, std::move(chunk));
             ++m_Size;
             m_OnChange();
-            return;
+            return true;
         }
         const auto found = (*at)->m_Entries.find(key);
         if (found != (*at)->m_Entries.end() && found->second == entry)
-            return;  // nothing changes: a snapshot's chunk stays shared
+            return true;  // nothing changes: a snapshot's chunk stays shared
         // entry may be one of this chunk's: the chunk is held until it is copied.
         const std::shared_ptr<const ZSChunk> before = *at;
         ZSChunk& chunk = Writable(*at);
         const bool added = chunk.m_Entries.insert_or_assign(key, entry).second;
         m_Size += added ? 1 : 0;
         m_OnChange();
+        return true;
     }
     void Erase(const ZTKey& key)
     {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -318,6 +319,50 @@ protected:
         c.m_ControlRef.m_Element = key[3];
         c.m_ControlRef.m_SubElement = key[4];
         c.m_ControlRef.m_Param = key[5];
+    }
+
+    // A strip's width with its layout (the stem format), as the routing menus' width control sets
+    // it: the console's answer.
+    int SetWidth(const tqMixerNS::ZSTrackID& track, bool input, double channels, int32_t stem)
+    {
+        tqMixerNS::ZSMixerControlExt width;
+        FillControlRef(width, WidthKey(track, input));
+        width.m_Value = channels;
+        width.m_ExtA = input ? 1 : 0;
+        width.m_ExtB = stem;
+        return m_pRx->SetMixerControl(&width);
+    }
+    static ZTControlKey WidthKey(const tqMixerNS::ZSTrackID& track, bool input)
+    {
+        return {track.m_TrackType, track.m_Index, input ? 0 : 7, -1, -1, input ? 8 : 0};
+    }
+    // The strip's tap, as the patch grid keeps it.
+    static ZTControlKey TapKey(const tqMixerNS::ZSTrackID& track)
+    {
+        return {track.m_TrackType, track.m_Index, 10, -1, -1, 9};
+    }
+    // The routing's controls of a strip as the console answers them: its input and output widths
+    // with their layouts and its tap ("untouched" for a control the console holds no value of).
+    std::string StripRouting(const tqMixerNS::ZSTrackID& track)
+    {
+        std::string out;
+        for (bool input : {true, false})
+        {
+            tqMixerNS::ZSMixerControlExt width;
+            FillControlRef(width, WidthKey(track, input));
+            out += input ? "in " : ", out ";
+            out += m_pRx->GetMixerControl(&width) != 0
+                       ? std::string("untouched")
+                       : FormatValue(width.m_Value) + "/" + std::to_string(width.m_ExtB);
+        }
+        const double tap = ControlValue(TapKey(track));
+        return out + ", tap " + (std::isnan(tap) ? std::string("untouched") : FormatValue(tap));
+    }
+    static std::string FormatValue(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
 
     // The application control that holds the current channel in its payload: read, it names the

@@ -239,7 +239,8 @@ TEST_P(SimFileBoundsAtTheBound, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAn
         EXPECT_EQ(ZCSimSessions::Render(file).size(), bytes);
         return file;
     };
-    // Short controls, as many as wanted; `own` of them the program's own.
+    // Short controls, as many as wanted; `own` of them the program's own. EQ controls, which take
+    // a value of any form (a strip's width holds whole channels only).
     auto controlsOf = [](std::size_t count, std::size_t own) {
         ZSSimSessionFile file;
         file.m_Inputs = 64;
@@ -247,7 +248,7 @@ TEST_P(SimFileBoundsAtTheBound, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAn
             file.m_Controls.push_back({ZCSimSessions::kOwnControls[i], {1, ""}});
         for (std::size_t i = own; i < count; ++i)
             file.m_Controls.push_back(
-                {{0, static_cast<int32_t>(i / 256), 0, -1, -1, static_cast<int32_t>(i % 256)}, {0.5, ""}});
+                {{0, static_cast<int32_t>(i / 256), 3, -1, -1, static_cast<int32_t>(i % 256)}, {0.5, ""}});
         return file;
     };
     const std::size_t own = ZCSimSessions::kOwnControls.size();
@@ -399,13 +400,14 @@ TEST_F(SimFileBoundsTest, AWriteOverItsReadersBoundIsRefusedBeforeAnythingIsWrit
 TEST_F(SimFileBoundsTest, AWriterRefusesOneEntryPastWhatItsReaderTakes)
 {
     const std::string previous = "previous\n";
-    // The console's session as the program leaves it: its own controls set, and `extra` more.
+    // The console's session as the program leaves it: its own controls set, and `extra` more (EQ
+    // controls, which take any value).
     auto sessionWith = [this](std::size_t controls, std::size_t assignments) {
         m_Controls.Clear();
         for (const ZCSimControlStore::ZTKey& key : ZCSimSessions::kOwnControls)
             m_Controls.Put(key, {1, ""});
         for (std::size_t i = m_Controls.All().size(); i < controls; ++i)
-            m_Controls.Put({0, static_cast<int32_t>(i / 256), 0, -1, -1, static_cast<int32_t>(i % 256)}, {0.5, ""});
+            m_Controls.Put({0, static_cast<int32_t>(i / 256), 3, -1, -1, static_cast<int32_t>(i % 256)}, {0.5, ""});
         std::vector<ZSDeviceChannelAssignmentPair> routing(assignments);
         for (std::size_t i = 0; i < assignments; ++i)
             routing[i].destination.channel = static_cast<int32_t>(i);

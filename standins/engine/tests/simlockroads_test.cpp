@@ -194,6 +194,7 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
 {
     const auto routing = [this] { return RoutingState(); };
     const ZTControlKey inputWidth = {0, 3, eSection_Input, -1, -1, 8};
+    const ZTControlKey inputTap = {0, 3, 10, -1, -1, 9};
     const ZTControlKey pluginBypass = {0, 3, eSection_Plugins, 1, -1, 3};
     const ZTControlKey eqGain = {0, 3, eSection_EQ, 0, -1, 5};
     return {
@@ -233,6 +234,8 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
          [this] { return StripState(); }, true},
         {"a strip's width control", eRouting, [this, inputWidth] { return SetControlValue(inputWidth, 2.0); },
          [this, inputWidth] { return ValueOf(inputWidth); }},
+        {"a strip's tap control", eRouting, [this, inputTap] { return SetControlValue(inputTap, 3.0); },
+         [this, inputTap] { return ValueOf(inputTap); }},
         {"a device's HD assignment", eRouting, [this] { return AssignHD(1); }, routing},
         {"a device's HD assignment taken away", eRouting, [this] { return AssignHD(0); }, routing, false,
          [this] { return AssignHD(1); }},

@@ -2,6 +2,7 @@
 // the preset loaded brings the controls back; a filtered paste leaves the listed controls alone; a
 // preset file is written and read back; the current preset's name and dirty state are told to the
 // program; malformed requests are refused.
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -106,7 +107,8 @@ TEST_F(SimPresetsE2E, ASavedUserPresetBringsTheControlsBackAndTellsItsNameAndDir
     ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "Lead Vox"), 0);
     EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.62);
     EXPECT_DOUBLE_EQ(ControlValue(kFaderControl), 0.81);
-    EXPECT_DOUBLE_EQ(ControlValue(kSend), 0.0);  // not part of the preset
+    // Not part of the preset: back at its untouched value, of which a fresh console holds none.
+    EXPECT_TRUE(std::isnan(ControlValue(kSend)));
     Flush();
     EXPECT_TRUE(Received(eMixerParamType_PresetsCurrentChannelName, 0));  // clean again
     bool gainTold = false;

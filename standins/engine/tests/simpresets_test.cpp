@@ -206,18 +206,18 @@ TEST(SimPresetsApply, ThePresetReplacesTheChannelButNotItsNameColourOrExcludedCo
         controls.Put({0, 3, s, b, c, n}, e);
     };
     put(0, 0, 0, 0, 0.9);                                                    // gain, in the preset
-    put(7, -1, -1, 0, 0.1);                                                  // fader, in the preset but excluded below
-    put(5, 2, -1, 0, 0.6);                                                   // a send the preset lacks: back to 0
+    put(7, 0, -1, 0, 0.1);                                                   // fader, in the preset but excluded below
+    put(5, 2, -1, 0, 0.6);                                                   // a send the preset lacks: back untouched
     put(8, -1, -1, -1, 0, "Kick");                                           // the name stays
     put(18, -1, -1, -1, 4);                                                  // so does the colour
     controls.Put({0, 4, 0, 0, 0, 0}, ZCSimControlStore::ZSEntry{0.33, ""});  // another channel
-    const ZSSimPreset preset = Preset("P", {{{0, 0, 0, 0}, 0.4}, {{7, -1, -1, 0}, 0.8}, {{3, -1, -1, -1}, 1.0}});
+    const ZSSimPreset preset = Preset("P", {{{0, 0, 0, 0}, 0.4}, {{7, 0, -1, 0}, 0.8}, {{3, -1, -1, -1}, 1.0}});
 
     const auto changed = ZCSimPresets::Apply(preset, controls, ch, {ZSControlSelector{7, -1, -1, -1}});
 
     EXPECT_EQ(controls.Find({0, 3, 0, 0, 0, 0})->m_Value, 0.4);
-    EXPECT_EQ(controls.Find({0, 3, 7, -1, -1, 0})->m_Value, 0.1);
-    EXPECT_EQ(controls.Find({0, 3, 5, 2, -1, 0})->m_Value, 0.0);
+    EXPECT_EQ(controls.Find({0, 3, 7, 0, -1, 0})->m_Value, 0.1);
+    EXPECT_EQ(controls.Find({0, 3, 5, 2, -1, 0}), nullptr);  // as a fresh console holds it
     EXPECT_EQ(controls.Find({0, 3, 3, -1, -1, -1})->m_Value, 1.0);
     EXPECT_EQ(controls.Find({0, 3, 8, -1, -1, -1})->m_Text, "Kick");
     EXPECT_EQ(controls.Find({0, 3, 18, -1, -1, -1})->m_Value, 4.0);

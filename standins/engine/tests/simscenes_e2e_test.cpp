@@ -566,6 +566,67 @@ TEST_F(SimScenesE2E, ARecallLeavesThePatchAloneUnlessTheSceneWasStoredWithOne)
     }
 }
 
+// A strip's widths (with their layouts) and its tap are the patch's: a recall puts them back where
+// it puts the routing back, and every recall that leaves the routing (recall-safe, held by the
+// scene's scope, a scene that holds none) leaves them too, whatever else it recalls.
+TEST_F(SimScenesE2E, ARecallLeavesEachStripsWidthsAndTapWhereItLeavesTheRouting)
+{
+    const ZSTrackID strip(0, 3);
+    const ZTKey fader{0, 3, 7, 0, -1, 0};  // the strip's main fader: a control every recall puts back
+    const auto setRouting = [&](bool stored) {
+        return SetWidth(strip, true, stored ? 2 : 6, stored ? 101 : 112) == 0 &&
+               SetWidth(strip, false, stored ? 2 : 8, stored ? 101 : 110) == 0 &&
+               SetControlValue(TapKey(strip), stored ? 1 : 3) == 0 && SetControlValue(fader, stored ? 0.25 : 0.75) == 0;
+    };
+    const std::string storedRouting = "in 2/101, out 2/101, tap 1";
+    const std::string laterRouting = "in 6/112, out 8/110, tap 3";
+    const struct
+    {
+        const char* m_What;
+        int m_Scene;  // Soundcheck (0) is the fixture's, never stored: it holds no routing
+        int m_Scope;  // the list that holds the routing (what a recall leaves), or 0 for none
+        bool m_bRecalled;
+    } cases[] = {
+        {"the routing in the recall", 2, 0, true},
+        {"recall-safe routing", 2, eMixerParamType_RecallSafeRoutings, false},
+        {"the scene's scope holds the routing", 2, eMixerParamType_SceneScopeAsgs, false},
+        {"a scene that holds no routing", 0, 0, false},
+    };
+    ASSERT_EQ(Start(), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        ASSERT_TRUE(setRouting(true));
+        ASSERT_EQ(StripRouting(strip), storedRouting);
+        if (c.m_Scene != 0)
+        {
+            ASSERT_EQ(Command(eMixerCommandType_StoreScene, c.m_Scene), 0);
+        }
+        auto scope =
+            std::make_unique<ZSMixerParamAsgsScope>(c.m_Scope == 0 ? eMixerParamType_RecallSafeRoutings : c.m_Scope);
+        scope->m_Value = c.m_Scope == eMixerParamType_SceneScopeAsgs ? c.m_Scene : -1;
+        scope->m_Recalled = c.m_Scope == 0 ? 1 : 0;  // add the routing to the list, or take it out
+        ASSERT_EQ(m_pRx->SetMixerParam(scope.get()), 0);
+        ASSERT_TRUE(setRouting(false));
+        ASSERT_EQ(StripRouting(strip), laterRouting);
+
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, c.m_Scene), 0);
+        EXPECT_EQ(StripRouting(strip), c.m_bRecalled ? storedRouting : laterRouting);
+        // The recall itself was made: the fader is the scene's, or (the fixture's scene holds
+        // none) back at its untouched value.
+        if (c.m_Scene != 0)
+        {
+            EXPECT_EQ(ControlValue(fader), 0.25);
+        }
+        else
+        {
+            EXPECT_TRUE(std::isnan(ControlValue(fader)));
+        }
+        scope->m_Recalled = 1;
+        ASSERT_EQ(m_pRx->SetMixerParam(scope.get()), 0);
+    }
+}
+
 // A store reaches the scenes file: after a restart of the console the stored scene, recalled,
 // puts back the controls and the routing it was stored with. Its values are written in their
 // shortest form that reads back the same (0.1, not 0.10000000000000001).
@@ -772,7 +833,8 @@ TEST_F(SimScenesE2E, AStateFileOfScenesThatListOnlyTouchedControlsLoadsAndFillsT
 
 TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)
 {
-    // An input's fader (section 7, control 0): the same control the strips' widths answer from.
+    // An input's output width (section 7, control 0), which a fader of the strip's bank -1 is: it
+    // holds a whole number of channels.
     constexpr ZTKey kInputFader{0, 3, 7, -1, -1, 0};
     // The program's own view state on the application track: not part of the mix.
     constexpr ZTKey kAppView{9, 0, 9, -1, -1, -1};
@@ -789,20 +851,20 @@ TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)
     constexpr ZTKey kLaterFader{0, 4, 7, -1, -1, 0};
     const double untouched = ControlValue(kLaterFader);
     ASSERT_FALSE(std::isnan(untouched));
-    ASSERT_EQ(SetControlValue(kInputFader, 0.8), 0);
+    ASSERT_EQ(SetControlValue(kInputFader, 2), 0);
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
-    ASSERT_EQ(SetControlValue(kInputFader, 0.2), 0);
-    ASSERT_EQ(SetControlValue(kLaterFader, untouched + 0.5), 0);
+    ASSERT_EQ(SetControlValue(kInputFader, 6), 0);
+    ASSERT_EQ(SetControlValue(kLaterFader, untouched + 1), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
     ASSERT_EQ(SetControlValue(kAppView, 0.0), 0);
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
-    EXPECT_EQ(ControlValue(kInputFader), 0.8);
+    EXPECT_EQ(ControlValue(kInputFader), 2);
     EXPECT_EQ(ControlValue(kLaterFader), untouched);
     EXPECT_EQ(ControlValue(kAppView), 0.0);  // the snapshot held the view state of the store: not put back
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
-    EXPECT_EQ(ControlValue(kInputFader), 0.2);
-    EXPECT_EQ(ControlValue(kLaterFader), untouched + 0.5);
+    EXPECT_EQ(ControlValue(kInputFader), 6);
+    EXPECT_EQ(ControlValue(kLaterFader), untouched + 1);
 }
 
 // The colour picker shows each click on the console as a preview and puts the starting colour back

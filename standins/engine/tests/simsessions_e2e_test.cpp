@@ -2203,3 +2203,216 @@ TEST_F(SimSessionsE2E, ASaveIntoASessionFolderMadeAgainIsKeptAndToldOnce)
         EXPECT_EQ(st.st_mode & 07777, 0644u) << file;
     }
 }
+
+// Every road that rewrites a channel's controls wholesale, and what it does to the channel's
+// routing: its input and output widths with their layouts, its tap and its patch. A preset (factory,
+// user, file, a paste) is the channel's sound: it leaves the routing as it is unless the request's
+// routing flag asks for the preset's, and never under the routing lock; a control it lacks goes back
+// to its untouched value. A recall and its UNDO, a session or template LOAD and the start put the
+// routing back whole where they put the routing back, and leave it whole where they leave it; an
+// update of the channel into a scene carries its widths with its patch. No road stores a width of
+// no channels.
+TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRoutingWhole)
+{
+    const ZSTrackID channel(0, 0);  // the current channel, which the presets act on
+    const std::array<int32_t, 6> delayUnit{0, 0, 10, -1, -1, 8};
+    struct ZSPatch
+    {
+        int m_In, m_InStem, m_Out, m_OutStem, m_Tap, m_DelayUnit, m_From;
+    };
+    const ZSPatch a{2, 101, 2, 101, 3, 2, 2};  // what each case starts from
+    const ZSPatch b{6, 112, 8, 110, 1, 1, 5};  // what the road's preset, scene or file holds
+    const auto setPatch = [&](const ZSPatch& p) {
+        const std::vector<ZSDeviceChannelAssignmentPair> before = ReadRouting();
+        return SetWidth(channel, true, p.m_In, p.m_InStem) == 0 &&
+               SetWidth(channel, false, p.m_Out, p.m_OutStem) == 0 && SetControlValue(TapKey(channel), p.m_Tap) == 0 &&
+               SetControlValue(delayUnit, p.m_DelayUnit) == 0 && (before.empty() || WriteRouting(before, false) == 0) &&
+               WriteRouting({RoutedInput(p.m_From, channel.m_Index)}) == 0;
+    };
+    const auto routing = [&] {
+        std::string from;
+        for (const ZSDeviceChannelAssignmentPair& p : ReadRouting())
+            if (p.destination.track == channel)
+                from += " " + std::to_string(p.source.channel);
+        return StripRouting(channel) + ", from" + from;
+    };
+    const auto delay = [&] {
+        const double value = ControlValue(delayUnit);
+        return std::isnan(value) ? std::string("untouched") : FormatValue(value);
+    };
+    const std::string patchA = "in 2/101, out 2/101, tap 3, from 2";
+    const std::string patchB = "in 6/112, out 8/110, tap 1, from 5";
+    const std::string widthsB = "in 6/112, out 8/110, tap 1, from 2";  // the preset's widths, the patch kept
+
+    const auto send = [this](tqMixerNS::ZSMixerCommand& command) {
+        const int sent = m_pRx->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    };
+    const auto nameCommand = [&](int type, const std::string& name) {
+        auto command = std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(type);
+        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, name.c_str());
+        return send(*command);
+    };
+    const auto load = [&](int type, const std::string& path, const std::string& name, bool keepRouting) {
+        using Block = tqMixerNS::ZSPresetCommandBlock<tqMixerNS::ZSMixerPresetLoadCommand>;
+        Block::Pointer command = Block::Make(type, nullptr, 0, 1);
+        tqMixerNS::CopyTextField(command->m_Path, sizeof command->m_Path, path.c_str());
+        tqMixerNS::CopyTextField(command->m_Name, sizeof command->m_Name, name.c_str());
+        command->m_KeepRouting = keepRouting ? 1 : 0;
+        return send(*command);
+    };
+    const auto filteredPaste = [&](bool keepRouting) {
+        using Block = tqMixerNS::ZSPresetCommandBlock<tqMixerNS::ZSMixerPresetPasteCommand>;
+        Block::Pointer command = Block::Make(tqMixerNS::eMixerCommandType_PresetsPasteFiltered, nullptr, 0, 0);
+        command->m_KeepRouting = keepRouting ? 1 : 0;
+        return send(*command);
+    };
+    const auto plain = [&](int type) {
+        tqMixerNS::ZSMixerCommand command(type);
+        return send(command);
+    };
+    const auto scene = [&](int type, int index) {
+        tqMixerNS::ZSMixerCommand command = tqMixerNS::MakeSceneCommand(type, index);
+        return send(command);
+    };
+    const auto lockRouting = [&](bool on) {
+        tqMixerNS::ZSMixerParamLockOptions options;
+        options.m_LockRouting = 1;
+        if (on)
+            return LockConsole(options);
+        tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
+        request.m_Value = 0;
+        return m_pRx->SetMixerParam(&request);
+    };
+    const std::string presetFile = m_Home + "/Road.xps";
+    const std::string zeroWidthFile = m_Home + "/No Channels.xps";
+    std::ofstream(zeroWidthFile) << "xps: 1\npresets:\n  - name: No Channels\n    controls:\n"
+                                    "      - {at: [0, -1, -1, 8], value: 0}\n"
+                                    "      - {at: [10, -1, -1, 9], value: 1}\n";
+    const std::string session = Sessions() + "/Road.qrv";
+    const std::string unrouted = Sessions() + "/Unrouted.qrv";
+    std::ofstream(unrouted) << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n"
+                               "controls: [[0, 0, 0, -1, -1, 8, 6, \"\", 112], [0, 0, 10, -1, -1, 9, 1, \"\"]]\n";
+    const std::string statePath = Sessions() + "/CurrentKQ4.dat";
+    constexpr int kScene = 1;  // Opener, a scene of the fixture without routing in its scope
+    constexpr int kOutOfRange = -19;
+
+    // The road's source made to hold the other patch: the channel set to it, kept, and set back.
+    const auto holding = [&](const std::function<int()>& keep) {
+        return [&, keep] { return setPatch(b) && keep() == 0 && setPatch(a); };
+    };
+    const auto none = [] { return true; };
+    const struct
+    {
+        const char* m_What;
+        std::function<bool()> m_Prepare;
+        std::function<int()> m_Road;
+        std::string m_Routing;
+        std::string m_DelayUnit;
+        int m_Answer = 0;
+    } roads[] = {
+        {"a factory preset", none, [&] { return LoadFactoryPreset("Lead Vocal", 100); }, patchA, "untouched"},
+        {"a user preset, the routing kept",
+         holding([&] { return nameCommand(tqMixerNS::eMixerCommandType_PresetInfo, "Road"); }),
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadUser, "", "Road", true); }, patchA, "1"},
+        {"a user preset asking for its routing",
+         holding([&] { return nameCommand(tqMixerNS::eMixerCommandType_PresetInfo, "Road"); }),
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadUser, "", "Road", false); }, widthsB, "1"},
+        {"a user preset asking for its routing under the routing lock",
+         [&] {
+             return holding([&] { return nameCommand(tqMixerNS::eMixerCommandType_PresetInfo, "Road"); })() &&
+                    lockRouting(true) == 0;
+         },
+         [&] {
+             const int loaded = load(tqMixerNS::eMixerCommandType_PresetsLoadUser, "", "Road", false);
+             const int unlocked = lockRouting(false);
+             return loaded != 0 ? loaded : unlocked;
+         },
+         patchA, "1"},
+        {"a preset file, the routing kept",
+         holding([&] { return nameCommand(tqMixerNS::eMixerCommandType_PresetsSaveToFile, presetFile); }),
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, presetFile, "", true); }, patchA, "1"},
+        {"a preset file asking for its routing",
+         holding([&] { return nameCommand(tqMixerNS::eMixerCommandType_PresetsSaveToFile, presetFile); }),
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, presetFile, "", false); }, widthsB, "1"},
+        {"a preset file with a width of no channels, asking for its routing", none,
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, zeroWidthFile, "", false); },
+         "in 2/101, out 2/101, tap 1, from 2", "untouched"},
+        {"a paste", holding([&] { return plain(tqMixerNS::eMixerCommandType_Presets); }),
+         [&] { return plain(tqMixerNS::eMixerCommandType_PresetsPaste); }, patchA, "1"},
+        {"a filtered paste, the routing kept", holding([&] { return plain(tqMixerNS::eMixerCommandType_Presets); }),
+         [&] { return filteredPaste(true); }, patchA, "1"},
+        {"a filtered paste asking for the routing",
+         holding([&] { return plain(tqMixerNS::eMixerCommandType_Presets); }), [&] { return filteredPaste(false); },
+         widthsB, "1"},
+        {"a recall of a scene stored with routing",
+         holding([&] { return scene(tqMixerNS::eMixerCommandType_StoreScene, kScene); }),
+         [&] { return scene(tqMixerNS::eMixerCommandType_RecallScene, kScene); }, patchB, "1"},
+        {"an UNDO of that recall", holding([&] { return scene(tqMixerNS::eMixerCommandType_StoreScene, kScene); }),
+         [&] {
+             const int recalled = scene(tqMixerNS::eMixerCommandType_RecallScene, kScene);
+             if (recalled != 0 || routing() != patchB)
+                 return recalled != 0 ? recalled : -1;
+             return scene(tqMixerNS::eMixerCommandType_SceneUndo, -1);
+         },
+         patchA, "2"},
+        {"a recall of a scene that holds no routing", none,
+         [&] { return scene(tqMixerNS::eMixerCommandType_RecallScene, 0); }, patchA, "untouched"},
+        {"an update of the channel into a scene, then its recall",
+         [&] { return scene(tqMixerNS::eMixerCommandType_StoreScene, kScene) == 0; },
+         [&] {
+             if (!setPatch(b))
+                 return -1;
+             auto update = std::make_unique<tqMixerNS::ZSMixerCommandScenesOperation>();
+             update->m_CommandType = tqMixerNS::eMixerCommandType_UpdateTrackStateToScenes;
+             update->AddEntry(kScene, "Opener");
+             update->m_ControlRef[2] = channel.m_TrackType;
+             update->m_ControlRef[3] = channel.m_Index;
+             const int updated = send(*update);
+             if (updated != 0 || !setPatch(a))
+                 return updated != 0 ? updated : -1;
+             return scene(tqMixerNS::eMixerCommandType_RecallScene, kScene);
+         },
+         patchB, "1"},
+        {"a session LOAD", holding([&] { return Command(2002, session); }), [&] { return Load(session); }, patchB, "1"},
+        {"a LOAD of a session without routing", none, [&] { return Load(unrouted); }, patchA, "untouched"},
+        {"a template LOAD", holding([&] { return Command(2013, m_Root + "/Templates/Road"); }),
+         [&] { return Load(m_Root + "/Templates/Road.qrv", true); }, patchB, "1"},
+        {"a start with the last state", [&] { return SetLoadOption(ZCSimSessions::kStartLastState) == 0; },
+         [&] {
+             Restart();
+             return 0;
+         },
+         patchA, "2"},
+        {"a start from a last state with a width of no channels",
+         [&] { return SetLoadOption(ZCSimSessions::kStartLastState) == 0; },
+         [&] {
+             bool edited = false;
+             Restart(false, [&] {
+                 std::string text = ReadSessionFile(statePath);
+                 const std::string width = "[0, 0, 0, -1, -1, 8, 2";
+                 const std::size_t at = text.find(width);
+                 edited = at != std::string::npos;
+                 if (edited)
+                     std::ofstream(statePath, std::ios::trunc)
+                         << text.replace(at, width.size(), "[0, 0, 0, -1, -1, 8, 0");
+             });
+             return edited ? 0 : -1;
+         },
+         "in 1/100, out 2/101, tap 3, from 2", "2"},
+        {"a width of no channels from the program", none, [&] { return SetWidth(channel, true, 0, 0); }, patchA, "2",
+         kOutOfRange},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.m_What);
+        ASSERT_TRUE(setPatch(a));
+        ASSERT_EQ(routing(), patchA);
+        ASSERT_EQ(delay(), "2");
+        ASSERT_TRUE(road.m_Prepare());
+        ASSERT_EQ(routing(), patchA);
+        EXPECT_EQ(road.m_Road(), road.m_Answer);
+        EXPECT_EQ(routing(), road.m_Routing);
+        EXPECT_EQ(delay(), road.m_DelayUnit);
+    }
+}
