@@ -1,6 +1,7 @@
 // The rules of the simulated console's channel widths (see zcsimrouting.h).
 #include "zcsimrouting.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -59,7 +60,12 @@ bool ZCSimRouting::IsWidthKey(const ZCSimControlStore::ZTKey& key)
 
 bool ZCSimRouting::TakesWidth(double channels)
 {
-    return channels >= 1.0 && std::floor(channels) == channels;
+    // As wide as the widest layout the system knows: a strip of more channels is none the routing
+    // menus, the patch grid or a session's reader could give back.
+    uint32_t widest = 0;
+    for (const tqMixerNS::ZSStemFormatRow& row : tqMixerNS::kStemFormatRows)
+        widest = std::max(widest, row.m_Channels);
+    return channels >= 1.0 && channels <= widest && std::floor(channels) == channels;
 }
 
 // The store's rule for what it takes (declared in zcsimstores.h): it lives beside the width rules

@@ -37,8 +37,9 @@ public:
     static constexpr int32_t kFreshWidth = 1;
     // True when the store's key is a strip's input or output width.
     static bool IsWidthKey(const ZCSimControlStore::ZTKey& key);
-    // Whether a width control can hold the value: a whole number of channels, one or more. A
-    // width of no channels is no strip the routing menus or the patch grid can show.
+    // Whether a width control can hold the value: a whole number of channels, from one to the
+    // widest layout's. A width of no channels is no strip the routing menus or the patch grid can
+    // show.
     static bool TakesWidth(double channels);
     // The layout a width of so many channels has of its own: mono, stereo, quad, 5.0, 5.1, 7.1;
     // 0 for a count that has none.

@@ -32,6 +32,7 @@
 #include "zcnullappclient.h"
 #include "zcrx_app.h"
 #include "zctx_app_interface.h"
+#include "zemixercontrolids.h"
 #include "zsmixerappinitinfo.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercontrol.h"
@@ -339,7 +340,7 @@ protected:
     // The strip's tap, as the patch grid keeps it.
     static ZTControlKey TapKey(const tqMixerNS::ZSTrackID& track)
     {
-        return {track.m_TrackType, track.m_Index, 10, -1, -1, 9};
+        return {track.m_TrackType, track.m_Index, tqMixerNS::eSection_Output, -1, -1, tqMixerNS::eOutputControl_Tap};
     }
     // The routing's controls of a strip as the console answers them: its input and output widths
     // with their layouts and its tap ("untouched" for a control the console holds no value of).

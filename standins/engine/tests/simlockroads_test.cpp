@@ -194,7 +194,7 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
 {
     const auto routing = [this] { return RoutingState(); };
     const ZTControlKey inputWidth = {0, 3, eSection_Input, -1, -1, 8};
-    const ZTControlKey inputTap = {0, 3, 10, -1, -1, 9};
+    const ZTControlKey inputTap = {0, 3, tqMixerNS::eSection_Output, -1, -1, tqMixerNS::eOutputControl_Tap};
     const ZTControlKey pluginBypass = {0, 3, eSection_Plugins, 1, -1, 3};
     const ZTControlKey eqGain = {0, 3, eSection_EQ, 0, -1, 5};
     return {

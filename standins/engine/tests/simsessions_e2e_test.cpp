@@ -2288,11 +2288,11 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
     const std::string zeroWidthFile = m_Home + "/No Channels.xps";
     std::ofstream(zeroWidthFile) << "xps: 1\npresets:\n  - name: No Channels\n    controls:\n"
                                     "      - {at: [0, -1, -1, 8], value: 0}\n"
-                                    "      - {at: [10, -1, -1, 9], value: 1}\n";
+                                    "      - {at: [7, -1, -1, 19], value: 1}\n";
     const std::string session = Sessions() + "/Road.qrv";
     const std::string unrouted = Sessions() + "/Unrouted.qrv";
     std::ofstream(unrouted) << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n"
-                               "controls: [[0, 0, 0, -1, -1, 8, 6, \"\", 112], [0, 0, 10, -1, -1, 9, 1, \"\"]]\n";
+                               "controls: [[0, 0, 0, -1, -1, 8, 6, \"\", 112], [0, 0, 7, -1, -1, 19, 1, \"\"]]\n";
     const std::string statePath = Sessions() + "/CurrentKQ4.dat";
     constexpr int kScene = 1;  // Opener, a scene of the fixture without routing in its scope
     constexpr int kOutOfRange = -19;
@@ -2402,6 +2402,10 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
          "in 1/100, out 2/101, tap 3, from 2", "2"},
         {"a width of no channels from the program", none, [&] { return SetWidth(channel, true, 0, 0); }, patchA, "2",
          kOutOfRange},
+        {"a width wider than any layout from the program", none, [&] { return SetWidth(channel, true, 9, 0); }, patchA,
+         "2", kOutOfRange},
+        {"a width of a fraction of a channel from the program", none, [&] { return SetWidth(channel, true, 1.5, 0); },
+         patchA, "2", kOutOfRange},
     };
     for (const auto& road : roads)
     {
