@@ -175,6 +175,7 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
         return reader.Fail("expected \"end\" on a line of its own"), kScenesFileDamaged;
     if (!reader.AtEnd())
         return reader.Next(), reader.Fail("text after the end of the snapshot"), kScenesFileDamaged;
+    ZCSimRouting::TakeOldTaps(read.m_Controls);
     snapshot = std::move(read);
     return 0;
 }
