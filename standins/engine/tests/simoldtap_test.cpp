@@ -3,8 +3,6 @@
 // state, a session, a scene's snapshot, a preset file) reads that entry as the strip's tap, unless
 // the file gives the tap at its own place too, which then wins; no entry is left at the old place
 // to be written back there.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -16,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "simreadertestsupport.h"
 #include "zcsimpresets.h"
 #include "zcsimrouting.h"
 #include "zcsimscenesfile.h"
@@ -38,19 +37,11 @@ ZTKey Tap(int32_t type, int32_t index)
     return ZCSimRouting::TapKey(type, index);
 }
 
-std::string Ids(const ZTKey& key, std::size_t from, const char* separator)
-{
-    std::string text;
-    for (std::size_t i = from; i < key.size(); ++i)
-        text += (i == from ? "" : separator) + std::to_string(key[i]);
-    return text;
-}
-
 std::string SessionText(const ZTControls& controls, const std::string& tail)
 {
     std::string text = "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\ncontrols:\n";
     for (const auto& [key, value] : controls)
-        text += "  - [" + Ids(key, 0, ", ") + ", " + std::to_string(value) + ", \"\"]\n";
+        text += "  - [" + SimReaderTest_Ids(key, 0, ", ") + ", " + std::to_string(value) + ", \"\"]\n";
     return text + "routing: []\n" + tail;
 }
 
@@ -93,7 +84,7 @@ int ReadSnapshot(const std::string& folder, const ZTControls& controls, ZTKept& 
     std::sort(sorted.begin(), sorted.end());
     std::string text = "kq4-snapshot 1\ncontrols " + std::to_string(sorted.size()) + "\n";
     for (const auto& [key, value] : sorted)
-        text += Ids(key, 0, " ") + " " + std::to_string(value) + " \n";
+        text += SimReaderTest_Ids(key, 0, " ") + " " + std::to_string(value) + " \n";
     const std::string path = folder + "/0123456789abcdef.snap";
     std::ofstream(path) << text + "end\n";
     ZSSimSnapshot snapshot;
@@ -117,7 +108,7 @@ int ReadPresets(const std::string& folder, const ZTControls& controls, ZTKept& k
         text += "- name: Strip " + std::to_string(strip.first) + " " + std::to_string(strip.second) + "\n  controls:\n";
         for (const auto& [key, value] : controls)
             if (std::make_pair(key[0], key[1]) == strip)
-                text += "  - {at: [" + Ids(key, 2, ", ") + "], value: " + std::to_string(value) + "}\n";
+                text += "  - {at: [" + SimReaderTest_Ids(key, 2, ", ") + "], value: " + std::to_string(value) + "}\n";
     }
     const std::string path = folder + "/Old.xps";
     std::ofstream(path) << text;
@@ -136,19 +127,7 @@ const ZSOldFileReader kReaders[] = {
     {"a preset file", ReadPresets},
 };
 
-class SimOldTap : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/kq4-simoldtap-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        m_Folder = folder;
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + m_Folder + "'").c_str()), 0); }
-
-    std::string m_Folder;
-};
+using SimOldTap = ZCSimFolderTest;
 
 const ZTKey kFader{0, 3, 7, 0, -1, 0};
 const ZTKey kLatency{0, 3, 10, -1, -1, 6};
