@@ -154,6 +154,7 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
                           ZCYamlGivenOnce<ZSSimPreset::ZTAt>::Refusal(SimFile_ControlText(id), *first));
         preset.m_Controls.emplace(id, entry);
     }
+    ZCSimRouting::TakeOldTaps(preset.m_Controls);
     return true;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "zcsimlock.h"
 #include "zemixercontrolids.h"
@@ -51,6 +52,26 @@ ZCSimControlStore::ZTKey ZCSimRouting::TapKey(int32_t trackType, int32_t trackIn
 bool ZCSimRouting::IsRoutingKey(const ZCSimControlStore::ZTKey& key)
 {
     return IsWidthKey(key) || key == TapKey(key[0], key[1]);
+}
+
+void ZCSimRouting::TakeOldTaps(std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>>& controls)
+{
+    // The taps the file gives at their own place; gathered only when it holds an old one, as
+    // nearly every file holds none.
+    if (std::none_of(controls.begin(), controls.end(), [](const auto& control) { return IsOldTap(control.first); }))
+        return;
+    std::set<ZCSimControlStore::ZTKey> taps;
+    for (const auto& control : controls)
+        if (control.first == TapKey(control.first[0], control.first[1]))
+            taps.insert(control.first);
+    controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                  [&taps](const auto& control) {
+                                      return IsOldTap(control.first) && taps.count(TapOf(control.first)) != 0;
+                                  }),
+                   controls.end());
+    for (auto& control : controls)
+        if (IsOldTap(control.first))
+            control.first = TapOf(control.first);
 }
 
 bool ZCSimRouting::IsWidthKey(const ZCSimControlStore::ZTKey& key)

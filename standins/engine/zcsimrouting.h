@@ -5,8 +5,14 @@
 // state file, a session and a scene keep them as they keep the mix; this class holds no value.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zcsimstores.h"
 #include "zsmixercontrol.h"
@@ -30,6 +36,30 @@ public:
     static ZCSimControlStore::ZTKey WidthKey(int32_t trackType, int32_t trackIndex, bool input);
     // The store's key of a strip's tap, which the patch grid sets.
     static ZCSimControlStore::ZTKey TapKey(int32_t trackType, int32_t trackIndex);
+    // A file's controls as the console keeps them: a file written before the tap was kept where the
+    // patch grid follows it holds a strip's tap at the delay section's control 9. Such an entry is
+    // read as the strip's tap when the file gives none at the tap's own place, and dropped when it
+    // does (that one was written later); none is left at the old place, so none is written back
+    // there. The value is the same at both places: 0 input, 1 pre, 2 post, 3 post-pan. Called by
+    // every reader once it has read the file's controls: a session and the current state (a list
+    // of them in the file's order), a scene's snapshot (by key) and a preset (by its four ids,
+    // section first, the channel being the one it is applied to).
+    static void TakeOldTaps(std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>>& controls);
+    template <std::size_t N>
+    static void TakeOldTaps(std::map<std::array<int32_t, N>, ZCSimControlStore::ZSEntry>& controls)
+    {
+        for (auto at = controls.begin(); at != controls.end();)
+        {
+            if (!IsOldTap(at->first))
+            {
+                ++at;
+                continue;
+            }
+            // The tap's place sorts before the old one: the loop never meets what it puts there.
+            controls.emplace(TapOf(at->first), std::move(at->second));
+            at = controls.erase(at);
+        }
+    }
     // A strip's width or tap: which lines carry its signal and from where, part of the routing as
     // the assignments are (a scene's recall leaves it where it leaves them).
     static bool IsRoutingKey(const ZCSimControlStore::ZTKey& key);
@@ -62,5 +92,25 @@ public:
     bool IsRefused(const tqMixerNS::ZSMixerControl& control) const;
 
 private:
+    // Where files written before the tap moved hold it: the delay section's control 9. The last
+    // four ids of a key are its section, bank, channel and control number.
+    static constexpr int32_t kOldTapControl = 9;
+    template <std::size_t N>
+    static bool IsOldTap(const std::array<int32_t, N>& key)
+    {
+        return key[N - 4] == tqMixerNS::eSection_Delay && key[N - 3] == -1 && key[N - 2] == -1 &&
+               key[N - 1] == kOldTapControl;
+    }
+    // The key of the tap of the old tap's strip.
+    template <std::size_t N>
+    static std::array<int32_t, N> TapOf(const std::array<int32_t, N>& old)
+    {
+        static_assert(N == 4 || N == 6, "a preset's four ids or the store's six");
+        const ZCSimControlStore::ZTKey tap = TapKey(N == 6 ? old[0] : 0, N == 6 ? old[1] : 0);
+        std::array<int32_t, N> key{};
+        std::copy(tap.end() - N, tap.end(), key.begin());
+        return key;
+    }
+
     const ZCSimLock* m_pLock = nullptr;
 };

@@ -743,6 +743,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                                                                    "controls[" + std::to_string(first) + "]",
                                                                    controls[first].Mark().line + 1));
             }
+            ZCSimRouting::TakeOldTaps(file.m_Controls);
         }
         key = "routing";
         if (const ZCSimYamlDoc::ZCNode routing = root["routing"])

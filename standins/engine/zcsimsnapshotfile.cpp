@@ -94,6 +94,18 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
     // The writer lists the controls in order, so a control given twice follows its first at once:
     // only the last control's line is kept, not a record of every one.
     ZSYamlFirstGiven last;
+    // A line of a list (the controls, the layouts) after the one before it (null for the first): one
+    // out of order, or given twice, is no file of the writer's. `named` is what the line gives,
+    // `lines` what the list holds.
+    const auto follows = [&reader, &last](const ZCSimControlStore::ZTKey* before, const ZCSimControlStore::ZTKey& key,
+                                          const std::string& named, const char* one, const char* lines) {
+        if (before == nullptr || *before < key)
+            return true;
+        if (*before == key)
+            return reader.FailGivenTwice(named, last);
+        return reader.Fail(named + " comes after " + one + " it should precede: the " + lines + " are not in order",
+                           reader.LineStart());
+    };
     for (std::size_t i = 0; i < count; ++i)
     {
         ZCSimControlStore::ZTKey key{};
@@ -102,16 +114,9 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
             return kScenesFileDamaged;
         if (!reader.Value(entry.m_Value) || !reader.Text(entry.m_Text))
             return kScenesFileDamaged;
-        // One out of order, or given twice, is no file of the writer's.
-        if (!read.m_Controls.empty() && !(read.m_Controls.rbegin()->first < key))
-        {
-            if (read.m_Controls.rbegin()->first == key)
-                return reader.FailGivenTwice(SimFile_ControlText(key), last), kScenesFileDamaged;
-            return reader.Fail(SimFile_ControlText(key) +
-                                   " comes after a control it should precede: the controls are not in order",
-                               reader.LineStart()),
-                   kScenesFileDamaged;
-        }
+        if (!follows(read.m_Controls.empty() ? nullptr : &read.m_Controls.rbegin()->first, key,
+                     SimFile_ControlText(key), "a control", "controls"))
+            return kScenesFileDamaged;
         last.m_Line = reader.Line();
         read.m_Controls.emplace_hint(read.m_Controls.end(), key, std::move(entry));
     }
@@ -130,15 +135,9 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
             ZCSimControlStore::ZTKey key{};
             if (!nextControl(count, "stems", key))
                 return kScenesFileDamaged;
-            if (at != read.m_Controls.end() && !(at->first < key))
-            {
-                if (at->first == key)
-                    return reader.FailGivenTwice("the layout of " + SimFile_ControlText(key), last), kScenesFileDamaged;
-                return reader.Fail("the layout of " + SimFile_ControlText(key) +
-                                       " comes after one it should precede: the layouts are not in order",
-                                   reader.LineStart()),
-                       kScenesFileDamaged;
-            }
+            if (!follows(at == read.m_Controls.end() ? nullptr : &at->first, key,
+                         "the layout of " + SimFile_ControlText(key), "one", "layouts"))
+                return kScenesFileDamaged;
             at = read.m_Controls.lower_bound(key);
             if (at == read.m_Controls.end() || at->first != key)
                 return reader.Fail("the layout of " + SimFile_ControlText(key) + ", which the snapshot does not list",
@@ -175,6 +174,7 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
         return reader.Fail("expected \"end\" on a line of its own"), kScenesFileDamaged;
     if (!reader.AtEnd())
         return reader.Next(), reader.Fail("text after the end of the snapshot"), kScenesFileDamaged;
+    ZCSimRouting::TakeOldTaps(read.m_Controls);
     snapshot = std::move(read);
     return 0;
 }

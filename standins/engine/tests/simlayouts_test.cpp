@@ -4,8 +4,6 @@
 // its channel count can have; the width's own reads as none. Anything else refuses the file at the
 // layout's place, in the same words from each reader. And what the console keeps of a layout the
 // program sends is one a reader takes back.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -16,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "simreadertestsupport.h"
 #include "zcsimpresets.h"
 #include "zcsimrouting.h"
 #include "zcsimscenesfile.h"
@@ -42,14 +41,6 @@ struct ZSLayoutRead
     // The refusal the rule's reason gives at the layout's place in the file.
     std::string m_Expected;
 };
-
-std::string Ids(const ZCSimControlStore::ZTKey& key, std::size_t from, const char* separator)
-{
-    std::string text;
-    for (std::size_t i = from; i < key.size(); ++i)
-        text += (i == from ? "" : separator) + std::to_string(key[i]);
-    return text;
-}
 
 std::string ValueText(double value)
 {
@@ -78,7 +69,7 @@ struct ZSLayoutReader
 ZSLayoutRead ReadSession(const std::string& folder, const ZSLayoutEntry& e, const std::string& reason)
 {
     const std::string line =
-        "  - [" + Ids(e.m_Key, 0, ", ") + ", " + ValueText(e.m_Value) + ", \"\", " + e.m_Layout + "]";
+        "  - [" + SimReaderTest_Ids(e.m_Key, 0, ", ") + ", " + ValueText(e.m_Value) + ", \"\", " + e.m_Layout + "]";
     const std::string text = "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\ncontrols:\n"
                              "  - [0, 9, 7, 0, -1, 0, 0.5, \"\"]\n" +
                              line + "\nrouting: []\n";
@@ -95,8 +86,8 @@ ZSLayoutRead ReadSession(const std::string& folder, const ZSLayoutEntry& e, cons
 
 ZSLayoutRead ReadPresets(const std::string&, const ZSLayoutEntry& e, const std::string& reason)
 {
-    const std::string line =
-        "  - {at: [" + Ids(e.m_Key, 2, ", ") + "], value: " + ValueText(e.m_Value) + ", stem: " + e.m_Layout + "}";
+    const std::string line = "  - {at: [" + SimReaderTest_Ids(e.m_Key, 2, ", ") + "], value: " + ValueText(e.m_Value) +
+                             ", stem: " + e.m_Layout + "}";
     const std::string text = "xps: 1\npresets:\n- name: Fine\n  controls:\n  - {at: [7, 0, -1, 0], value: 0.5}\n"
                              "- name: Layout\n  controls:\n  - {at: [7, 0, -1, 2], value: 0.5}\n" +
                              line + "\n";
@@ -112,9 +103,9 @@ ZSLayoutRead ReadPresets(const std::string&, const ZSLayoutEntry& e, const std::
 
 ZSLayoutRead ReadSnapshot(const std::string&, const ZSLayoutEntry& e, const std::string& reason)
 {
-    const std::string line = Ids(e.m_Key, 0, " ") + " " + e.m_Layout;
-    const std::string text = "kq4-snapshot 1\ncontrols 2\n" + Ids(e.m_Key, 0, " ") + " " + ValueText(e.m_Value) +
-                             " \n9 0 9 -1 -1 0 1 \nstems 1\n" + line + "\nend\n";
+    const std::string line = SimReaderTest_Ids(e.m_Key, 0, " ") + " " + e.m_Layout;
+    const std::string text = "kq4-snapshot 1\ncontrols 2\n" + SimReaderTest_Ids(e.m_Key, 0, " ") + " " +
+                             ValueText(e.m_Value) + " \n9 0 9 -1 -1 0 1 \nstems 1\n" + line + "\nend\n";
     ZSSimSnapshot snapshot;
     ZSLayoutRead read;
     read.m_Result = ZCSimScenesFile::ParseSnapshot("Layout.snap", text, snapshot, read.m_Error);
@@ -130,19 +121,7 @@ const ZSLayoutReader kReaders[] = {
     {"a scene's snapshot", ReadSnapshot},
 };
 
-class SimLayouts : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/kq4-simlayouts-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        m_Folder = folder;
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + m_Folder + "'").c_str()), 0); }
-
-    std::string m_Folder;
-};
+using SimLayouts = ZCSimFolderTest;
 
 const ZCSimControlStore::ZTKey kInputWidth{0, 3, 0, -1, -1, 8};
 const ZCSimControlStore::ZTKey kOutputWidth{2, 1, 7, -1, -1, 0};

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "simreadertestsupport.h"
 #include "zcsimfilewriter.h"
 #include "zcsimscenes.h"
 #include "zcsimscenesfile.h"
@@ -180,19 +181,7 @@ bool SameSnapshot(const ZSSimSnapshot& a, const ZSSimSnapshot& b)
            std::memcmp(a.m_Routing.data(), b.m_Routing.data(), a.m_Routing.size() * sizeof a.m_Routing[0]) == 0;
 }
 
-class SimSnapshotFile : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/kq4-simsnapshot-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        m_Folder = folder;
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + m_Folder + "'").c_str()), 0); }
-
-    std::string m_Folder;
-};
+using SimSnapshotFile = ZCSimFolderTest;
 
 }  // namespace
 
