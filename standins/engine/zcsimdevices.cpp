@@ -932,6 +932,7 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         SaveLocked();
         if (m_ParamSink)
             m_ParamSink(record);
+        NotifyInventory();  // every device record carries the rate: the tiles show it at once
         return 0;
     }
     case eMixerParamType_SysInvSRMode:

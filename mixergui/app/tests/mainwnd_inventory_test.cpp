@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -671,6 +672,34 @@ TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
     ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     EXPECT_FALSE(tile->IsIdentifying());
     EXPECT_FALSE(tile->IdentifyTimer()->isActive());
+}
+
+// A rate chosen on the page reaches every tile through the console's notice of the changed
+// inventory: the tiles show it at once, without a rescan.
+TEST_F(MainWndInventoryWindow, TheTilesShowARateChosenOnThePageWithoutARescan)
+{
+    StartWindow(Network());
+    m_pWindow->show();
+    ZCSetupTab* setup = m_pWindow->Services().GetSetupTab();
+    ASSERT_NE(setup, nullptr);
+    auto* page = dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab());
+    ASSERT_NE(page, nullptr);
+    setup->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 2000));
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
+    const std::vector<ZCDeviceControl*> tiles = {page->BankTile(0, 0), page->BankTile(0, 1)};
+    for (ZCDeviceControl* tile : tiles)
+        ASSERT_TRUE(tile->ClockLabel()->text().endsWith(QStringLiteral("(48k Hz)"))) << tile->ClockLabel()->text().toStdString();
+    const int rescans = m_pDevices->RescanCount();
+
+    QComboBox* rates = page->SampleRateCombo();
+    ASSERT_GE(rates->findText(QStringLiteral("96000 Hz")), 0);
+    emit rates->textActivated(QStringLiteral("96000 Hz"));
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
+
+    for (ZCDeviceControl* tile : tiles)
+        EXPECT_TRUE(tile->ClockLabel()->text().endsWith(QStringLiteral("(96k Hz)"))) << tile->ClockLabel()->text().toStdString();
+    EXPECT_EQ(m_pDevices->RescanCount(), rescans);
 }
 
 TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)
