@@ -133,6 +133,11 @@ std::string SimDevices_MAC(const std::string& text)
     return IsMAC(text) ? Lower(text) : std::string();
 }
 
+int SimDevices_PlaceGroup(int kind)
+{
+    return kind == ZSSimDevice::eHost ? ZSSimDevice::eIO : kind;
+}
+
 namespace {
 
 // ---- fixture -------------------------------------------------------------------------------------
@@ -143,6 +148,12 @@ using ZCSection = ZCSimFixtureSection;
 std::string DeviceKindName(int kind)
 {
     return kind == ZSSimDevice::eIO ? "io" : kind == ZSSimDevice::eHost ? "host" : "server";
+}
+
+// The devices whose places a refusal names: those that cannot share one.
+std::string PlaceGroupName(int kind)
+{
+    return SimDevices_PlaceGroup(kind) == ZSSimDevice::eIO ? "io and host" : DeviceKindName(kind);
 }
 
 void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, ZSSimDevice& d)
@@ -323,8 +334,8 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
         if (s.Sequence(list, "network.devices", 3 * kMaxDevicesPerKind))
         {
             // The device each MAC and each place was first given to: the console finds a device by
-            // its MAC and a place by its kind, bank and slot, so a second would never be found (and
-            // the console itself refuses to move a device into a place another holds).
+            // its MAC and the program a device's tracks by its place, so a second would never be found
+            // (and the console itself refuses to move a device into a place another holds).
             std::map<std::string, std::size_t> macs;
             std::map<std::array<int, 3>, std::size_t> places;
             std::map<int, std::size_t> perKind;
@@ -348,12 +359,13 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
                 }
                 if (d.m_bAssigned && d.m_Bank >= 0 && d.m_Slot >= 0)
                 {
-                    const auto place = places.emplace(std::array<int, 3>{d.m_Kind, d.m_Bank, d.m_Slot}, i);
+                    const auto place = places.emplace(
+                        std::array<int, 3>{SimDevices_PlaceGroup(d.m_Kind), d.m_Bank, d.m_Slot}, i);
                     if (!place.second)
                         s.Error(list[i]["slot"], p + ".slot",
                                 YamlBound_GivenTwice(
                                     "bank " + std::to_string(d.m_Bank) + ", slot " + std::to_string(d.m_Slot) +
-                                        " of the " + DeviceKindName(d.m_Kind) + " devices",
+                                        " of the " + PlaceGroupName(d.m_Kind) + " devices",
                                     "network.devices[" + std::to_string(place.first->second) + "].slot",
                                     firstAt(place.first->second, "slot")));
                 }
@@ -1136,7 +1148,8 @@ int ZCSimDevices::PlaceLocked(ZSSimDevice& d, int bank, int slot)
     if (!SimDevices_WhyNotPlace(bank, slot).empty())
         return kOutOfRange;
     for (const ZSSimDevice& other : m_Network.m_Devices)
-        if (&other != &d && other.m_bAssigned && other.m_Kind == d.m_Kind && other.m_Bank == bank &&
+        if (&other != &d && other.m_bAssigned &&
+            SimDevices_PlaceGroup(other.m_Kind) == SimDevices_PlaceGroup(d.m_Kind) && other.m_Bank == bank &&
             other.m_Slot == slot)
             return kSlotTaken;
     d.m_bAssigned = true;

@@ -151,6 +151,10 @@ std::string SimDevices_WhyNotName(const std::string& name);
 std::string SimDevices_WhyNotPlace(int bank, int slot);
 // A MAC as the network keeps it (lower case); "" when the text is not six hexadecimal pairs.
 std::string SimDevices_MAC(const std::string& text);
+// Which devices a place holds one of: I/O devices and hosts share the I/O banks, as the program
+// numbers their tracks by bank and slot alone (two in one place would hide each other's tracks, and
+// the program then maps no device at all); DSP servers have places of their own.
+int SimDevices_PlaceGroup(int kind);
 
 // Which of the network's values the user chose (or the state file gave); each of the others
 // follows the fixture, and only the chosen ones are written. The values themselves live in the

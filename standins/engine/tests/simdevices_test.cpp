@@ -415,9 +415,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"network.devices[0].storage: more than 4 entries"}}),
     [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
 
-// One MAC's script under two cases of its letters, and one place given to two devices of a kind: the
-// console finds a script by the MAC in lower case and a device by its place, so the second would
-// never be found. A device of another kind may stand in the same bank and slot.
+// One MAC's script under two cases of its letters, and one place given to two devices that cannot
+// share it: the console finds a script by the MAC in lower case and the program a device's tracks by
+// its place, I/O devices and hosts alike, so the second would never be found. A DSP server may stand
+// in the same bank and slot.
 INSTANTIATE_TEST_SUITE_P(
     GivenTwice, BrokenNetworks,
     ::testing::Values(
@@ -433,10 +434,16 @@ INSTANTIATE_TEST_SUITE_P(
             {"firmware.scripts.00:1d:c1:00:00:01: duplicate key (first given on line 2)"}},
         ZSBrokenNetwork{"TwoDevicesOfAKindInOnePlace",
                         "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 0, slot: 2}, {kind: io, mac: "
-                        "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: host, mac: \"00:00:00:00:00:03\", bank: 0, "
-                        "slot: 2}]}\n",
-                        {"fixture text:2:129: network.devices[1].slot: bank 0, slot 2 of the io devices is given twice "
-                         "(first as network.devices[0].slot on line 2)"}}),
+                        "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: server, mac: \"00:00:00:00:00:03\", bank: "
+                        "0, slot: 2}]}\n",
+                        {"fixture text:2:129: network.devices[1].slot: bank 0, slot 2 of the io and host devices is "
+                         "given twice (first as network.devices[0].slot on line 2)"}},
+        ZSBrokenNetwork{"AHostInAnIODevicesPlace",
+                        "network:\n"
+                        "  devices: [{kind: host, mac: \"00:00:00:00:00:01\", bank: 1, slot: 3},\n"
+                        "            {kind: io, mac: \"00:00:00:00:00:02\", bank: 1, slot: 3}]\n",
+                        {"fixture text:4:65: network.devices[1].slot: bank 1, slot 3 of the io and host devices is "
+                         "given twice (first as network.devices[0].slot on line 3)"}}),
     [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
 
 // Of several versions offered to one model, by files of the folder or by the fixture, the newest is
