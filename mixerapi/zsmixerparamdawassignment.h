@@ -41,6 +41,9 @@ struct ZSMixerParamLocalDAWAssignment : ZSMixerParam
 // 6024 SysInvDAWChannelCount (1,092 bytes). The channel count travels in m_Value.
 struct ZSMixerParamDAWChannelCount : ZSMixerParam
 {
+    // The channel counts a host driver takes: what the device menu offers.
+    static constexpr int32_t kChannelCounts[] = {32, 48, 64, 96, 128};
+
     ZCFixedString<1023> m_DeviceID;  // the host driver
     uint8_t m_Option1 = 1;
     uint8_t m_Option2 = 1;

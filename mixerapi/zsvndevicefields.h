@@ -40,6 +40,7 @@ enum : std::size_t
     kRestartNeeded = 2232,      // byte
     kDriverPresent = 2233,      // byte: the device's driver is present; the firmware update
                                 // takes it as the device being ready for a list update
+    kMidiAssigned = 2234,       // byte: the MIDI driver uses the device
     kCompatible = 2236,         // byte: the device is compatible; the settings button's lock rule
     kRateRule = 2238,           // byte: 0 shows the status in red
     kFirstChannelCount = 2272,  // int32

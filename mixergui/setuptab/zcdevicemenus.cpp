@@ -35,8 +35,6 @@ using tqMixerAppUtils::ZSOwnershipInfo;
 
 namespace {
 
-const int kDriverChannelCounts[] = {32, 48, 64, 96, 128};
-
 // Ownership classes in the order the device lists show them.
 enum : int
 {
@@ -265,7 +263,7 @@ int ZCSystemInventoryUI_Base::AddDriverChannelCountSubMenu(QString title, QFont 
         return 0;
     auto* menu = new QMenu(title, m_pDeviceContextMenu);
     menu->setFont(font);
-    for (int n : kDriverChannelCounts)
+    for (int n : tqMixerNS::ZSMixerParamDAWChannelCount::kChannelCounts)
     {
         QAction* entry = menu->addAction(QString::number(n));
         entry->setData(n);

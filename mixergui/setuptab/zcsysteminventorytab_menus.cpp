@@ -31,9 +31,6 @@ using tqMixerAppUtils::ZSOwnershipInfo;
 
 namespace {
 
-// Device record bytes the menus follow.
-constexpr std::size_t kMidiAssigned = 2234;
-
 const int kRegisteredDevice = qRegisterMetaType<tqMixerNS::ZSVNDevice>("ZSVNDevice");
 
 }  // namespace
@@ -293,7 +290,7 @@ void ZCSystemInventoryTab::AddAssignToMIDIMenuItem(const QString& mac, const QFo
     if (tqMixerAppUtils::ReadDeviceOwnership(m_pMainWndInterface, macText.toStdString(), ownership) != 0 ||
         !tqMixerAppUtils::IsDeviceOwnedByThisHost(ownership))
         return;
-    const int midi = F::GetByte(*device, kMidiAssigned);
+    const int midi = F::GetByte(*device, F::kMidiAssigned);
     AddMenuEntry(UIConst::kStrAssignToMidiDriver, font, midi, false, midi != 0);
 }
 

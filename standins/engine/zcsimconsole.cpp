@@ -451,9 +451,9 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
     else if (type == tqMixerNS::eMixerParamType_LocalDAWAssignment ||
-             type == tqMixerNS::eMixerParamType_MainDAWAssignment)
+             (type == tqMixerNS::eMixerParamType_MainDAWAssignment && !m_Devices.HandlesParam(type)))
     {
-        // No DAW assigned since the start: no device, no position.
+        // No DAW assigned since the start: no device, no position (a network keeps its main DAW).
         auto& daw = *static_cast<tqMixerNS::ZSMixerParamLocalDAWAssignment*>(record);
         daw.m_DeviceID = "";
         daw.m_AssignValue = daw.m_PositionA = daw.m_PositionB = -1;

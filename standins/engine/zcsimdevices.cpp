@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <type_traits>
@@ -57,6 +58,8 @@ constexpr int kMaxBanks = ZSMixerParamIOBankConfig::kMaxBanks;
 constexpr int kMaxSlot = 63;
 // Devices a server bank takes, which makes the absolute assignment index of a bank and slot.
 constexpr int kDevicesPerBank = 8;
+static_assert(kSimRackChannelsMax == static_cast<int>(ZSMixerParamDeviceChannelsInfo::kNumChannels),
+              "a device brings at most the channels of its table into the rack");
 static_assert(std::is_same<decltype(ZSMixerParamVNDeviceName::m_ShortName), ZCFixedString<kSimDeviceNameBytes>>::value,
               "a device keeps the name a rename's short name holds");
 
@@ -119,6 +122,29 @@ std::string SimDevices_WhyNotName(const std::string& name)
     return SimText_WhyNotKept(name);
 }
 
+std::string SimDevices_WhyNotDriverChannels(long long count)
+{
+    const auto& counts = ZSMixerParamDAWChannelCount::kChannelCounts;
+    if (std::find(std::begin(counts), std::end(counts), count) != std::end(counts))
+        return std::string();
+    std::string offered;
+    for (std::size_t i = 0; i < std::size(counts); ++i)
+        offered += (i == 0 ? "" : i + 1 == std::size(counts) ? " or " : ", ") + std::to_string(counts[i]);
+    return std::to_string(count) + " is not a driver channel count (" + offered + ")";
+}
+
+std::string SimDevices_WhyNotRackChannels(long long count)
+{
+    if (count >= 0 && count <= kSimRackChannelsMax)
+        return std::string();
+    return std::to_string(count) + " is not a rack channel count of 0 to " + std::to_string(kSimRackChannelsMax);
+}
+
+int SimDevices_AssignIndex(int bank, int slot)
+{
+    return bank * kDevicesPerBank + slot;
+}
+
 std::string SimDevices_WhyNotPlace(int bank, int slot)
 {
     if (bank < 0 || bank >= kMaxBanks)
@@ -133,6 +159,11 @@ std::string SimDevices_MAC(const std::string& text)
     return IsMAC(text) ? Lower(text) : std::string();
 }
 
+int SimDevices_PlaceGroup(int kind)
+{
+    return kind == ZSSimDevice::eHost ? ZSSimDevice::eIO : kind;
+}
+
 namespace {
 
 // ---- fixture -------------------------------------------------------------------------------------
@@ -145,13 +176,28 @@ std::string DeviceKindName(int kind)
     return kind == ZSSimDevice::eIO ? "io" : kind == ZSSimDevice::eHost ? "host" : "server";
 }
 
+// The devices whose places a refusal names: those that cannot share one.
+std::string PlaceGroupName(int kind)
+{
+    return SimDevices_PlaceGroup(kind) == ZSSimDevice::eIO ? "io and host" : DeviceKindName(kind);
+}
+
 void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, ZSSimDevice& d)
 {
-    if (!s.Map(node, path, {"kind",   "mac",           "name",       "vendor",   "model",          "fw",
-                            "boot",   "bank",          "slot",       "assigned", "connected",      "this_computer",
-                            "inputs", "outputs",       "compatible", "driver",   "update_blocked", "identify",
-                            "mode",   "rack_channels", "owner",      "storage",  "role",           "temperature",
-                            "cores"}))
+    if (!s.Map(node, path, {"kind",           "mac",
+                            "name",           "vendor",
+                            "model",          "fw",
+                            "boot",           "bank",
+                            "slot",           "assigned",
+                            "connected",      "this_computer",
+                            "inputs",         "outputs",
+                            "compatible",     "driver",
+                            "update_blocked", "identify",
+                            "mode",           "rack_channels",
+                            "owner",          "storage",
+                            "role",           "temperature",
+                            "cores",          "driver_channels",
+                            "rack_assigned"}))
         return;
     std::string kind;
     if (!node["kind"])
@@ -208,6 +254,16 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
             s.Error(node["mode"], path + ".mode", mode + " is not vnp or io");
     }
     s.Opt(node, path, "rack_channels", d.m_RackChannels, "a channel count");
+    if (const YAML::Node at = node["driver_channels"])
+        if (s.Read(at, path + ".driver_channels", d.m_DriverChannels, "a driver channel count"))
+        {
+            const std::string why = SimDevices_WhyNotDriverChannels(d.m_DriverChannels);
+            if (!why.empty())
+                s.Error(at, path + ".driver_channels", why);
+        }
+    if (const YAML::Node at = node["rack_assigned"])
+        if (s.Read(at, path + ".rack_assigned", d.m_RackAssignValue, "a rack channel count"))
+            s.Range(at, path + ".rack_assigned", d.m_RackAssignValue, 0, kSimRackChannelsMax);
     if (const YAML::Node owner = node["owner"])
         if (s.Map(owner, path + ".owner", {"primary", "state", "secondary", "secondary_state"}))
         {
@@ -249,7 +305,7 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
 {
     if (!s.Map(n, "network",
                {"interfaces", "interface", "link_mbps", "rates", "rate", "banks", "buffers", "sharing_device",
-                "identify_s", "devices", "clock_master", "clock_preference", "state_file"}))
+                "identify_s", "devices", "clock_master", "clock_preference", "state_file", "midi_device", "main_daw"}))
         return;
     out.m_bPresent = true;
     if (const YAML::Node list = n["interfaces"])
@@ -319,12 +375,18 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
     if (const YAML::Node master = n["clock_master"])
         if (s.Read(master, "network.clock_master", out.m_ClockMaster, "a MAC text"))
             out.m_ClockMaster = Lower(out.m_ClockMaster);
+    if (const YAML::Node midi = n["midi_device"])
+        if (s.Read(midi, "network.midi_device", out.m_MidiDevice, "a MAC text"))
+            out.m_MidiDevice = Lower(out.m_MidiDevice);
+    if (const YAML::Node main = n["main_daw"])
+        if (s.Read(main, "network.main_daw", out.m_MainDaw, "a MAC text"))
+            out.m_MainDaw = Lower(out.m_MainDaw);
     if (const YAML::Node list = n["devices"])
         if (s.Sequence(list, "network.devices", 3 * kMaxDevicesPerKind))
         {
             // The device each MAC and each place was first given to: the console finds a device by
-            // its MAC and a place by its kind, bank and slot, so a second would never be found (and
-            // the console itself refuses to move a device into a place another holds).
+            // its MAC and the program a device's tracks by its place, so a second would never be found
+            // (and the console itself refuses to move a device into a place another holds).
             std::map<std::string, std::size_t> macs;
             std::map<std::array<int, 3>, std::size_t> places;
             std::map<int, std::size_t> perKind;
@@ -348,12 +410,13 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
                 }
                 if (d.m_bAssigned && d.m_Bank >= 0 && d.m_Slot >= 0)
                 {
-                    const auto place = places.emplace(std::array<int, 3>{d.m_Kind, d.m_Bank, d.m_Slot}, i);
+                    const auto place =
+                        places.emplace(std::array<int, 3>{SimDevices_PlaceGroup(d.m_Kind), d.m_Bank, d.m_Slot}, i);
                     if (!place.second)
                         s.Error(list[i]["slot"], p + ".slot",
                                 YamlBound_GivenTwice(
                                     "bank " + std::to_string(d.m_Bank) + ", slot " + std::to_string(d.m_Slot) +
-                                        " of the " + DeviceKindName(d.m_Kind) + " devices",
+                                        " of the " + PlaceGroupName(d.m_Kind) + " devices",
                                     "network.devices[" + std::to_string(place.first->second) + "].slot",
                                     firstAt(place.first->second, "slot")));
                 }
@@ -534,6 +597,9 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_SysInvClockSourceDevice:
     case eMixerParamType_ListOfDeviceUsers:
     case eMixerParamType_RequestedOwnership:
+    case eMixerParamType_SysInvDAWChannelCount:
+    case eMixerParamType_SysInvSetMIDIDeviceForDriver:
+    case eMixerParamType_MainDAWAssignment:
         break;
     case eMixerParamType_SysInvFWFolderPath:
     {
@@ -612,6 +678,7 @@ void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
     F::SetInt(r, F::kNetworkMode, d.m_NetworkMode);
     F::SetByte(r, F::kRestartNeeded, 0);
     F::SetByte(r, F::kDriverPresent, d.m_bDriverPresent ? 1 : 0);
+    F::SetByte(r, F::kMidiAssigned, !d.m_MAC.empty() && d.m_MAC == m_Network.m_MidiDevice ? 1 : 0);
     F::SetByte(r, F::kCompatible, d.m_bCompatible ? 1 : 0);
     F::SetByte(r, F::kRateRule, 1);
     F::SetInt(r, F::kFirstChannelCount, d.m_Inputs);
@@ -774,7 +841,7 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         auto& r = static_cast<ZSMixerParamDeviceAbsAssignIndex&>(record);
         if (r.m_TrackType < 0 || r.m_TrackType >= kMaxBanks || r.m_Index < 0 || r.m_Index >= kDevicesPerBank)
             return kOutOfRange;
-        r.m_Value = r.m_TrackType * kDevicesPerBank + r.m_Index;
+        r.m_Value = SimDevices_AssignIndex(r.m_TrackType, r.m_Index);
         return 0;
     }
     case eMixerParamType_StorageDevicesForReflash:
@@ -876,7 +943,10 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         return 0;
     }
     default:
-        return GetOwnershipLocked(record);
+    {
+        const int driver = GetDriverChoiceLocked(record);
+        return driver != kNotMine ? driver : GetOwnershipLocked(record);
+    }
     }
 }
 
@@ -932,6 +1002,7 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         SaveLocked();
         if (m_ParamSink)
             m_ParamSink(record);
+        NotifyInventory();  // every device record carries the rate: the tiles show it at once
         return 0;
     }
     case eMixerParamType_SysInvSRMode:
@@ -1009,19 +1080,12 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         NotifyInventory();
         return 0;
     }
-    case eMixerParamType_SysInvAssignToProxy:
-    {
-        auto& r = static_cast<ZSMixerParamAssignToCalvermint&>(record);
-        ZSSimDevice* d = Find(r.m_DeviceID.c_str(), ZSSimDevice::eIO);
-        if (d == nullptr)
-            return kUnknownKey;
-        d->m_RackAssignValue = r.m_Assign != 0 ? r.m_NumChannels : 0;
-        NotifyInventory();
-        return 0;
-    }
     default:
+    {
         // The other network parameters are read-only.
-        return SetOwnershipLocked(record);
+        const int driver = SetDriverChoiceLocked(record);
+        return driver != kNotMine ? driver : SetOwnershipLocked(record);
+    }
     }
 }
 
@@ -1135,7 +1199,8 @@ int ZCSimDevices::PlaceLocked(ZSSimDevice& d, int bank, int slot)
     if (!SimDevices_WhyNotPlace(bank, slot).empty())
         return kOutOfRange;
     for (const ZSSimDevice& other : m_Network.m_Devices)
-        if (&other != &d && other.m_bAssigned && other.m_Kind == d.m_Kind && other.m_Bank == bank &&
+        if (&other != &d && other.m_bAssigned &&
+            SimDevices_PlaceGroup(other.m_Kind) == SimDevices_PlaceGroup(d.m_Kind) && other.m_Bank == bank &&
             other.m_Slot == slot)
             return kSlotTaken;
     d.m_bAssigned = true;

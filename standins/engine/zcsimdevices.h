@@ -4,8 +4,11 @@
 // answers the inventory parameters and the device commands, and runs firmware updates in timed
 // steps on a thread of its own whose status records go out through the console's notifier. What
 // the user chooses on the system inventory page and the devices and the driver keep (the network
-// interface, the sample rate, the buffers, the clock master, the devices' names) survives a restart
-// of the console in a state file of its own (written atomically).
+// interface, the sample rate, the clock preference, the buffers, the clock master, the devices'
+// names and places, the MIDI driver's device, the main DAW, each host driver's channel count and
+// each I/O device's rack assignment) survives a restart of the console in a state file of its own
+// (written atomically). Sharing and preamp sharing are not kept: the other systems that use a
+// device have their say in them, so they follow the fixture.
 #pragma once
 
 #include <chrono>
@@ -86,10 +89,16 @@ struct ZSSimDevice
     bool m_bIdentifying = false;
     uint64_t m_Identify = 0;  // the start whose time-out may stop it
     bool m_bUpdateAvailable = false;
+    // The channels the I/O device brings into the plug-in rack while assigned to it; 0 not assigned.
     int m_RackAssignValue = 0;
-    // The user renamed it, or put it in its place or took it out of one: kept in the state file.
+    // A host's driver channel count; 0: as many as its outputs, as no count was given.
+    int m_DriverChannels = 0;
+    // The user renamed it, put it in its place or took it out of one, gave its driver a channel
+    // count or assigned it to the rack or took it out: kept in the state file.
     bool m_bNamed = false;
     bool m_bPlaced = false;
+    bool m_bDriverChannelsChosen = false;
+    bool m_bRackChosen = false;
 };
 
 struct ZSSimFirmwareScript
@@ -116,6 +125,8 @@ struct ZSSimDeviceNetwork
     int m_DriverBufferMode = 0;
     std::string m_SharingDevice;  // the I/O device this host's sharing names; "" the first in use
     std::string m_ClockMaster;    // MAC of the device that clocks this system; "" the first owned I/O device
+    std::string m_MidiDevice;     // MAC of the I/O device the MIDI driver uses; "" none
+    std::string m_MainDaw;        // MAC of the host that is the main DAW; "" none
     int m_IdentifyMs = 30000;     // an identify stops by itself after this long
     std::vector<ZSSimDevice> m_Devices;
     // firmware
@@ -147,10 +158,24 @@ constexpr std::size_t kSimDeviceNameBytes = 31;
 // Why a text cannot be a device's name ("" when it can): the one rule of a rename and of the state
 // file, so that a name the console takes is one the next start reads back.
 std::string SimDevices_WhyNotName(const std::string& name);
+// Why a count cannot be a host driver's channel count ("" when it can): one of those the device
+// menu offers.
+std::string SimDevices_WhyNotDriverChannels(long long count);
+// The most channels a device brings into the plug-in rack: a device's channel table.
+constexpr int kSimRackChannelsMax = 256;
+// Why a count cannot be a device's rack assignment ("" when it can): 0 (not assigned) to the most.
+std::string SimDevices_WhyNotRackChannels(long long count);
+
+// The absolute assignment index of a bank and slot, as the network answers it.
+int SimDevices_AssignIndex(int bank, int slot);
 // Why a bank and a slot are no place of the network ("" when they are).
 std::string SimDevices_WhyNotPlace(int bank, int slot);
 // A MAC as the network keeps it (lower case); "" when the text is not six hexadecimal pairs.
 std::string SimDevices_MAC(const std::string& text);
+// Which devices a place holds one of: I/O devices and hosts share the I/O banks, as the program
+// numbers their tracks by bank and slot alone (two in one place would hide each other's tracks, and
+// the program then maps no device at all); DSP servers have places of their own.
+int SimDevices_PlaceGroup(int kind);
 
 // Which of the network's values the user chose (or the state file gave); each of the others
 // follows the fixture, and only the chosen ones are written. The values themselves live in the
@@ -162,9 +187,13 @@ struct ZSSimNetworkChoices
     bool m_bRate = false;
     bool m_bSRMode = false;
     bool m_bClockMaster = false;
+    bool m_bMidiDevice = false;
+    bool m_bMainDaw = false;
     bool m_bBuffers[kSimBufferFields] = {};
     std::map<std::string, std::string> m_OtherNames;
     std::map<std::string, std::pair<int, int>> m_OtherPlaces;  // bank, slot; -1, -1 taken out
+    std::map<std::string, int> m_OtherDriverChannels;
+    std::map<std::string, int> m_OtherRack;
 };
 
 using ZTSimDevicesFixtureError = ZTSimFixtureError;
@@ -243,6 +272,10 @@ private:
     bool WithDevice(const std::string& mac, const std::function<void(ZSSimDevice&)>& fn);
     // Under m_Mutex.
     int SetLocked(tqMixerNS::ZSMixerParam& record);
+    // The SETUP choices of the devices' drivers and the plug-in rack (6021, 6024, 6025, 7019), under
+    // m_Mutex: kNotMine for any other record.
+    int GetDriverChoiceLocked(tqMixerNS::ZSMixerParam& record);
+    int SetDriverChoiceLocked(tqMixerNS::ZSMixerParam& record);
     // The interface at that index in use: "None" takes every other device off the network.
     void UseInterfaceLocked(int index);
     // The device into a place of its kind's (bank, slot), or out of its place with bank -1: 0 or

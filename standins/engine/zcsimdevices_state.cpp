@@ -1,5 +1,5 @@
 // The network's state file (zcsimdevices.h): the choices of the system inventory page that the
-// devices and the driver keep, read at the start over the fixture's and written at each change.
+// devices and the drivers keep, read at the start over the fixture's and written at each change.
 // Only what the user chose is written; every other value follows the fixture.
 #include <algorithm>
 #include <cctype>
@@ -31,8 +31,14 @@ struct ZSReadChoices
     int m_Buffers[kSimBufferFields] = {-1, -1, -1, -1};
     bool m_bBuffers[kSimBufferFields] = {};
     std::string m_ClockMaster;
+    bool m_bMidiDevice = false;
+    std::string m_MidiDevice;  // "" none
+    bool m_bMainDaw = false;
+    std::string m_MainDaw;  // "" none
     std::map<std::string, std::string> m_Names;
     std::map<std::string, std::pair<int, int>> m_Places;
+    std::map<std::string, int> m_DriverChannels;
+    std::map<std::string, int> m_Rack;
 };
 
 // Refusals of one file: each names its field and says what it must hold.
@@ -73,6 +79,33 @@ public:
         return !out.empty() || Refuse(node, path + ": " + text + " is not a MAC (six hexadecimal pairs)");
     }
 
+    // A MAC, or none.
+    bool MACOrNone(const YAML::Node& node, const std::string& path, std::string& out)
+    {
+        std::string text;
+        if (!Text(node, path, text))
+            return false;
+        out = text == kNoPlace ? std::string() : SimDevices_MAC(text);
+        return text == kNoPlace || !out.empty() ||
+               Refuse(node, path + ": " + text + " is not a MAC (six hexadecimal pairs) or none");
+    }
+
+    // A map of MAC to a whole number that why (of the number) lets through.
+    bool Counts(const YAML::Node& map, const std::string& path, const std::string& what, std::string (*why)(long long),
+                std::map<std::string, int>& out)
+    {
+        return ByMAC(map, path, what, [&](const std::string& mac, const std::string& at, const YAML::Node& value) {
+            int count = 0;
+            if (!Whole(value, at, what + " (a whole number)", count))
+                return false;
+            const std::string outside = why(count);
+            if (!outside.empty())
+                return Refuse(value, at + ": " + outside);
+            out[mac] = count;
+            return true;
+        });
+    }
+
     // A map of MAC to what fn reads; the same MAC given twice, in any case, is refused.
     template <class Fn>
     bool ByMAC(const YAML::Node& map, const std::string& path, const std::string& what, Fn fn)
@@ -103,11 +136,13 @@ private:
 // that is damaged.
 bool ReadChoices(const YAML::Node& root, ZCReader& r, ZSReadChoices& read)
 {
-    static const char* const kKeys[] = {"simnetwork",   "interface", "rate",  "clock_preference",
-                                        "clock_master", "buffers",   "names", "places"};
+    static const char* const kKeys[] = {"simnetwork",      "interface", "rate",   "clock_preference", "clock_master",
+                                        "buffers",         "names",     "places", "midi_device",      "main_daw",
+                                        "driver_channels", "rack"};
     if (!root.IsMap())
         return r.Refuse(root, "not a network state: a map of simnetwork, interface, rate, clock_preference, "
-                              "clock_master, buffers, names and places");
+                              "clock_master, buffers, names, places, midi_device, main_daw, driver_channels "
+                              "and rack");
     for (const auto& kv : root)
         if (std::none_of(std::begin(kKeys), std::end(kKeys),
                          [&kv](const char* key) { return kv.first.IsScalar() && kv.first.Scalar() == key; }))
@@ -145,6 +180,25 @@ bool ReadChoices(const YAML::Node& root, ZCReader& r, ZSReadChoices& read)
     }
     if (const YAML::Node at = root["clock_master"])
         if (!r.MAC(at, "clock_master", read.m_ClockMaster))
+            return false;
+    if (const YAML::Node at = root["midi_device"])
+    {
+        if (!r.MACOrNone(at, "midi_device", read.m_MidiDevice))
+            return false;
+        read.m_bMidiDevice = true;
+    }
+    if (const YAML::Node at = root["main_daw"])
+    {
+        if (!r.MACOrNone(at, "main_daw", read.m_MainDaw))
+            return false;
+        read.m_bMainDaw = true;
+    }
+    if (const YAML::Node at = root["driver_channels"])
+        if (!r.Counts(at, "driver_channels", "a driver channel count", SimDevices_WhyNotDriverChannels,
+                      read.m_DriverChannels))
+            return false;
+    if (const YAML::Node at = root["rack"])
+        if (!r.Counts(at, "rack", "a rack channel count", SimDevices_WhyNotRackChannels, read.m_Rack))
             return false;
     if (const YAML::Node buffers = root["buffers"])
     {
@@ -290,6 +344,45 @@ void ZCSimDevices::Reset(const std::string& stateFile, std::string& error)
         m_Network.m_ClockMaster = read.m_ClockMaster;
         m_Chosen.m_bClockMaster = true;
     }
+    // The MIDI driver's device and the main DAW: none, or a device of their kind this network has.
+    if (read.m_bMidiDevice && (read.m_MidiDevice.empty() || Find(read.m_MidiDevice, ZSSimDevice::eIO) != nullptr))
+    {
+        m_Network.m_MidiDevice = read.m_MidiDevice;
+        m_Chosen.m_bMidiDevice = true;
+    }
+    if (read.m_bMainDaw && (read.m_MainDaw.empty() || Find(read.m_MainDaw, ZSSimDevice::eHost) != nullptr))
+    {
+        m_Network.m_MainDaw = read.m_MainDaw;
+        m_Chosen.m_bMainDaw = true;
+    }
+    // A host's driver and a device's rack assignment; kept for the network that has a device this
+    // one lacks, passed over for a device of another kind or without a slot in the rack.
+    for (const auto& kv : read.m_DriverChannels)
+    {
+        if (ZSSimDevice* d = Find(kv.first))
+        {
+            if (d->m_Kind == ZSSimDevice::eHost)
+            {
+                d->m_DriverChannels = kv.second;
+                d->m_bDriverChannelsChosen = true;
+            }
+        }
+        else
+            m_Chosen.m_OtherDriverChannels.insert(kv);
+    }
+    for (const auto& kv : read.m_Rack)
+    {
+        if (ZSSimDevice* d = Find(kv.first))
+        {
+            if (d->m_Kind == ZSSimDevice::eIO && d->m_NetworkMode != -1)
+            {
+                d->m_RackAssignValue = kv.second;
+                d->m_bRackChosen = true;
+            }
+        }
+        else
+            m_Chosen.m_OtherRack.insert(kv);
+    }
 }
 
 void ZCSimDevices::SaveLocked()
@@ -307,6 +400,12 @@ void ZCSimDevices::SaveLocked()
         out << YAML::Key << "clock_preference" << YAML::Value << (m_Network.m_SRMode != 0 ? kMaster : kSlave);
     if (m_Chosen.m_bClockMaster)
         out << YAML::Key << "clock_master" << YAML::Value << m_Network.m_ClockMaster;
+    if (m_Chosen.m_bMidiDevice)
+        out << YAML::Key << "midi_device" << YAML::Value
+            << (m_Network.m_MidiDevice.empty() ? kNoPlace : m_Network.m_MidiDevice.c_str());
+    if (m_Chosen.m_bMainDaw)
+        out << YAML::Key << "main_daw" << YAML::Value
+            << (m_Network.m_MainDaw.empty() ? kNoPlace : m_Network.m_MainDaw.c_str());
     if (std::any_of(std::begin(m_Chosen.m_bBuffers), std::end(m_Chosen.m_bBuffers), [](bool b) { return b; }))
     {
         out << YAML::Key << "buffers" << YAML::Value << YAML::Flow << YAML::BeginMap;
@@ -317,10 +416,16 @@ void ZCSimDevices::SaveLocked()
     }
     std::map<std::string, std::string> names = m_Chosen.m_OtherNames;
     std::map<std::string, std::pair<int, int>> places = m_Chosen.m_OtherPlaces;
+    std::map<std::string, int> driverChannels = m_Chosen.m_OtherDriverChannels;
+    std::map<std::string, int> rack = m_Chosen.m_OtherRack;
     for (const ZSSimDevice& d : m_Network.m_Devices)
     {
         if (d.m_bNamed)
             names[d.m_MAC] = d.m_Name;
+        if (d.m_bDriverChannelsChosen)
+            driverChannels[d.m_MAC] = d.m_DriverChannels;
+        if (d.m_bRackChosen)
+            rack[d.m_MAC] = d.m_RackAssignValue;
         if (d.m_bPlaced)
             places[d.m_MAC] =
                 d.m_Bank >= 0 && d.m_Slot >= 0 ? std::make_pair(d.m_Bank, d.m_Slot) : std::make_pair(-1, -1);
@@ -346,6 +451,14 @@ void ZCSimDevices::SaveLocked()
         }
         out << YAML::EndMap;
     }
+    for (const auto& counts : {std::make_pair("driver_channels", &driverChannels), std::make_pair("rack", &rack)})
+        if (!counts.second->empty())
+        {
+            out << YAML::Key << counts.first << YAML::Value << YAML::BeginMap;
+            for (const auto& kv : *counts.second)
+                out << YAML::Key << kv.first << YAML::Value << kv.second;
+            out << YAML::EndMap;
+        }
     out << YAML::EndMap;
     const std::string text = std::string(out.c_str()) + "\n";
     // The failure is the state writer's to tell and to try again.

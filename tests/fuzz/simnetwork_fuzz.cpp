@@ -64,7 +64,8 @@ ZTHeld Held(ZCSimDevices& devices)
         if (!devices.DevicePlace(mac, bank, slot))
             std::abort();
         if (bank >= 0 && slot >= 0 &&
-            (!SimDevices_WhyNotPlace(bank, slot).empty() || !taken.emplace(devices.DeviceKind(mac), bank, slot).second))
+            (!SimDevices_WhyNotPlace(bank, slot).empty() ||
+             !taken.emplace(SimDevices_PlaceGroup(devices.DeviceKind(mac)), bank, slot).second))
             std::abort();
         places += std::to_string(bank) + "/" + std::to_string(slot) + "\n";
     }

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -49,6 +50,7 @@
 #include "zlogcapture.h"
 #include "zsmixercommanddevices.h"
 #include "zsmixerparamdawassignment.h"
+#include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
 #include "zsstoragedeviceforreflash.h"
 #include "zsvndevice.h"
@@ -179,15 +181,38 @@ protected:
     QStringList m_Boxes;
 };
 
+// An engine that reports a host in an I/O device's place, which the simulated console refuses to
+// hold: the host placed at bank A's slot 10 is answered at slot 2.
+class ZCSharedPlaceWnd : public ZCConsoleWnd
+{
+public:
+    using ZCConsoleWnd::ZCConsoleWnd;
+    int GetMixerParam(ZSMixerParam* param) override
+    {
+        const int result = ZCConsoleWnd::GetMixerParam(param);
+        if (result == 0 && param->m_Type == eMixerParamType_AssignedInventory)
+        {
+            ZSVNInventory& hosts = static_cast<ZSMixerParamVeldranetInventory*>(param)->m_Hosts;
+            for (uint32_t i = 0; i < hosts.GetValidCount(); ++i)
+                if (hosts.m_Devices[i].m_BankIndex == 0 && hosts.m_Devices[i].m_SlotIndex == 10)
+                    hosts.m_Devices[i].m_SlotIndex = 2;
+        }
+        return result;
+    }
+};
+
 TEST_F(MainWndInventory, AssignedDevicesComeInBankOrderWithIODevicesBeforeHosts)
 {
-    Start(Network("    - {kind: host, mac: \"00:1d:c1:0a:00:21\", name: H-A2, bank: 0, slot: 2}\n"
+    Start(Network("    - {kind: host, mac: \"00:1d:c1:0a:00:21\", name: H-A2, bank: 0, slot: 10}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:03\", name: IO-A2, bank: 0, slot: 2}\n"
                   "    - {kind: host, mac: \"00:1d:c1:0a:00:22\", name: H-B3, bank: 1, slot: 3}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:04\", name: IO-B0, bank: 1, slot: 0}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:05\", name: IO-C1, bank: 2, slot: 1}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:06\", name: IO-A9, bank: 0, slot: 9}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:07\", name: IO-free}\n"));
+    m_pInventory.reset();
+    m_pWnd = std::make_unique<ZCSharedPlaceWnd>(*m_pRx);
+    m_pInventory = std::make_unique<ZCMainWndInventory>(*m_pWnd, m_Window);
     std::vector<ZSVNDevice> devices;
     ASSERT_EQ(m_pInventory->GetVNInventory(devices), 0);
     QStringList names;
@@ -671,6 +696,36 @@ TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
     ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     EXPECT_FALSE(tile->IsIdentifying());
     EXPECT_FALSE(tile->IdentifyTimer()->isActive());
+}
+
+// A rate chosen on the page reaches every tile through the console's notice of the changed
+// inventory: the tiles show it at once, without a rescan.
+TEST_F(MainWndInventoryWindow, TheTilesShowARateChosenOnThePageWithoutARescan)
+{
+    StartWindow(Network());
+    m_pWindow->show();
+    ZCSetupTab* setup = m_pWindow->Services().GetSetupTab();
+    ASSERT_NE(setup, nullptr);
+    auto* page = dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab());
+    ASSERT_NE(page, nullptr);
+    setup->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 2000));
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
+    const std::vector<ZCDeviceControl*> tiles = {page->BankTile(0, 0), page->BankTile(0, 1)};
+    for (ZCDeviceControl* tile : tiles)
+        ASSERT_TRUE(tile->ClockLabel()->text().endsWith(QStringLiteral("(48k Hz)")))
+            << tile->ClockLabel()->text().toStdString();
+    const int rescans = m_pDevices->RescanCount();
+
+    QComboBox* rates = page->SampleRateCombo();
+    ASSERT_GE(rates->findText(QStringLiteral("96000 Hz")), 0);
+    emit rates->textActivated(QStringLiteral("96000 Hz"));
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
+
+    for (ZCDeviceControl* tile : tiles)
+        EXPECT_TRUE(tile->ClockLabel()->text().endsWith(QStringLiteral("(96k Hz)")))
+            << tile->ClockLabel()->text().toStdString();
+    EXPECT_EQ(m_pDevices->RescanCount(), rescans);
 }
 
 TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)

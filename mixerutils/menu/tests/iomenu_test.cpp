@@ -204,7 +204,6 @@ TEST_F(IOMenuShippedFixtures, EveryRunOfEveryWidthInBothMenusLiesOnChannelsTheDe
         tqMixerNS::ZSMixerParamIOBankConfig banks;
         ASSERT_EQ(provider.GetMixerStruct(&banks), 0);
         std::set<uint32_t> places;
-        bool sharedPlace = false;
         for (const tqMixerNS::ZSVNInventory* list : {&inventory->m_IODevices, &inventory->m_Hosts})
             for (uint32_t i = 0; i < list->GetValidCount(); ++i)
             {
@@ -212,8 +211,9 @@ TEST_F(IOMenuShippedFixtures, EveryRunOfEveryWidthInBothMenusLiesOnChannelsTheDe
                 if (d.m_BankIndex < 0 || d.m_SlotIndex < 0)
                     continue;
                 const uint32_t place = banks.GetAbsoluteIndex(static_cast<uint32_t>(d.m_BankIndex), d.m_SlotIndex);
-                if (!places.insert(place).second)
-                    sharedPlace = true;
+                // Two devices on one place would be one track, and the program would map no device:
+                // the console refuses such a network.
+                ASSERT_TRUE(places.insert(place).second) << d.m_Name << " shares its place";
                 ZSDevice device;
                 device.m_Inputs = d.m_NumInputs;
                 device.m_Outputs = d.m_NumOutputs;
@@ -224,11 +224,6 @@ TEST_F(IOMenuShippedFixtures, EveryRunOfEveryWidthInBothMenusLiesOnChannelsTheDe
                 const std::string name(d.m_Name, strnlen(d.m_Name, sizeof d.m_Name));
                 ASSERT_TRUE(devices.emplace(name, std::move(device)).second) << "two devices named " << name;
             }
-        // Two devices on one place would be one track: the device map of such a network is refused
-        // whole, and the menus offer no device (network64 places each host on an I/O device's place).
-        if (sharedPlace)
-            devices.clear();
-
         for (const int kind : {ZCMixerMenuUtils::eMenuInputs, ZCMixerMenuUtils::eMenuOutputs})
         {
             const bool inputs = kind == ZCMixerMenuUtils::eMenuInputs;

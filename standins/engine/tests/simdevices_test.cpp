@@ -396,6 +396,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {"network.buffers.native: 2147483647 is outside 16 to 8192",
                          "network.buffers.server_mode: -7 is outside 0 to 63",
                          "network.clock_preference: boss is not slave or master"}},
+        ZSBrokenNetwork{"ADriverCountNotOfferedAndARackPastTheChannels",
+                        "network: {devices: [{kind: host, mac: \"00:00:00:00:00:01\", driver_channels: 50},\n"
+                        "                    {kind: io, mac: \"00:00:00:00:00:02\", rack_assigned: 257}]}\n",
+                        {"network.devices[0].driver_channels: 50 is not a driver channel count (32, 48, 64, 96 or "
+                         "128)",
+                         "network.devices[1].rack_assigned: 257 is outside 0 to 256"}},
         ZSBrokenNetwork{"RateNotListed",
                         "network: {rates: [44100], rate: 48000}\n",
                         {"network.rate: 48000 is not among the rates"}},
@@ -415,9 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"network.devices[0].storage: more than 4 entries"}}),
     [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
 
-// One MAC's script under two cases of its letters, and one place given to two devices of a kind: the
-// console finds a script by the MAC in lower case and a device by its place, so the second would
-// never be found. A device of another kind may stand in the same bank and slot.
+// One MAC's script under two cases of its letters, and one place given to two devices that cannot
+// share it: the console finds a script by the MAC in lower case and the program a device's tracks by
+// its place, I/O devices and hosts alike, so the second would never be found. A DSP server may stand
+// in the same bank and slot.
 INSTANTIATE_TEST_SUITE_P(
     GivenTwice, BrokenNetworks,
     ::testing::Values(
@@ -433,10 +440,16 @@ INSTANTIATE_TEST_SUITE_P(
             {"firmware.scripts.00:1d:c1:00:00:01: duplicate key (first given on line 2)"}},
         ZSBrokenNetwork{"TwoDevicesOfAKindInOnePlace",
                         "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 0, slot: 2}, {kind: io, mac: "
-                        "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: host, mac: \"00:00:00:00:00:03\", bank: 0, "
-                        "slot: 2}]}\n",
-                        {"fixture text:2:129: network.devices[1].slot: bank 0, slot 2 of the io devices is given twice "
-                         "(first as network.devices[0].slot on line 2)"}}),
+                        "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: server, mac: \"00:00:00:00:00:03\", bank: "
+                        "0, slot: 2}]}\n",
+                        {"fixture text:2:129: network.devices[1].slot: bank 0, slot 2 of the io and host devices is "
+                         "given twice (first as network.devices[0].slot on line 2)"}},
+        ZSBrokenNetwork{"AHostInAnIODevicesPlace",
+                        "network:\n"
+                        "  devices: [{kind: host, mac: \"00:00:00:00:00:01\", bank: 1, slot: 3},\n"
+                        "            {kind: io, mac: \"00:00:00:00:00:02\", bank: 1, slot: 3}]\n",
+                        {"fixture text:4:65: network.devices[1].slot: bank 1, slot 3 of the io and host devices is "
+                         "given twice (first as network.devices[0].slot on line 3)"}}),
     [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
 
 // Of several versions offered to one model, by files of the folder or by the fixture, the newest is
@@ -502,16 +515,21 @@ void PrintTo(const ZSKeptChoice& choice, std::ostream* out)
 
 // The first fixture, and a second that gives every choice another value: a start with the second
 // shows each choice the user made, and the second fixture's value of every other.
-const char* const kFirstNetwork = "fixture: 1\n"
-                                  "console: {this_host: foh}\n"
-                                  "network:\n"
-                                  "  state_file: \"{data}/net.yaml\"\n"
-                                  "  interfaces: [eth0, eth1, eth2, None]\n"
-                                  "  rates: [44100, 48000, 96000]\n"
-                                  "  rate: 48000\n"
-                                  "  buffers: {size: 256, native: 128, server_mode: 1, driver_mode: 0}\n"
-                                  "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0},\n"
-                                  "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B}]\n";
+const char* const kFirstNetwork =
+    "fixture: 1\n"
+    "console: {this_host: foh}\n"
+    "network:\n"
+    "  state_file: \"{data}/net.yaml\"\n"
+    "  interfaces: [eth0, eth1, eth2, None]\n"
+    "  rates: [44100, 48000, 96000]\n"
+    "  rate: 48000\n"
+    "  buffers: {size: 256, native: 128, server_mode: 1, driver_mode: 0}\n"
+    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0, mode: io},\n"
+    "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B},\n"
+    "            {kind: host, mac: \"00:1d:c1:00:00:05\", name: H1, bank: 1, slot: 4, "
+    "outputs: 32},\n"
+    "            {kind: host, mac: \"00:1d:c1:00:00:06\", name: H2, bank: 1, slot: 5, "
+    "outputs: 32}]\n";
 const char* const kSecondNetwork =
     "fixture: 1\n"
     "console: {this_host: foh}\n"
@@ -524,9 +542,14 @@ const char* const kSecondNetwork =
     "  clock_preference: master\n"
     "  clock_master: \"00:1d:c1:00:00:03\"\n"
     "  buffers: {size: 1024, native: 256, server_mode: 0, driver_mode: 1}\n"
-    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: Alpha, bank: 1, slot: 1},\n"
+    "  midi_device: \"00:1d:c1:00:00:02\"\n"
+    "  main_daw: \"00:1d:c1:00:00:06\"\n"
+    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: Alpha, bank: 1, slot: 1, mode: io, rack_assigned: 16},\n"
     "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: Beta, bank: 1, slot: 0},\n"
-    "            {kind: io, mac: \"00:1d:c1:00:00:03\", name: Gamma}]\n";
+    "            {kind: io, mac: \"00:1d:c1:00:00:03\", name: Gamma},\n"
+    "            {kind: host, mac: \"00:1d:c1:00:00:05\", name: H1, bank: 1, slot: 4, outputs: 32, "
+    "driver_channels: 128},\n"
+    "            {kind: host, mac: \"00:1d:c1:00:00:06\", name: H2, bank: 1, slot: 5, outputs: 32}]\n";
 
 // A network whose choices are kept in a state file of its own.
 class ZCSimNetworkTest : public ZCSimConsoleTest
@@ -588,11 +611,11 @@ int ChooseInterface(ZCRx_App& rx, uint32_t index)
 }
 
 // A device into a place (bank -1: out of its place), as the inventory page's assignment sends it.
-int Place(ZCRx_App& rx, const char* mac, int bank, int slot)
+int Place(ZCRx_App& rx, const char* mac, int bank, int slot, int kind = 0)
 {
     ZSMixerCommandPutBackDevice place;
     std::snprintf(place.m_MAC, sizeof place.m_MAC, "%s", mac);
-    place.m_DeviceKind = 0;
+    place.m_DeviceKind = kind;
     place.m_Position1 = bank;
     place.m_Position2 = bank == -1 ? -1 : slot;
     return rx.SendMixerCommand(&place);
@@ -603,6 +626,79 @@ std::string PlaceOf(ZCRx_App& rx, const char* mac)
     const auto full = FullInventory(rx);
     const ZSVNDevice* d = IODevice(*full, mac);
     return d == nullptr ? "no device" : std::to_string(d->m_BankIndex) + "/" + std::to_string(d->m_SlotIndex);
+}
+
+// The I/O device the MIDI driver uses, as the driver answers it and as the inventory marks it
+// (where the device menu reads it).
+std::string MidiDevice(ZCRx_App& rx)
+{
+    ZSMixerParamStr now(eMixerParamType_SysInvSetMIDIDeviceForDriver);
+    EXPECT_EQ(rx.GetMixerParam(&now), 0);
+    const std::string answered = now.m_Str.empty() ? "none" : now.m_Str.c_str();
+    std::string marked;
+    const auto full = FullInventory(rx);
+    for (uint32_t i = 0; i < full->m_IODevices.m_Count; ++i)
+        if (VNDeviceField::GetByte(full->m_IODevices.m_Devices[i], VNDeviceField::kMidiAssigned) != 0)
+            marked += (marked.empty() ? "" : ", ") + VNDeviceField::GetMAC(full->m_IODevices.m_Devices[i]);
+    return answered == (marked.empty() ? "none" : marked) ? answered : "answered " + answered + ", marked " + marked;
+}
+
+int ChooseMainDaw(ZCRx_App& rx, const char* mac, int bank, int slot)
+{
+    ZSMixerParamLocalDAWAssignment choice;
+    choice.m_Type = eMixerParamType_MainDAWAssignment;
+    choice.m_DeviceID = mac;
+    choice.m_PositionA = bank;
+    choice.m_PositionB = slot;
+    return rx.SetMixerParam(&choice);
+}
+
+// The main DAW's host, its place and its absolute assignment index ("Set Backup" copies from it).
+std::string MainDaw(ZCRx_App& rx)
+{
+    ZSMixerParamLocalDAWAssignment now;
+    now.m_Type = eMixerParamType_MainDAWAssignment;
+    EXPECT_EQ(rx.GetMixerParam(&now), 0);
+    if (now.m_DeviceID.empty())
+        return now.m_PositionA == -1 && now.m_PositionB == -1 && now.m_AssignValue == -1 ? "none" : "none, placed";
+    return std::string(now.m_DeviceID.c_str()) + " at " + std::to_string(now.m_PositionA) + "/" +
+           std::to_string(now.m_PositionB) + " #" + std::to_string(now.m_AssignValue);
+}
+
+int ChooseDriverChannels(ZCRx_App& rx, int count)
+{
+    ZSMixerParamDAWChannelCount choice;
+    choice.m_DeviceID = "00:1d:c1:00:00:05";
+    choice.m_Value = count;
+    return rx.SetMixerParam(&choice);
+}
+
+std::string DriverChannels(ZCRx_App& rx)
+{
+    ZSMixerParamDAWChannelCount now;
+    now.m_DeviceID = "00:1d:c1:00:00:05";
+    EXPECT_EQ(rx.GetMixerParam(&now), 0);
+    return std::to_string(now.m_Value);
+}
+
+// A device into the plug-in rack with its channels, or out of it, as the main window sends it when
+// the device's mode or channels change.
+int ChooseRack(ZCRx_App& rx, const char* mac, uint8_t assign, int32_t channels)
+{
+    ZSMixerParamAssignToCalvermint choice;
+    choice.m_DeviceID = mac;
+    choice.m_AssignValue = 0;
+    choice.m_Assign = assign;
+    choice.m_NumChannels = channels;
+    return rx.SetMixerParam(&choice);
+}
+
+std::string RackOf(ZCRx_App& rx, const char* mac)
+{
+    ZSMixerParamAssignToCalvermint now;
+    now.m_DeviceID = mac;
+    EXPECT_EQ(rx.GetMixerParam(&now), 0);
+    return now.m_Assign != 0 ? std::to_string(now.m_NumChannels) : "out";
 }
 
 std::string NameOf(ZCRx_App& rx, const char* mac)
@@ -700,6 +796,32 @@ const ZSKeptChoice kKeptChoices[] = {
      [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:01"); }, "0/0", "-1/-1", "1/1",
      "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:01\": out}\n",
      ":2:31: places.00:1d:c1:00:00:01: not a place: {bank: <bank>, slot: <slot>}, or none"},
+    {"MidiDevice", "midi_device",
+     [](ZCRx_App& rx) {
+         ZSMixerParamStr choice(eMixerParamType_SysInvSetMIDIDeviceForDriver);
+         choice.m_Str = "00:1d:c1:00:00:01";
+         return rx.SetMixerParam(&choice);
+     },
+     MidiDevice, "none", "00:1d:c1:00:00:01", "00:1d:c1:00:00:02", "simnetwork: 1\nmidi_device: stage\n",
+     ":2:14: midi_device: stage is not a MAC (six hexadecimal pairs) or none"},
+    {"MainDaw", "main_daw", [](ZCRx_App& rx) { return ChooseMainDaw(rx, "00:1d:c1:00:00:05", 1, 4); }, MainDaw, "none",
+     "00:1d:c1:00:00:05 at 1/4 #12", "00:1d:c1:00:00:06 at 1/5 #13", "simnetwork: 1\nmain_daw: [x]\n",
+     ":2:11: main_daw: not a text"},
+    {"DriverChannels", "driver_channels", [](ZCRx_App& rx) { return ChooseDriverChannels(rx, 64); }, DriverChannels,
+     "32", "64", "128", "simnetwork: 1\ndriver_channels: {\"00:1d:c1:00:00:05\": 50}\n",
+     ":2:40: driver_channels.00:1d:c1:00:00:05: 50 is not a driver channel count (32, 48, 64, 96 or 128)"},
+    // The HD group road beside it leaves the rack as it is.
+    {"RackAssignment", "rack",
+     [](ZCRx_App& rx) {
+         const int rack = ChooseRack(rx, "00:1d:c1:00:00:01", 1, 32);
+         ZSMixerParamAssignToCalvermint group;
+         group.m_DeviceID = "00:1d:c1:00:00:01";
+         group.m_Value = 0;
+         return rack != 0 ? rack : rx.SetMixerParam(&group);
+     },
+     [](ZCRx_App& rx) { return RackOf(rx, "00:1d:c1:00:00:01"); }, "out", "32", "16",
+     "simnetwork: 1\nrack: {\"00:1d:c1:00:00:01\": -3}\n",
+     ":2:29: rack.00:1d:c1:00:00:01: -3 is not a rack channel count of 0 to 256"},
 };
 
 }  // namespace
@@ -801,6 +923,10 @@ const ZSNetworkFile kTakenFiles[] = {
      "00:1d:c1:00:00:02", nullptr},
     {"TheBuffersAtTheirLimits", "simnetwork: 1\nbuffers: {size: 16, native: 8192, server_mode: 0, driver_mode: 63}\n",
      Buffers, "16/8192/0/63", nullptr},
+    {"AMainDawInUpperCase", "simnetwork: 1\nmain_daw: \"00:1D:C1:00:00:06\"\n", MainDaw, "00:1d:c1:00:00:06 at 1/5 #13",
+     nullptr},
+    {"ARackAtItsMost", "simnetwork: 1\nrack: {\"00:1d:c1:00:00:01\": 256}\n",
+     [](ZCRx_App& rx) { return RackOf(rx, "00:1d:c1:00:00:01"); }, "256", nullptr},
 };
 
 const ZSNetworkFile kRefusedFiles[] = {
@@ -830,6 +956,10 @@ const ZSNetworkFile kRefusedFiles[] = {
     {"ANegativeRate", "simnetwork: 1\nrate: -48000\n", nullptr, nullptr, ":2:7: rate: -48000 is not a rate in Hz"},
     {"AnUnknownChoice", "simnetwork: 1\nratee: 96000\n", nullptr, nullptr,
      ":2:1: ratee: not a choice the network keeps"},
+    {"ARackPastTheChannels", "simnetwork: 1\nrack: {\"00:1d:c1:00:00:01\": 257}\n", nullptr, nullptr,
+     ":2:29: rack.00:1d:c1:00:00:01: 257 is not a rack channel count of 0 to 256"},
+    {"ADriverCountInWords", "simnetwork: 1\ndriver_channels: {\"00:1d:c1:00:00:05\": many}\n", nullptr, nullptr,
+     ":2:40: driver_channels.00:1d:c1:00:00:05: not a driver channel count (a whole number)"},
     {"ASlotPastTheBank", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 0, slot: 64}}\n", nullptr, nullptr,
      ":2:31: places.00:1d:c1:00:00:02: slot 64 is not a slot of 0 to 63"},
     {"AnotherVersion", "simnetwork: 2\n", nullptr, nullptr,
@@ -894,6 +1024,7 @@ struct ZSRefusedWrite
     std::function<int(ZCRx_App&)> m_Write;
     std::function<std::string(ZCRx_App&)> m_Read;
     const char* m_Holds;
+    int m_Code = -19;  // the refusal: a value outside what the network holds
 };
 
 void PrintTo(const ZSRefusedWrite& write, std::ostream* out)
@@ -943,6 +1074,33 @@ const ZSRefusedWrite kRefusedWrites[] = {
      "0"},
     {"APlacePastTheBanks", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", 8, 0); },
      [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1"},
+    // The program numbers the tracks of I/O devices and hosts by their place alone.
+    {"AHostIntoAnIODevicesPlace", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:05", 0, 0, 1); },
+     [](ZCRx_App& rx) {
+         const auto full = FullInventory(rx);
+         for (uint32_t i = 0; i < full->m_Hosts.m_Count; ++i)
+             if (VNDeviceField::GetMAC(full->m_Hosts.m_Devices[i]) == "00:1d:c1:00:00:05")
+                 return std::to_string(full->m_Hosts.m_Devices[i].m_BankIndex) + "/" +
+                        std::to_string(full->m_Hosts.m_Devices[i].m_SlotIndex);
+         return std::string("no host");
+     },
+     "1/4", -17},
+    {"ADriverChannelCountNotOffered", [](ZCRx_App& rx) { return ChooseDriverChannels(rx, 50); }, DriverChannels, "32"},
+    {"AMainDawOnAPlaceItsHostLeft", [](ZCRx_App& rx) { return ChooseMainDaw(rx, "00:1d:c1:00:00:05", 1, 5); }, MainDaw,
+     "none"},
+    {"AMainDawThatIsNoHost", [](ZCRx_App& rx) { return ChooseMainDaw(rx, "00:1d:c1:00:00:01", 0, 0); }, MainDaw, "none",
+     -29},
+    {"AMidiDeviceNotOnTheNetwork",
+     [](ZCRx_App& rx) {
+         ZSMixerParamStr choice(eMixerParamType_SysInvSetMIDIDeviceForDriver);
+         choice.m_Str = "00:1d:c1:00:00:99";
+         return rx.SetMixerParam(&choice);
+     },
+     MidiDevice, "none", -29},
+    {"ARackPastTheChannels", [](ZCRx_App& rx) { return ChooseRack(rx, "00:1d:c1:00:00:01", 1, 257); },
+     [](ZCRx_App& rx) { return RackOf(rx, "00:1d:c1:00:00:01"); }, "out"},
+    {"ARackForADeviceWithoutASlotInIt", [](ZCRx_App& rx) { return ChooseRack(rx, "00:1d:c1:00:00:02", 1, 16); },
+     [](ZCRx_App& rx) { return RackOf(rx, "00:1d:c1:00:00:02"); }, "out"},
 };
 
 }  // namespace
@@ -953,7 +1111,7 @@ TEST_P(SimNetworkWrites, OutsideWhatTheNetworkHoldsAreRefusedAndChangeNothing)
 {
     const ZSRefusedWrite& write = GetParam();
     ASSERT_EQ(Start(), 0);
-    EXPECT_EQ(write.m_Write(*m_pRx), -19);
+    EXPECT_EQ(write.m_Write(*m_pRx), write.m_Code);
     EXPECT_EQ(write.m_Read(*m_pRx), write.m_Holds);
     ASSERT_EQ(ChooseInterface(*m_pRx, 1), 0);  // a change writes the file
     ASSERT_TRUE(m_pApi->Flush(kWait));
