@@ -242,8 +242,11 @@ void ZCSystemInventoryTab::BuildForm()
     m_Form->m_pCbSampleRate = new QComboBox(this);
     m_Form->m_pCbSampleRate->setObjectName(QStringLiteral("cbSampleRate"));
     m_Form->m_pCbSampleRate->setGeometry(809, 65, 124, 19);
-    m_Form->m_pCbSampleRate->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow +
-                                           QStringLiteral("QComboBox:disabled{color: rgb(90, 90, 90);}"));
+    // Disabled while the console follows another clock master (SLAVE): its outline stays in sight, so
+    // the rate still reads as a control that MASTER gives back.
+    m_Form->m_pCbSampleRate->setStyleSheet(
+        QString::fromLatin1(kComboArrows) + disabledArrow +
+        QStringLiteral("QComboBox:disabled{color: rgb(110, 110, 110); border: 1px solid rgb(110, 110, 110);}"));
     m_Form->m_pCbSampleRatePref = new QComboBox(this);
     m_Form->m_pCbSampleRatePref->setObjectName(QStringLiteral("cbSampleRatePref"));
     m_Form->m_pCbSampleRatePref->setGeometry(940, 65, 124, 19);
