@@ -369,18 +369,16 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
         if (s.Read(at, "network.identify_s", identify, "seconds") &&
             s.RangeReal(at, "network.identify_s", identify, 0, 3600))
             out.m_IdentifyMs = static_cast<int>(identify * 1000.0);
-    if (const YAML::Node sharing = n["sharing_device"])
-        if (s.Read(sharing, "network.sharing_device", out.m_SharingDevice, "a MAC text"))
-            out.m_SharingDevice = Lower(out.m_SharingDevice);
-    if (const YAML::Node master = n["clock_master"])
-        if (s.Read(master, "network.clock_master", out.m_ClockMaster, "a MAC text"))
-            out.m_ClockMaster = Lower(out.m_ClockMaster);
-    if (const YAML::Node midi = n["midi_device"])
-        if (s.Read(midi, "network.midi_device", out.m_MidiDevice, "a MAC text"))
-            out.m_MidiDevice = Lower(out.m_MidiDevice);
-    if (const YAML::Node main = n["main_daw"])
-        if (s.Read(main, "network.main_daw", out.m_MainDaw, "a MAC text"))
-            out.m_MainDaw = Lower(out.m_MainDaw);
+    // A device named by its MAC, read in any case as the devices' own MACs are.
+    const auto readMac = [&](const char* key, const std::string& path, std::string& mac) {
+        if (const YAML::Node at = n[key])
+            if (s.Read(at, path, mac, "a MAC text"))
+                mac = Lower(mac);
+    };
+    readMac("sharing_device", "network.sharing_device", out.m_SharingDevice);
+    readMac("clock_master", "network.clock_master", out.m_ClockMaster);
+    readMac("midi_device", "network.midi_device", out.m_MidiDevice);
+    readMac("main_daw", "network.main_daw", out.m_MainDaw);
     if (const YAML::Node list = n["devices"])
         if (s.Sequence(list, "network.devices", 3 * kMaxDevicesPerKind))
         {

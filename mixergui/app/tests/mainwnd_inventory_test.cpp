@@ -616,6 +616,18 @@ protected:
         }
         MainWndInventory::TearDown();
     }
+    // The window on the network fixture, SETUP shown on its system-inventory page.
+    void ShowInventoryPage(ZCSystemInventoryTab*& page)
+    {
+        StartWindow(Network());
+        m_pWindow->show();
+        ZCSetupTab* setup = m_pWindow->Services().GetSetupTab();
+        ASSERT_NE(setup, nullptr);
+        page = dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab());
+        ASSERT_NE(page, nullptr);
+        setup->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 2000));
+    }
     bool WaitForProgress(int progress)
     {
         return QTest::qWaitFor(
@@ -642,14 +654,8 @@ TEST_F(MainWndInventory, ADeviceStopsIdentifyingByItselfAfterTheConsolesTime)
 
 TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
 {
-    StartWindow(Network());
-    m_pWindow->show();
-    ZCSetupTab* setup = m_pWindow->Services().GetSetupTab();
-    ASSERT_NE(setup, nullptr);
-    auto* page = dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab());
-    ASSERT_NE(page, nullptr);
-    setup->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 2000));
+    ZCSystemInventoryTab* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInventoryPage(page));
     EXPECT_EQ(page->BankTile(0, 0)->GetDeviceName(), QStringLiteral("Stage A"));
     EXPECT_EQ(page->BankTile(0, 1)->GetDeviceName(), QStringLiteral("Stage B"));
     EXPECT_EQ(page->BankTile(0, 0)->GetMacAddress(), QString::fromLatin1(kIO1));
@@ -702,14 +708,8 @@ TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
 // inventory: the tiles show it at once, without a rescan.
 TEST_F(MainWndInventoryWindow, TheTilesShowARateChosenOnThePageWithoutARescan)
 {
-    StartWindow(Network());
-    m_pWindow->show();
-    ZCSetupTab* setup = m_pWindow->Services().GetSetupTab();
-    ASSERT_NE(setup, nullptr);
-    auto* page = dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab());
-    ASSERT_NE(page, nullptr);
-    setup->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 2000));
+    ZCSystemInventoryTab* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInventoryPage(page));
     ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     const std::vector<ZCDeviceControl*> tiles = {page->BankTile(0, 0), page->BankTile(0, 1)};
     for (ZCDeviceControl* tile : tiles)

@@ -568,6 +568,16 @@ protected:
         ::mkdir((m_Home + "/data").c_str(), 0700);
         std::ofstream(StateFile(), std::ios::trunc) << text;
     }
+
+    // The start told the user once that the state file was damaged, with its place and the words.
+    void ExpectToldDamaged(const std::string& placeAndWords)
+    {
+        const std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("The network state could not be read whole: " + StateFile() + placeAndWords),
+                  std::string::npos)
+            << told[0];
+    }
 };
 
 class SimNetworkKept : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSKeptChoice>
@@ -861,11 +871,7 @@ TEST_P(SimNetworkKept, ADamagedFileIsKeptAsideAndTheFixturesValueHolds)
     ASSERT_EQ(kept.size(), 1u);
     std::ifstream in(kept[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), choice.m_Damaged);
-    const std::vector<std::string> told = m_Client.Questions();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("The network state could not be read whole: " + StateFile() + choice.m_Told),
-              std::string::npos)
-        << told[0];
+    ExpectToldDamaged(choice.m_Told);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChoice, SimNetworkKept, ::testing::ValuesIn(kKeptChoices),
@@ -1003,11 +1009,7 @@ TEST_P(SimNetworkRefuses, ADamagedFileNamingTheField)
     WriteStateFile(file.m_Text);
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(FirstName(*m_pRx), "A");
-    const std::vector<std::string> told = m_Client.Questions();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("The network state could not be read whole: " + StateFile() + file.m_Told),
-              std::string::npos)
-        << told[0];
+    ExpectToldDamaged(file.m_Told);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, SimNetworkRefuses, ::testing::ValuesIn(kRefusedFiles),
