@@ -60,7 +60,7 @@ struct ZSOldFileReader
     std::function<int(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)> m_Read;
 };
 
-int ReadState(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
+int OldReadState(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
 {
     ZCSimSessions sessions;
     sessions.Start(folder, 32);
@@ -69,7 +69,7 @@ int ReadState(const std::string& folder, const ZTControls& controls, ZTKept& kep
     return KeptOf(sessions.ReadState(file, error), file, kept, error);
 }
 
-int ReadSession(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
+int OldReadSession(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
 {
     const std::string path = folder + "/Old.qrv";
     std::ofstream(path) << SessionText(controls, "");
@@ -78,7 +78,7 @@ int ReadSession(const std::string& folder, const ZTControls& controls, ZTKept& k
 }
 
 // The snapshot's writer lists the controls in the store's order.
-int ReadSnapshot(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
+int OldReadSnapshot(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
 {
     ZTControls sorted = controls;
     std::sort(sorted.begin(), sorted.end());
@@ -96,7 +96,7 @@ int ReadSnapshot(const std::string& folder, const ZTControls& controls, ZTKept& 
 
 // One preset a strip, in the order the strips first come; the preset's controls kept at the ids of
 // its strip.
-int ReadPresets(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
+int OldReadPresets(const std::string& folder, const ZTControls& controls, ZTKept& kept, std::string& error)
 {
     std::vector<std::pair<int32_t, int32_t>> strips;
     for (const auto& control : controls)
@@ -120,16 +120,16 @@ int ReadPresets(const std::string& folder, const ZTControls& controls, ZTKept& k
     return read;
 }
 
-const ZSOldFileReader kReaders[] = {
-    {"the current state", ReadState},
-    {"a session", ReadSession},
-    {"a scene's snapshot", ReadSnapshot},
-    {"a preset file", ReadPresets},
+const ZSOldFileReader kOldTapReaders[] = {
+    {"the current state", OldReadState},
+    {"a session", OldReadSession},
+    {"a scene's snapshot", OldReadSnapshot},
+    {"a preset file", OldReadPresets},
 };
 
 using SimOldTap = ZCSimFolderTest;
 
-const ZTKey kFader{0, 3, 7, 0, -1, 0};
+const ZTKey kOldTapFader{0, 3, 7, 0, -1, 0};
 const ZTKey kLatency{0, 3, 10, -1, -1, 6};
 const ZTKey kDelayUnit{0, 3, 10, -1, -1, 8};
 
@@ -153,10 +153,10 @@ TEST_F(SimOldTap, EveryReaderTakesATapWhereAnOlderFileHoldsItAndWritesNoneThere)
          {{OldTap(0, 3), 3}, {Tap(0, 3), 1}, {OldTap(2, 1), 0}},
          {{Tap(0, 3), 1}, {Tap(2, 1), 0}}},
         {"the delay's other controls stay where they are",
-         {{kFader, 0.5}, {kLatency, 1}, {OldTap(0, 3), 3}, {kDelayUnit, 2}, {{0, 3, 10, 0, -1, 9}, 1}},
-         {{kFader, 0.5}, {kLatency, 1}, {Tap(0, 3), 3}, {kDelayUnit, 2}, {{0, 3, 10, 0, -1, 9}, 1}}},
+         {{kOldTapFader, 0.5}, {kLatency, 1}, {OldTap(0, 3), 3}, {kDelayUnit, 2}, {{0, 3, 10, 0, -1, 9}, 1}},
+         {{kOldTapFader, 0.5}, {kLatency, 1}, {Tap(0, 3), 3}, {kDelayUnit, 2}, {{0, 3, 10, 0, -1, 9}, 1}}},
     };
-    for (const ZSOldFileReader& reader : kReaders)
+    for (const ZSOldFileReader& reader : kOldTapReaders)
     {
         SCOPED_TRACE(reader.m_Name);
         for (const auto& c : cases)
