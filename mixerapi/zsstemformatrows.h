@@ -44,6 +44,15 @@ constexpr int32_t StemFormatOwnOf(double channels)
     return 0;
 }
 
+// The channels of the widest format: no strip is wider.
+constexpr uint32_t StemFormatWidest()
+{
+    uint32_t widest = 0;
+    for (const ZSStemFormatRow& row : kStemFormatRows)
+        widest = row.m_Channels > widest ? row.m_Channels : widest;
+    return widest;
+}
+
 // True when the format is a layout a width of so many channels can have.
 constexpr bool StemFormatIsOf(int32_t format, double channels)
 {

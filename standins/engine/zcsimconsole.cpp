@@ -640,8 +640,9 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
 
 ZCSimControlStore::ZTKey ZCSimConsole::PutWidth(const ZSMixerControl& control)
 {
-    m_Controls.Put(ControlKey(control), EntryOf(control));
-    return ControlKey(control);
+    const ZCSimControlStore::ZTKey key = ControlKey(control);
+    m_Controls.Put(key, EntryOf(control));
+    return key;
 }
 
 bool ZCSimConsole::StoreTakes(const ZSMixerControl& control)

@@ -159,6 +159,17 @@ std::string SimDevices_MAC(const std::string& text)
     return IsMAC(text) ? Lower(text) : std::string();
 }
 
+int SimDevices_ClockPreference(const std::string& text)
+{
+    const std::string lower = Lower(text);
+    return lower == SimDevices_ClockPreferenceText(1) ? 1 : lower == SimDevices_ClockPreferenceText(0) ? 0 : -1;
+}
+
+const char* SimDevices_ClockPreferenceText(int preference)
+{
+    return preference != 0 ? "master" : "slave";
+}
+
 int SimDevices_PlaceGroup(int kind)
 {
     return kind == ZSSimDevice::eHost ? ZSSimDevice::eIO : kind;
@@ -356,8 +367,9 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
         std::string text;
         if (s.Read(preference, "network.clock_preference", text, "slave or master"))
         {
-            if (Lower(text) == "slave" || Lower(text) == "master")
-                out.m_SRMode = Lower(text) == "master" ? 1 : 0;
+            const int read = SimDevices_ClockPreference(text);
+            if (read != -1)
+                out.m_SRMode = read;
             else
                 s.Error(preference, "network.clock_preference", text + " is not slave or master");
         }

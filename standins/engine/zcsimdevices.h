@@ -172,6 +172,11 @@ int SimDevices_AssignIndex(int bank, int slot);
 std::string SimDevices_WhyNotPlace(int bank, int slot);
 // A MAC as the network keeps it (lower case); "" when the text is not six hexadecimal pairs.
 std::string SimDevices_MAC(const std::string& text);
+// The clock preference a text names, in any case as the page shows SLAVE and MASTER: 0 slave,
+// 1 master, -1 neither. The fixture and the state file read it so, and the state file writes it
+// back as SimDevices_ClockPreferenceText says.
+int SimDevices_ClockPreference(const std::string& text);
+const char* SimDevices_ClockPreferenceText(int preference);
 // Which devices a place holds one of: I/O devices and hosts share the I/O banks, as the program
 // numbers their tracks by bank and slot alone (two in one place would hide each other's tracks, and
 // the program then maps no device at all); DSP servers have places of their own.

@@ -2,7 +2,6 @@
 // devices and the drivers keep, read at the start over the fixture's and written at each change.
 // Only what the user chose is written; every other value follows the fixture.
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <map>
 #include <string>
@@ -18,8 +17,6 @@
 namespace {
 
 constexpr int kNetworkStateVersion = 1;
-constexpr const char* kSlave = "slave";
-constexpr const char* kMaster = "master";
 constexpr const char* kNoPlace = "none";
 
 // The file's choices as read, before the network takes what it offers.
@@ -167,16 +164,12 @@ bool ReadChoices(const YAML::Node& root, ZCReader& r, ZSReadChoices& read)
     }
     if (const YAML::Node at = root["clock_preference"])
     {
-        // In any case: the page shows SLAVE and MASTER.
         std::string text;
         if (!r.Text(at, "clock_preference", text))
             return false;
-        std::string lower = text;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (lower != kSlave && lower != kMaster)
+        read.m_SRMode = SimDevices_ClockPreference(text);
+        if (read.m_SRMode == -1)
             return r.Refuse(at, "clock_preference: " + text + " is not slave or master");
-        read.m_SRMode = lower == kMaster ? 1 : 0;
     }
     if (const YAML::Node at = root["clock_master"])
         if (!r.MAC(at, "clock_master", read.m_ClockMaster))
@@ -397,7 +390,7 @@ void ZCSimDevices::SaveLocked()
     if (m_Chosen.m_bRate)
         out << YAML::Key << "rate" << YAML::Value << m_Network.m_Rate;
     if (m_Chosen.m_bSRMode)
-        out << YAML::Key << "clock_preference" << YAML::Value << (m_Network.m_SRMode != 0 ? kMaster : kSlave);
+        out << YAML::Key << "clock_preference" << YAML::Value << SimDevices_ClockPreferenceText(m_Network.m_SRMode);
     if (m_Chosen.m_bClockMaster)
         out << YAML::Key << "clock_master" << YAML::Value << m_Network.m_ClockMaster;
     if (m_Chosen.m_bMidiDevice)

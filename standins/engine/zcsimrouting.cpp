@@ -83,10 +83,8 @@ bool ZCSimRouting::TakesWidth(double channels)
 {
     // As wide as the widest layout the system knows: a strip of more channels is none the routing
     // menus, the patch grid or a session's reader could give back.
-    uint32_t widest = 0;
-    for (const tqMixerNS::ZSStemFormatRow& row : tqMixerNS::kStemFormatRows)
-        widest = std::max(widest, row.m_Channels);
-    return channels >= 1.0 && channels <= widest && std::floor(channels) == channels;
+    constexpr uint32_t kWidest = tqMixerNS::StemFormatWidest();
+    return channels >= 1.0 && channels <= kWidest && std::floor(channels) == channels;
 }
 
 // The store's rule for what it takes (declared in zcsimstores.h): it lives beside the width rules
