@@ -276,10 +276,23 @@ void ZCSimChannelView::Start(ZTStateReader reader, ZTControlWriter writer, ZTMov
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
         return;
+    // Connected here, not on the thread: a display that answers nothing starts no thread, rather
+    // than one that ends at once and stays unjoined until the console stops (a fork meanwhile, as a
+    // death test makes, would count it as leaked).
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (c == nullptr || xcb_connection_has_error(c) != 0)
+    {
+        if (c != nullptr)
+            xcb_disconnect(c);
+        return;
+    }
     m_WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_WakeFd < 0)
+    {
+        xcb_disconnect(c);
         return;
-    m_Thread = std::thread([this] { Run(); });
+    }
+    m_Thread = std::thread([this, c] { Run(c); });
 }
 
 void ZCSimChannelView::Stop()
@@ -327,15 +340,8 @@ void ZCSimChannelView::Invalidate()
     Wake();
 }
 
-void ZCSimChannelView::Run()
+void ZCSimChannelView::Run(xcb_connection_t* c)
 {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (c == nullptr || xcb_connection_has_error(c) != 0)
-    {
-        if (c != nullptr)
-            xcb_disconnect(c);
-        return;
-    }
     ZCTypeface type;
     // Drawn only when the strip changes or the server says a part of the window needs it again: the
     // thread sleeps until the X connection or a wake-up has news, and while the strip is shown it

@@ -90,7 +90,8 @@ public:
     static std::vector<uint32_t> NamePixels(const std::string& text, int pixels, int width, int height);
 
 private:
-    void Run();
+    // The strip's thread, on the connection Start made (it owns it from then on).
+    void Run(struct xcb_connection_t* c);
     void Wake();
 
     ZTStateReader m_Reader;
