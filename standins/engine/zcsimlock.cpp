@@ -181,26 +181,19 @@ std::string ZCSimLock::Hash(const std::string& password)
 
 bool ZCSimLock::IsWrittenHash(const std::string& hash)
 {
-    // The method and cost Hash writes: a fresh setting up to its salt ("$y$j9T$"). Another cost
-    // would let a hand-made file make each unlock (and this check) take hours.
-    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-    if (crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting) == nullptr)
+    // Any strong method the hashing library verifies, at any cost it allows: a lock file written
+    // while the library chose another default (a newer method, a higher cost) keeps its password.
+    // Methods the library calls legacy or has turned off, and texts it cannot read, are refused.
+    if (hash.empty() || hash.size() >= CRYPT_OUTPUT_SIZE || crypt_checksalt(hash.c_str()) != CRYPT_SALT_OK)
         return false;
-    const char* salt = std::strrchr(setting, '$');
-    const std::string method(setting, salt != nullptr ? static_cast<std::size_t>(salt + 1 - setting) : 0);
+    // The characters crypt writes: its salt and digest alphabet, '$' between the fields and the
+    // "name=value," parameters some methods write into the setting.
+    static const char kWritten[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz$=,";
     const std::size_t digest = hash.rfind('$') + 1;  // 0 without one
-    if (hash.size() >= CRYPT_OUTPUT_SIZE || hash.compare(0, method.size(), method) != 0 || digest >= hash.size())
+    if (hash.find_first_not_of(kWritten) != std::string::npos || digest == 0 || digest >= hash.size())
         return false;
-    // The salt and the digest in the characters crypt writes.
-    for (std::size_t i = method.size(); i < hash.size(); ++i)
-    {
-        const char c = hash[i];
-        const bool written = c == '.' || c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                             (c >= 'a' && c <= 'z') || (c == '$' && i + 1 == digest);
-        if (!written)
-            return false;
-    }
-    // Hashing with it gives a hash of its own shape: the same setting and a digest as long.
+    // Hashing with it gives a hash of its own shape: the same setting and a digest as long. A
+    // setting the method would read otherwise (a cost out of its range, a salt it cuts) differs.
     auto data = std::make_unique<crypt_data>();
     const char* hashed = crypt_rn("", hash.c_str(), data.get(), sizeof(crypt_data));
     const bool same = hashed != nullptr && hashed[0] != '*' && std::strlen(hashed) == hash.size() &&

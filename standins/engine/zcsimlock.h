@@ -61,8 +61,8 @@ public:
     // one, in time that does not depend on where they differ. No hash matches nothing.
     static std::string Hash(const std::string& password);
     static bool Matches(const std::string& hash, const char* text, std::size_t length);
-    // Whether a kept hash has the form Hash writes (method, cost, salt and digest), the one a
-    // password can match. "" has not.
+    // Whether a kept hash is one a password can match: a strong method the hashing library
+    // verifies, at any cost it allows, in the form it writes (setting, salt and digest). "" is not.
     static bool IsWrittenHash(const std::string& hash);
 
 private:

@@ -165,6 +165,14 @@ TEST(SimLock, ADamagedStateFileIsRefusedNamingThePlaceAndTheReason)
     ASSERT_TRUE(hashed != nullptr && hashed[0] == '$');
     const std::string otherMethod = hashed;
     ASSERT_TRUE(ZCSimLock::Matches(otherMethod, "secret", 6));
+    // sha256-crypt: the library verifies it but counts it among the legacy methods.
+    hashed = crypt_rn("secret", "$5$saltsaltsaltsalt", data.get(), sizeof(crypt_data));
+    ASSERT_TRUE(hashed != nullptr && hashed[0] == '$');
+    const std::string legacy = hashed;
+    ASSERT_TRUE(ZCSimLock::Matches(legacy, "secret", 6));
+    // yescrypt's parameters are the characters after "$y$"; "z" names no cost it reads.
+    std::string unreadableCost = written.rfind("$y$", 0) == 0 ? written : std::string("$y$j9T$salt$digest");
+    unreadableCost[3] = 'z';
     const struct
     {
         const char* what;
@@ -201,6 +209,8 @@ TEST(SimLock, ADamagedStateFileIsRefusedNamingThePlaceAndTheReason)
         {"a setting without its digest", lockedWith(written.substr(0, digest)), noHash},
         {"a hash of another method", lockedWith(otherMethod), noHash},
         {"a hash of the oldest method", lockedWith("abJnggxhB/yWI"), noHash},
+        {"a hash of a method the library calls legacy", lockedWith(legacy), noHash},
+        {"a yescrypt setting whose cost the method cannot read", lockedWith(unreadableCost), noHash},
     };
     for (const auto& c : cases)
     {
@@ -216,6 +226,77 @@ TEST(SimLock, ADamagedStateFileIsRefusedNamingThePlaceAndTheReason)
         EXPECT_EQ(read.m_PasswordEnabled, 0);
         EXPECT_EQ(read.m_LockPlugins, 0);
     }
+    (void)system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A lock file is taken whatever strong method and cost the hashing library wrote its hash with, so
+// one written while the library chose another default keeps its password across an upgrade; and a
+// file with no password at all (none kept, or an empty one) is taken as it stands.
+TEST(SimLock, AStateFileOfAnyStrongMethodAndCostOrWithoutAPasswordIsTaken)
+{
+    char pattern[] = "/tmp/simlock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string file = folder + "/lock.yaml";
+    // "secret" hashed with the method of `prefix` at `cost` (0: the library's default for it).
+    const auto hashed = [](const char* prefix, unsigned long cost) {
+        char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+        if (crypt_gensalt_rn(prefix, cost, nullptr, 0, setting, sizeof setting) == nullptr)
+            return std::string("no setting for ") + prefix;
+        auto data = std::make_unique<crypt_data>();
+        const char* hash = crypt_rn("secret", setting, data.get(), sizeof(crypt_data));
+        return std::string(hash != nullptr ? hash : "*");
+    };
+    const struct
+    {
+        const char* what;
+        std::string hash;  // null: no hash line
+        bool passwordOn;
+        bool locked;
+    } cases[] = {
+        {"this build's own", ZCSimLock::Hash("secret"), true, true},
+        {"yescrypt at its lowest cost", hashed("$y$", 1), true, true},
+        {"yescrypt at a cost above the default", hashed("$y$", 7), true, true},
+        {"gost-yescrypt", hashed("$gy$", 0), true, true},
+        {"scrypt", hashed("$7$", 0), true, true},
+        {"bcrypt at cost 4", hashed("$2b$", 4), true, true},
+        {"bcrypt of the 2y form at cost 6", hashed("$2y$", 6), true, true},
+        {"sha512-crypt at its default rounds", hashed("$6$", 0), true, true},
+        {"sha512-crypt with its rounds written", hashed("$6$", 2000), true, true},
+        {"no password, unlocked, an empty hash", "", false, false},
+        {"no password, locked, an empty hash", "", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.hash);
+        std::ofstream(file, std::ios::trunc)
+            << "simlock: 1\nlocked: " << (c.locked ? "true" : "false") << "\noptions: [0, 1, 0, "
+            << (c.passwordOn ? 1 : 0) << ", 0, 0, 0]\nhash: \"" << c.hash << "\"\n";
+        ZCSimLock lock;
+        std::string error;
+        lock.Reset(file, error);
+        EXPECT_EQ(error, "");
+        ZSMixerParamLockOptions read;
+        lock.Fill(read);
+        EXPECT_EQ(read.m_IsLocked, c.locked ? 1 : 0);
+        EXPECT_EQ(read.m_PasswordEnabled, c.passwordOn ? 1 : 0);
+        EXPECT_EQ(read.m_LockRouting, 1);
+        if (c.passwordOn)
+            EXPECT_EQ(Request(lock, 0, "secreT"), ZCSimLock::kRefused);
+        EXPECT_EQ(Request(lock, 0, c.passwordOn ? "secret" : ""), 0);
+        lock.Fill(read);
+        EXPECT_EQ(read.m_IsLocked, 0);
+    }
+    // A file with no hash line at all is a console that never had a password.
+    std::ofstream(file, std::ios::trunc) << "simlock: 1\nlocked: true\noptions: [1, 0, 0, 0, 0, 0, 0]\n";
+    ZCSimLock lock;
+    std::string error;
+    lock.Reset(file, error);
+    EXPECT_EQ(error, "");
+    ZSMixerParamLockOptions read;
+    lock.Fill(read);
+    EXPECT_EQ(read.m_IsLocked, 1);
+    EXPECT_EQ(read.m_LockPlugins, 1);
     (void)system(("rm -rf '" + folder + "'").c_str());
 }
 
