@@ -911,8 +911,12 @@ const ZSKeptChoice kKeptChoices[] = {
 // Another choice than this one, of another value: the next in the table.
 const ZSKeptChoice& OtherChoice(const ZSKeptChoice& choice)
 {
+    // The test's parameter is a copy of its row: found again by its name.
     const std::size_t count = std::size(kKeptChoices);
-    const std::size_t at = static_cast<std::size_t>(&choice - kKeptChoices);
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(std::begin(kKeptChoices), std::end(kKeptChoices),
+                     [&choice](const ZSKeptChoice& row) { return std::string(row.m_Test) == choice.m_Test; }) -
+        std::begin(kKeptChoices));
     for (std::size_t next = 1; next < count; ++next)
     {
         const ZSKeptChoice& other = kKeptChoices[(at + next) % count];
