@@ -80,7 +80,8 @@ void BM_InventoryReadOnly(benchmark::State& state)
     const long long before = g_pLink->m_Reads;
     for (auto _ : state)
     {
-        if (g_pWindow->Services().GetMixerParam(inventory.get()) != 0 || inventory->m_IODevices.m_Count != 64)
+        // The twelve I/O devices in the page's places.
+        if (g_pWindow->Services().GetMixerParam(inventory.get()) != 0 || inventory->m_IODevices.m_Count != 12)
         {
             state.SkipWithError("read failed");
             return;

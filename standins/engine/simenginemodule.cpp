@@ -53,6 +53,8 @@ ZCSimEngineModule::ZCSimEngineModule()
     m_pUnInit = reinterpret_cast<ZTUnInitializeMixerCoreDLL>(dlsym(handle, KQ4_MIXER_CORE_UNINIT_ENTRY));
     auto api = reinterpret_cast<ZTSimConsoleTestApi>(dlsym(handle, KQ4_SIM_CONSOLE_TEST_API_ENTRY));
     m_pApi = api != nullptr ? api() : nullptr;
+    auto devices = reinterpret_cast<ZTSimDevicesTestApi>(dlsym(handle, KQ4_SIM_DEVICES_TEST_API_ENTRY));
+    m_pDevices = devices != nullptr ? devices() : nullptr;
     if (!IsLoaded())
         m_Error = "an entry of " + m_Path + " is missing";
 }

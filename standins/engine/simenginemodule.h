@@ -6,6 +6,7 @@
 #include <string>
 
 #include "simconsoleapi.h"
+#include "zcsimdevicesapi.h"
 
 class ZCSimEngineModule
 {
@@ -24,6 +25,8 @@ public:
     ZTInitializeMixerCoreDLL Init() const { return m_pInit; }
     ZTUnInitializeMixerCoreDLL UnInit() const { return m_pUnInit; }
     ZCSimTestApi* Api() const { return m_pApi; }
+    // The device network's test interface; null when the module has none.
+    ZCSimDevicesTestApi* Devices() const { return m_pDevices; }
 
 private:
     ZCSimEngineModule();
@@ -33,4 +36,5 @@ private:
     ZTInitializeMixerCoreDLL m_pInit = nullptr;
     ZTUnInitializeMixerCoreDLL m_pUnInit = nullptr;
     ZCSimTestApi* m_pApi = nullptr;
+    ZCSimDevicesTestApi* m_pDevices = nullptr;
 };

@@ -163,7 +163,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
                        [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
     m_Devices.Seed(fixture.m_Network, fixture.m_ThisHost);
-    SeedStateFile(m_Devices, "network settings", "network state", fixture.m_NetworkStateFile);
+    SeedStateFile(m_Devices, "network settings", "network state", fixture.m_NetworkStateFile, kSimNetworkStateMaxBytes);
     // The fixture loader has checked that every type can be made.
     auto put = [this](int type, int32_t value, const std::string* text) {
         ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);

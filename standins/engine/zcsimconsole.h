@@ -440,17 +440,20 @@ private:
     void RemoveToldNote();
     std::vector<std::string> UnsavedNoteFolders() const;
     // The write of a state file at each change: at once, and through the state writer, which keeps
-    // a failed one and writes it again until it lands.
-    ZTSimStateWrite StateWriteFor(const std::string& what);
+    // a failed one and writes it again until it lands; a text over maxBytes (its reader's bound) is
+    // refused before anything is written.
+    ZTSimStateWrite StateWriteFor(const std::string& what, unsigned long long maxBytes = kSimStateMaxBytes);
     // A model's small state file at the start (the lock, the user keys, the user-interface settings,
     // the network's choices): written through the state writer (`writes` names it there) at each
     // change and read with the bounded reader; a damaged one is kept aside and told once (`damaged`
     // names it), and when it cannot be moved this run keeps the model's state in memory only.
+    // maxBytes is the bound its reader holds the file to.
     template <class T>
-    void SeedStateFile(T& model, const std::string& writes, const std::string& damaged, const std::string& path)
+    void SeedStateFile(T& model, const std::string& writes, const std::string& damaged, const std::string& path,
+                       unsigned long long maxBytes = kSimStateMaxBytes)
     {
         std::string error;
-        model.SetWrite(StateWriteFor(writes));
+        model.SetWrite(StateWriteFor(writes, maxBytes));
         model.Reset(path, error);
         if (!error.empty() && KeepDamagedState(damaged, path, error))
         {

@@ -340,14 +340,14 @@ void ZCSimConsole::RemoveToldNote()
     m_UnsavedNoteFiles.clear();
 }
 
-ZTSimStateWrite ZCSimConsole::StateWriteFor(const std::string& what)
+ZTSimStateWrite ZCSimConsole::StateWriteFor(const std::string& what, unsigned long long maxBytes)
 {
-    return [this, what](const std::string& path, const std::string& text) {
+    return [this, what, maxBytes](const std::string& path, const std::string& text) {
         std::string error;
         m_StateWriter.WriteNow(
             what,
-            [path, text](std::string& failed) {
-                failed = SimState_Write(path, text);
+            [path, text, maxBytes](std::string& failed) {
+                failed = SimState_Write(path, text, maxBytes);
                 return failed.empty() ? 0 : -1;
             },
             error);

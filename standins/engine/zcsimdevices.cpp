@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <type_traits>
@@ -55,9 +55,9 @@ constexpr std::size_t kMaxInterfaces = ZSMixerParamNetworkInterfaces::kMaxInterf
 constexpr std::size_t kMaxRates = ZSMixerParamSystemSampleRates::kMaxRates - 1;
 constexpr std::size_t kMaxStorage = ZSMixerParamStorageDevicesList::kMaxStorageDevices;
 constexpr int kMaxBanks = ZSMixerParamIOBankConfig::kMaxBanks;
-constexpr int kMaxSlot = 63;
-// Devices a server bank takes, which makes the absolute assignment index of a bank and slot.
-constexpr int kDevicesPerBank = 8;
+static_assert(kSimPlaceBanks <= kMaxBanks, "the page's banks are banks the bank configuration holds");
+static_assert(kSimFirmwareBytes + 1 == sizeof(ZSVNDevice::m_FirmwareVersion),
+              "a device keeps the firmware version its record holds whole");
 static_assert(kSimRackChannelsMax == static_cast<int>(ZSMixerParamDeviceChannelsInfo::kNumChannels),
               "a device brings at most the channels of its table into the rack");
 static_assert(std::is_same<decltype(ZSMixerParamVNDeviceName::m_ShortName), ZCFixedString<kSimDeviceNameBytes>>::value,
@@ -110,8 +110,15 @@ std::string SimDevices_WhyNotBuffer(const ZSSimBufferField& field, long long val
 {
     if (value >= field.m_Min && value <= field.m_Max)
         return std::string();
-    return std::to_string(value) + " is not " + field.m_What + " of " + std::to_string(field.m_Min) + " to " +
+    return "is not " + std::string(field.m_What) + " of " + std::to_string(field.m_Min) + " to " +
            std::to_string(field.m_Max);
+}
+
+std::string SimDevices_WhyNotRate(long long rate)
+{
+    if (rate >= 1 && rate <= std::numeric_limits<int32_t>::max())
+        return std::string();
+    return "is not a rate in Hz of 1 to " + std::to_string(std::numeric_limits<int32_t>::max());
 }
 
 std::string SimDevices_WhyNotName(const std::string& name)
@@ -122,6 +129,14 @@ std::string SimDevices_WhyNotName(const std::string& name)
     return SimText_WhyNotKept(name);
 }
 
+std::string SimDevices_WhyNotFirmware(const std::string& version)
+{
+    if (version.empty() || version.size() > kSimFirmwareBytes)
+        return "a version of 1 to " + std::to_string(kSimFirmwareBytes) + " bytes (it has " +
+               std::to_string(version.size()) + ")";
+    return SimText_WhyNotKept(version);
+}
+
 std::string SimDevices_WhyNotDriverChannels(long long count)
 {
     const auto& counts = ZSMixerParamDAWChannelCount::kChannelCounts;
@@ -130,28 +145,34 @@ std::string SimDevices_WhyNotDriverChannels(long long count)
     std::string offered;
     for (std::size_t i = 0; i < std::size(counts); ++i)
         offered += (i == 0 ? "" : i + 1 == std::size(counts) ? " or " : ", ") + std::to_string(counts[i]);
-    return std::to_string(count) + " is not a driver channel count (" + offered + ")";
+    return "is not a driver channel count (" + offered + ")";
 }
 
 std::string SimDevices_WhyNotRackChannels(long long count)
 {
     if (count >= 0 && count <= kSimRackChannelsMax)
         return std::string();
-    return std::to_string(count) + " is not a rack channel count of 0 to " + std::to_string(kSimRackChannelsMax);
+    return "is not a rack channel count of 0 to " + std::to_string(kSimRackChannelsMax);
 }
 
 int SimDevices_AssignIndex(int bank, int slot)
 {
-    return bank * kDevicesPerBank + slot;
+    return bank * kSimSlotsPerBank + slot;
 }
 
-std::string SimDevices_WhyNotPlace(int bank, int slot)
+std::string SimDevices_WhyNotPlace(int kind, long long bank, long long slot)
 {
-    if (bank < 0 || bank >= kMaxBanks)
-        return "bank " + std::to_string(bank) + " is not a bank of 0 to " + std::to_string(kMaxBanks - 1);
-    if (slot < 0 || slot > kMaxSlot)
-        return "slot " + std::to_string(slot) + " is not a slot of 0 to " + std::to_string(kMaxSlot);
-    return std::string();
+    const std::string place = "bank " + std::to_string(bank) + ", slot " + std::to_string(slot);
+    if (kind == ZSSimDevice::eServer)
+    {
+        if (bank == -1 && slot >= 0 && slot < kSimServerPlaces)
+            return std::string();
+        return (bank == -1 ? "slot " + std::to_string(slot) : place) + " is not a DSP server's place: slot 0 to " +
+               std::to_string(kSimServerPlaces - 1) + ", in no bank";
+    }
+    if (bank >= 0 && bank < kSimPlaceBanks && slot >= 0 && slot < kSimSlotsPerBank)
+        return std::string();
+    return place + " is not a place of bank A or B: bank 0 or 1, slot 0 to " + std::to_string(kSimSlotsPerBank - 1);
 }
 
 std::string SimDevices_MAC(const std::string& text)
@@ -159,10 +180,15 @@ std::string SimDevices_MAC(const std::string& text)
     return IsMAC(text) ? Lower(text) : std::string();
 }
 
+std::string SimDevices_Word(const std::string& text)
+{
+    return Lower(text);
+}
+
 int SimDevices_ClockPreference(const std::string& text)
 {
-    const std::string lower = Lower(text);
-    return lower == SimDevices_ClockPreferenceText(1) ? 1 : lower == SimDevices_ClockPreferenceText(0) ? 0 : -1;
+    const std::string word = SimDevices_Word(text);
+    return word == SimDevices_ClockPreferenceText(1) ? 1 : word == SimDevices_ClockPreferenceText(0) ? 0 : -1;
 }
 
 const char* SimDevices_ClockPreferenceText(int preference)
@@ -208,18 +234,19 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
                             "owner",          "storage",
                             "role",           "temperature",
                             "cores",          "driver_channels",
-                            "rack_assigned"}))
+                            "rack",           "rack_assigned"}))
         return;
     std::string kind;
     if (!node["kind"])
         s.Error(node, path + ".kind", "missing (io, host or server)");
     else if (s.Read(node["kind"], path + ".kind", kind, "a device kind"))
     {
-        if (kind == "io")
+        const std::string word = SimDevices_Word(kind);
+        if (word == "io")
             d.m_Kind = ZSSimDevice::eIO;
-        else if (kind == "host")
+        else if (word == "host")
             d.m_Kind = ZSSimDevice::eHost;
-        else if (kind == "server")
+        else if (word == "server")
             d.m_Kind = ZSSimDevice::eServer;
         else
             s.Error(node["kind"], path + ".kind", kind + " is not io, host or server");
@@ -235,14 +262,24 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
     s.Opt(node, path, "name", d.m_Name, "a text");
     s.Opt(node, path, "vendor", d.m_Vendor, "a text");
     s.Opt(node, path, "model", d.m_Model, "a text");
-    s.Opt(node, path, "fw", d.m_Firmware, "a version text");
+    if (const YAML::Node at = node["fw"])
+        if (s.Read(at, path + ".fw", d.m_Firmware, "a version text"))
+        {
+            const std::string why = SimDevices_WhyNotFirmware(d.m_Firmware);
+            if (!why.empty())
+                s.Error(at, path + ".fw", why);
+        }
     s.Opt(node, path, "boot", d.m_Boot, "a version text");
-    s.Opt(node, path, "bank", d.m_Bank, "a bank number");
-    s.Opt(node, path, "slot", d.m_Slot, "a slot number");
-    if (node["bank"])
-        s.Range(node["bank"], path + ".bank", d.m_Bank, 0, kMaxBanks - 1);
-    if (node["slot"])
-        s.Range(node["slot"], path + ".slot", d.m_Slot, 0, kMaxSlot);
+    // A place the inventory page offers the device's kind, as a move there would ask.
+    const bool bankRead = !node["bank"] || s.Read(node["bank"], path + ".bank", d.m_Bank, "a bank number");
+    const bool slotRead = !node["slot"] || s.Read(node["slot"], path + ".slot", d.m_Slot, "a slot number");
+    if ((node["bank"] || node["slot"]) && bankRead && slotRead)
+    {
+        const char* const key = node["slot"] ? "slot" : "bank";
+        const std::string why = SimDevices_WhyNotPlace(d.m_Kind, d.m_Bank, d.m_Slot);
+        if (!why.empty())
+            s.Error(node[key], path + "." + key, why);
+    }
     // Servers are part of the system unless told; I/O devices and hosts when they have a place.
     d.m_bAssigned = d.m_Kind == ZSSimDevice::eServer || (d.m_Bank >= 0 && d.m_Slot >= 0);
     s.Opt(node, path, "assigned", d.m_bAssigned, "true or false");
@@ -257,9 +294,9 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
     std::string mode;
     if (node["mode"] && s.Read(node["mode"], path + ".mode", mode, "a network mode"))
     {
-        if (mode == "vnp")
+        if (SimDevices_Word(mode) == "vnp")
             d.m_NetworkMode = 0;
-        else if (mode == "io")
+        else if (SimDevices_Word(mode) == "io")
             d.m_NetworkMode = 1;
         else
             s.Error(node["mode"], path + ".mode", mode + " is not vnp or io");
@@ -270,11 +307,25 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
         {
             const std::string why = SimDevices_WhyNotDriverChannels(d.m_DriverChannels);
             if (!why.empty())
-                s.Error(at, path + ".driver_channels", why);
+                s.Error(at, path + ".driver_channels", std::to_string(d.m_DriverChannels) + " " + why);
         }
-    if (const YAML::Node at = node["rack_assigned"])
-        if (s.Read(at, path + ".rack_assigned", d.m_RackAssignValue, "a rack channel count"))
-            s.Range(at, path + ".rack_assigned", d.m_RackAssignValue, 0, kSimRackChannelsMax);
+    // "rack", as the state file names it; "rack_assigned", as fixtures named it before, is read
+    // the same, and one device given both is refused (the second would be dropped).
+    const YAML::Node rack = node["rack"], rackAssigned = node["rack_assigned"];
+    if (rack && rackAssigned)
+        s.Error(rackAssigned, path + ".rack_assigned",
+                YamlBound_GivenTwice("the rack assignment", path + ".rack", rack.Mark().line + 1));
+    else if (rack || rackAssigned)
+    {
+        const std::string at = path + (rack ? ".rack" : ".rack_assigned");
+        const YAML::Node value = rack ? rack : rackAssigned;
+        if (s.Read(value, at, d.m_RackAssignValue, "a rack channel count"))
+        {
+            const std::string why = SimDevices_WhyNotRackChannels(d.m_RackAssignValue);
+            if (!why.empty())
+                s.Error(value, at, std::to_string(d.m_RackAssignValue) + " " + why);
+        }
+    }
     if (const YAML::Node owner = node["owner"])
         if (s.Map(owner, path + ".owner", {"primary", "state", "secondary", "secondary_state"}))
         {
@@ -381,16 +432,17 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
         if (s.Read(at, "network.identify_s", identify, "seconds") &&
             s.RangeReal(at, "network.identify_s", identify, 0, 3600))
             out.m_IdentifyMs = static_cast<int>(identify * 1000.0);
-    // A device named by its MAC, read in any case as the devices' own MACs are.
-    const auto readMac = [&](const char* key, const std::string& path, std::string& mac) {
+    // A device named by its MAC, read in any case as the devices' own MACs are; where the network
+    // may name none, the word none (in any case, as the state file reads it).
+    const auto readMac = [&](const char* key, const std::string& path, std::string& mac, bool none) {
         if (const YAML::Node at = n[key])
             if (s.Read(at, path, mac, "a MAC text"))
-                mac = Lower(mac);
+                mac = none && SimDevices_Word(mac) == "none" ? std::string() : Lower(mac);
     };
-    readMac("sharing_device", "network.sharing_device", out.m_SharingDevice);
-    readMac("clock_master", "network.clock_master", out.m_ClockMaster);
-    readMac("midi_device", "network.midi_device", out.m_MidiDevice);
-    readMac("main_daw", "network.main_daw", out.m_MainDaw);
+    readMac("sharing_device", "network.sharing_device", out.m_SharingDevice, false);
+    readMac("clock_master", "network.clock_master", out.m_ClockMaster, false);
+    readMac("midi_device", "network.midi_device", out.m_MidiDevice, true);
+    readMac("main_daw", "network.main_daw", out.m_MainDaw, true);
     if (const YAML::Node list = n["devices"])
         if (s.Sequence(list, "network.devices", 3 * kMaxDevicesPerKind))
         {
@@ -398,7 +450,7 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
             // its MAC and the program a device's tracks by its place, so a second would never be found
             // (and the console itself refuses to move a device into a place another holds).
             std::map<std::string, std::size_t> macs;
-            std::map<std::array<int, 3>, std::size_t> places;
+            std::map<std::pair<int, int>, std::size_t> places;  // by place group and number
             std::map<int, std::size_t> perKind;
             const auto firstAt = [&list](std::size_t index, const char* key) {
                 const YAML::Node at = list[index][key];
@@ -418,15 +470,17 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
                                                      "network.devices[" + std::to_string(mac.first->second) + "].mac",
                                                      firstAt(mac.first->second, "mac")));
                 }
-                if (d.m_bAssigned && d.m_Bank >= 0 && d.m_Slot >= 0)
+                // Two places are one where the console numbers them alike.
+                if (d.m_bAssigned && d.m_Slot >= 0 && SimDevices_WhyNotPlace(d.m_Kind, d.m_Bank, d.m_Slot).empty())
                 {
-                    const auto place =
-                        places.emplace(std::array<int, 3>{SimDevices_PlaceGroup(d.m_Kind), d.m_Bank, d.m_Slot}, i);
+                    const auto place = places.emplace(
+                        std::make_pair(SimDevices_PlaceGroup(d.m_Kind), SimDevices_AssignIndex(d.m_Bank, d.m_Slot)), i);
                     if (!place.second)
                         s.Error(list[i]["slot"], p + ".slot",
                                 YamlBound_GivenTwice(
-                                    "bank " + std::to_string(d.m_Bank) + ", slot " + std::to_string(d.m_Slot) +
-                                        " of the " + PlaceGroupName(d.m_Kind) + " devices",
+                                    (d.m_Bank >= 0 ? "bank " + std::to_string(d.m_Bank) + ", " : std::string()) +
+                                        "slot " + std::to_string(d.m_Slot) + " of the " + PlaceGroupName(d.m_Kind) +
+                                        " devices",
                                     "network.devices[" + std::to_string(place.first->second) + "].slot",
                                     firstAt(place.first->second, "slot")));
                 }
@@ -456,8 +510,15 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
             for (const auto& kv : offered)
             {
                 std::string version;
-                if (s.Read(kv.second, "firmware.offered." + kv.first.Scalar(), version, "a version text"))
-                    out.m_Offered[kv.first.Scalar()] = version;
+                const std::string p = "firmware.offered." + kv.first.Scalar();
+                if (s.Read(kv.second, p, version, "a version text"))
+                {
+                    const std::string why = SimDevices_WhyNotFirmware(version);
+                    if (why.empty())
+                        out.m_Offered[kv.first.Scalar()] = version;
+                    else
+                        s.Error(kv.second, p, why);
+                }
             }
     }
     if (const YAML::Node steps = f["steps"])
@@ -548,6 +609,7 @@ void ZCSimDevices::Seed(const ZSSimDeviceNetwork& network, const std::string& th
     m_ThisHost = thisHost;
     m_DowngradeAsked.clear();
     m_Updating.clear();
+    m_UpdateEnded.notify_all();
     m_Rescans = 0;
     ++m_Generation;
     for (ZSSimDevice& d : m_Network.m_Devices)
@@ -849,7 +911,7 @@ int ZCSimDevices::Get(ZSMixerParam& record)
     case eMixerParamType_DeviceAbsAssignIndex:
     {
         auto& r = static_cast<ZSMixerParamDeviceAbsAssignIndex&>(record);
-        if (r.m_TrackType < 0 || r.m_TrackType >= kMaxBanks || r.m_Index < 0 || r.m_Index >= kDevicesPerBank)
+        if (!SimDevices_WhyNotPlace(ZSSimDevice::eIO, r.m_TrackType, r.m_Index).empty())
             return kOutOfRange;
         r.m_Value = SimDevices_AssignIndex(r.m_TrackType, r.m_Index);
         return 0;
@@ -1148,9 +1210,10 @@ bool ZCSimDevices::Command(ZSMixerCommand& command, int& result)
 void ZCSimDevices::Rescan()
 {
     ++m_Rescans;
-    // A file "<model>-<version>.fw" offers that version to every device of the model. Of several
-    // versions of one model (two files, or a file and the fixture's offer) the newest is offered,
-    // whatever order the folder lists its files in.
+    // A file "<model>-<version>.fw" offers that version to every device of the model, when it is a
+    // version a device keeps (one the device record could not show whole, or the next start read
+    // back, is no offer). Of several versions of one model (two files, or a file and the fixture's
+    // offer) the newest is offered, whatever order the folder lists its files in.
     if (!m_Network.m_FirmwareFolder.empty())
         if (DIR* dir = opendir(m_Network.m_FirmwareFolder.c_str()))
         {
@@ -1162,6 +1225,8 @@ void ZCSimDevices::Rescan()
                     dash == 0)
                     continue;
                 const std::string version = name.substr(dash + 1, name.size() - 3 - dash - 1);
+                if (!SimDevices_WhyNotFirmware(version).empty())
+                    continue;
                 const auto offered = m_Network.m_Offered.emplace(name.substr(0, dash), version);
                 // Two texts of one version ("1.2", "1.2.0") by their text, so that the folder's order
                 // never decides.
@@ -1189,6 +1254,7 @@ int ZCSimDevices::PutBack(ZSMixerCommand& command)
     ZSSimDevice* d = Find(Bounded(r.m_MAC, sizeof r.m_MAC), r.m_DeviceKind);
     if (d == nullptr)
         return kUnknownKey;
+    // A slot of -1 takes the device out of its place; a server's place is in no bank (-1).
     const int result = PlaceLocked(*d, r.m_Position2 == -1 ? -1 : r.m_Position1, r.m_Position2);
     if (result != 0)
         return result;
@@ -1200,18 +1266,21 @@ int ZCSimDevices::PutBack(ZSMixerCommand& command)
 
 int ZCSimDevices::PlaceLocked(ZSSimDevice& d, int bank, int slot)
 {
-    if (bank == -1)
+    if (slot == -1)
     {
+        // A server stays part of the system, in no place.
         d.m_bAssigned = d.m_Kind == ZSSimDevice::eServer;
         d.m_Bank = d.m_Slot = -1;
         return 0;
     }
-    if (!SimDevices_WhyNotPlace(bank, slot).empty())
+    if (!SimDevices_WhyNotPlace(d.m_Kind, bank, slot).empty())
         return kOutOfRange;
+    // One device to a place, as the console numbers it.
+    const int number = SimDevices_AssignIndex(bank, slot);
     for (const ZSSimDevice& other : m_Network.m_Devices)
-        if (&other != &d && other.m_bAssigned &&
-            SimDevices_PlaceGroup(other.m_Kind) == SimDevices_PlaceGroup(d.m_Kind) && other.m_Bank == bank &&
-            other.m_Slot == slot)
+        if (&other != &d && other.m_bAssigned && other.m_Slot >= 0 &&
+            SimDevices_PlaceGroup(other.m_Kind) == SimDevices_PlaceGroup(d.m_Kind) &&
+            SimDevices_AssignIndex(other.m_Bank, other.m_Slot) == number)
             return kSlotTaken;
     d.m_bAssigned = true;
     d.m_Bank = bank;
@@ -1271,6 +1340,7 @@ void ZCSimDevices::RunStep(const std::string& mac, std::size_t step, uint64_t ge
         if (s.m_FailAt >= 0 && progress >= s.m_FailAt)
         {
             m_Updating.erase(mac);
+            m_UpdateEnded.notify_all();
             SendStatus(1, s.m_Code, s.m_Text, mac, d->m_Kind);
             return;
         }
@@ -1282,11 +1352,15 @@ void ZCSimDevices::RunStep(const std::string& mac, std::size_t step, uint64_t ge
     }
     if (progress >= 100)
     {
-        // The device restarts with its new firmware: off the network for a while, then back.
+        // The device restarts with its new firmware: off the network for a while, then back. Its
+        // version is the device's own from now on, kept over the fixture's.
         d->m_Firmware = OfferedFor(*d);
+        d->m_bFirmwareUpdated = true;
         d->m_bUpdateAvailable = false;
         d->m_bConnected = false;
+        SaveLocked();
         m_Updating.erase(mac);
+        m_UpdateEnded.notify_all();
         SendStatus(1, 100, "Firmware update complete.", mac, d->m_Kind);
         NotifyInventory();
         After(m_Network.m_RestartMs, [this, mac, generation] {
@@ -1426,7 +1500,7 @@ std::string ZCSimDevices::AssignedName(int absoluteIndex)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     for (const ZSSimDevice& d : m_Network.m_Devices)
-        if (d.m_bAssigned && d.m_Bank * kDevicesPerBank + d.m_Slot == absoluteIndex)
+        if (d.m_bAssigned && d.m_Slot >= 0 && SimDevices_AssignIndex(d.m_Bank, d.m_Slot) == absoluteIndex)
             return d.m_Name;
     return std::string();
 }
@@ -1455,4 +1529,10 @@ int ZCSimDevices::RescanCount()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Rescans;
+}
+
+bool ZCSimDevices::WaitForUpdates(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    return m_UpdateEnded.wait_for(lock, bound, [this] { return m_Updating.empty(); });
 }

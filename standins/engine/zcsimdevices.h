@@ -5,10 +5,10 @@
 // steps on a thread of its own whose status records go out through the console's notifier. What
 // the user chooses on the system inventory page and the devices and the driver keep (the network
 // interface, the sample rate, the clock preference, the buffers, the clock master, the devices'
-// names and places, the MIDI driver's device, the main DAW, each host driver's channel count and
-// each I/O device's rack assignment) survives a restart of the console in a state file of its own
-// (written atomically). Sharing and preamp sharing are not kept: the other systems that use a
-// device have their say in them, so they follow the fixture.
+// names and places, the MIDI driver's device, the main DAW, each host driver's channel count, each
+// I/O device's rack assignment and each device's firmware once updated) survives a restart of the
+// console in a state file of its own (written atomically). Sharing and preamp sharing are not kept:
+// the other systems that use a device have their say in them, so they follow the fixture.
 #pragma once
 
 #include <chrono>
@@ -94,11 +94,12 @@ struct ZSSimDevice
     // A host's driver channel count; 0: as many as its outputs, as no count was given.
     int m_DriverChannels = 0;
     // The user renamed it, put it in its place or took it out of one, gave its driver a channel
-    // count or assigned it to the rack or took it out: kept in the state file.
+    // count, assigned it to the rack or took it out, or updated its firmware: kept in the state file.
     bool m_bNamed = false;
     bool m_bPlaced = false;
     bool m_bDriverChannelsChosen = false;
     bool m_bRackChosen = false;
+    bool m_bFirmwareUpdated = false;
 };
 
 struct ZSSimFirmwareScript
@@ -138,6 +139,11 @@ struct ZSSimDeviceNetwork
     std::map<std::string, ZSSimFirmwareScript> m_Scripts;  // by MAC
 };
 
+// The rules of the values the network keeps. Each is the one rule of its value wherever the value
+// comes from (the fixture, the state file, a write of the program), so that what the console takes
+// it can hold, show and write back. A rule answers "" when the value is one; else why not, in words
+// that follow the value as the file wrote it ("2147483648 is not a rate in Hz of 1 to 2147483647").
+
 // The buffer fields of the audio parameters, as the fixture and the state file name them: the
 // network's field and the values it can take (a write or a file outside them is refused).
 struct ZSSimBufferField
@@ -150,42 +156,84 @@ struct ZSSimBufferField
 };
 constexpr std::size_t kSimBufferFields = 4;
 extern const ZSSimBufferField kSimBuffers[kSimBufferFields];
-// Why a value cannot be the field's ("" when it can): "<value> is not <what> of <min> to <max>".
 std::string SimDevices_WhyNotBuffer(const ZSSimBufferField& field, long long value);
+// A sample rate in Hz: a whole number the rate records carry (1 to 2147483647).
+std::string SimDevices_WhyNotRate(long long rate);
 
 // The longest name a device keeps, in bytes: what a rename's short name holds.
 constexpr std::size_t kSimDeviceNameBytes = 31;
-// Why a text cannot be a device's name ("" when it can): the one rule of a rename and of the state
-// file, so that a name the console takes is one the next start reads back.
+// Why a text cannot be a device's name ("" when it can), in words of their own ("a name of 1 to 31
+// bytes (it has 32)"): the one rule of a rename and of the state file, so that a name the console
+// takes is one the next start reads back.
 std::string SimDevices_WhyNotName(const std::string& name);
-// Why a count cannot be a host driver's channel count ("" when it can): one of those the device
-// menu offers.
+// The longest firmware version a device keeps, in bytes: what the device record's field holds.
+constexpr std::size_t kSimFirmwareBytes = 32;
+// Why a text cannot be a device's firmware version ("" when it can), in words of their own: the
+// one rule of the fixture's versions, the firmware folder's and the state file's, so that the
+// version an update leaves is one the device record shows whole and the next start reads back.
+std::string SimDevices_WhyNotFirmware(const std::string& version);
+// A host driver's channel count: one of those the device menu offers.
 std::string SimDevices_WhyNotDriverChannels(long long count);
 // The most channels a device brings into the plug-in rack: a device's channel table.
 constexpr int kSimRackChannelsMax = 256;
-// Why a count cannot be a device's rack assignment ("" when it can): 0 (not assigned) to the most.
+// A device's rack assignment: 0 (not assigned) to the most.
 std::string SimDevices_WhyNotRackChannels(long long count);
 
-// The absolute assignment index of a bank and slot, as the network answers it.
+// The places the inventory page offers, the only places a device of the network stands in: an I/O
+// device or a host in bank A or B (0 or 1), slot 0 to 7 of the eight the page lays out, which the
+// console numbers bank * 8 + slot (SimDevices_AssignIndex); a DSP server in one of the page's four
+// server places, slot 0 to 3, in no bank (-1).
+constexpr int kSimPlaceBanks = 2;
+constexpr int kSimSlotsPerBank = 8;
+constexpr int kSimServerPlaces = 4;
+// The absolute assignment index of a bank and slot, as the network answers it: a place's number.
 int SimDevices_AssignIndex(int bank, int slot);
-// Why a bank and a slot are no place of the network ("" when they are).
-std::string SimDevices_WhyNotPlace(int bank, int slot);
-// A MAC as the network keeps it (lower case); "" when the text is not six hexadecimal pairs.
-std::string SimDevices_MAC(const std::string& text);
-// The clock preference a text names, in any case as the page shows SLAVE and MASTER: 0 slave,
-// 1 master, -1 neither. The fixture and the state file read it so, and the state file writes it
-// back as SimDevices_ClockPreferenceText says.
-int SimDevices_ClockPreference(const std::string& text);
-const char* SimDevices_ClockPreferenceText(int preference);
+// Why a bank and a slot are no place the page offers a device of this kind ("" when they are), in
+// words of their own ("bank 0, slot 8 is not a place of bank A or B: bank 0 or 1, slot 0 to 7"). The
+// fixture, the state file and the assignment command all ask it.
+std::string SimDevices_WhyNotPlace(int kind, long long bank, long long slot);
 // Which devices a place holds one of: I/O devices and hosts share the I/O banks, as the program
 // numbers their tracks by bank and slot alone (two in one place would hide each other's tracks, and
 // the program then maps no device at all); DSP servers have places of their own.
 int SimDevices_PlaceGroup(int kind);
 
+// A MAC as the network keeps it (lower case); "" when the text is not six hexadecimal pairs.
+std::string SimDevices_MAC(const std::string& text);
+// A word of the fixture's network or of the state file ("slave", "none", "io") as the network
+// compares it: in any case, as the page shows SLAVE and MASTER. The one rule of a word's case.
+std::string SimDevices_Word(const std::string& text);
+// The clock preference a text names: 0 slave, 1 master, -1 neither. The fixture and the state file
+// read it so, and the state file writes it back as SimDevices_ClockPreferenceText says.
+int SimDevices_ClockPreference(const std::string& text);
+const char* SimDevices_ClockPreferenceText(int preference);
+
+// What the network state file holds: the choices as written, each present or not. The state file's
+// reader fills one from a file and its writer writes one; the network makes one of what it keeps.
+struct ZSSimNetworkFile
+{
+    std::string m_Interface;  // "" none
+    int m_Rate = 0;           // 0 none
+    int m_SRMode = -1;        // -1 none, else as SimDevices_ClockPreference
+    int m_Buffers[kSimBufferFields] = {};
+    bool m_bBuffers[kSimBufferFields] = {};
+    std::string m_ClockMaster;  // "" none
+    bool m_bMidiDevice = false;
+    std::string m_MidiDevice;  // "" none (the MIDI driver on no device)
+    bool m_bMainDaw = false;
+    std::string m_MainDaw;  // "" none (no main DAW)
+    std::map<std::string, std::string> m_Names;
+    std::map<std::string, std::pair<int, int>> m_Places;  // bank, slot; -1, -1 taken out
+    std::map<std::string, int> m_DriverChannels;
+    std::map<std::string, int> m_Rack;
+    std::map<std::string, std::string> m_Firmware;
+};
+
 // Which of the network's values the user chose (or the state file gave); each of the others
 // follows the fixture, and only the chosen ones are written. The values themselves live in the
-// network and its devices; what is kept here is only what this network cannot hold: the names and
-// places given to devices it lacks, which another fixture's network may hold.
+// network and its devices. What the state file gave that this network cannot take (a device it
+// lacks, or one of its devices that cannot take the choice; an interface or a rate it does not
+// offer) is kept as the file gave it and written back, for a network that can take it, until the
+// user makes that choice here: a user who starts with another fixture loses nothing of theirs.
 struct ZSSimNetworkChoices
 {
     bool m_bInterface = false;
@@ -195,11 +243,13 @@ struct ZSSimNetworkChoices
     bool m_bMidiDevice = false;
     bool m_bMainDaw = false;
     bool m_bBuffers[kSimBufferFields] = {};
-    std::map<std::string, std::string> m_OtherNames;
-    std::map<std::string, std::pair<int, int>> m_OtherPlaces;  // bank, slot; -1, -1 taken out
-    std::map<std::string, int> m_OtherDriverChannels;
-    std::map<std::string, int> m_OtherRack;
+    ZSSimNetworkFile m_Untaken;
 };
+
+// The most bytes of the network state file, which its reader holds a file to and its writer what it
+// writes: the choices of a full network (64 devices of each kind), each at its longest as written
+// (about 70 kB), with room for those of the devices other fixtures hold.
+constexpr unsigned long long kSimNetworkStateMaxBytes = 256 * 1024;
 
 using ZTSimDevicesFixtureError = ZTSimFixtureError;
 
@@ -224,9 +274,11 @@ public:
     void Seed(const ZSSimDeviceNetwork& network, const std::string& thisHost);
     // After the seed: the choices the state file keeps, where one is named and readable ("" keeps
     // nothing), over the fixture's. A damaged file is reported in `error` (naming the field) and
-    // nothing of it is taken; a choice this network does not offer (an interface, a rate or a clock
-    // master it lacks, a place another device holds) is passed over and the fixture's value holds.
-    // A name or a place of a device this network lacks is kept for the network that has it.
+    // nothing of it is taken, as is one that, written as the network writes it with every choice
+    // of this network at its longest, would not fit within kSimNetworkStateMaxBytes (what is taken
+    // can always be written back). A choice this network cannot take (a device it lacks or one of
+    // its devices cannot take, an interface or a rate it does not offer, a place another device
+    // holds) leaves the fixture's value and is kept in the file for a network that can take it.
     void Reset(const std::string& stateFile, std::string& error);
     // How the state file is written at each change of a kept choice (SimState_Write when none is
     // given).
@@ -258,6 +310,7 @@ public:
     std::string ClockMaster() override;
     void AudioParams(int& bufferSize, int& nativeBufferSize, int& serverBufferMode) override;
     int RescanCount() override;
+    bool WaitForUpdates(std::chrono::milliseconds bound) override;
 
     // An I/O device in a slot: its absolute I/O track index (the slot after the sizes of the banks
     // before its own) and its HD channel count; false for any other device (zcsimhdassign.cpp).
@@ -283,11 +336,14 @@ private:
     int SetDriverChoiceLocked(tqMixerNS::ZSMixerParam& record);
     // The interface at that index in use: "None" takes every other device off the network.
     void UseInterfaceLocked(int index);
-    // The device into a place of its kind's (bank, slot), or out of its place with bank -1: 0 or
-    // why not (a place out of range, or one another device holds).
+    // The device into a place the page offers its kind (bank, slot), or out of its place with
+    // slot -1: 0 or why not (no place the page offers it, or one another device holds).
     int PlaceLocked(ZSSimDevice& device, int bank, int slot);
     // The kept choices to the state file, under m_Mutex (zcsimdevices_state.cpp).
     void SaveLocked();
+    // What the state file would hold now: every choice the user made here, and what an earlier
+    // file gave that this network could not take (zcsimdevices_state.cpp).
+    ZSSimNetworkFile KeptLocked() const;
     // Clock master and ownership (zcsimdevices_ownership.cpp), under m_Mutex: the candidates, the
     // current master, a system's master, a device's other users and the ownership requests;
     // kUnknownKey / kNotMine for any other record.
@@ -316,6 +372,7 @@ private:
     std::string m_ThisHost;
     std::set<std::string> m_DowngradeAsked;  // MACs answered -2 once: the next start goes ahead
     std::set<std::string> m_Updating;
+    std::condition_variable m_UpdateEnded;  // an update left m_Updating
     int m_Rescans = 0;
     uint64_t m_Generation = 0;  // a new seed drops the running updates
     uint64_t m_Identifies = 0;  // each identify start, so that only the newest one's time-out stops it

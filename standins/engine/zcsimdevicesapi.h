@@ -3,6 +3,7 @@
 // state. Reached through SimConsole_DevicesTestApi() of the engine module; safe from any thread.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 class ZCSimDevicesTestApi
@@ -31,6 +32,9 @@ public:
     virtual bool DeviceOwnership(const std::string& mac, std::string& owner, int& state) = 0;
     // The MAC of the device that clocks this system.
     virtual std::string ClockMaster() = 0;
+    // True once no firmware update runs (each one started has ended, what it left kept); false
+    // after the bound.
+    virtual bool WaitForUpdates(std::chrono::milliseconds bound) = 0;
 
 protected:
     ~ZCSimDevicesTestApi() = default;

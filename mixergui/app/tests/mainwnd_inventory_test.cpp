@@ -181,8 +181,10 @@ protected:
     QStringList m_Boxes;
 };
 
-// An engine that reports a host in an I/O device's place, which the simulated console refuses to
-// hold: the host placed at bank A's slot 10 is answered at slot 2.
+// An engine that reports places the simulated console refuses to hold: a host in an I/O device's
+// place, and I/O devices in places the inventory page does not have. Each is placed in bank B in
+// the fixture and answered where such an engine would put it: the host of bank B's slot 5 at bank
+// A's slot 2, the I/O devices of its slots 6 and 7 at bank C's slot 1 and bank A's slot 9.
 class ZCSharedPlaceWnd : public ZCConsoleWnd
 {
 public:
@@ -192,10 +194,18 @@ public:
         const int result = ZCConsoleWnd::GetMixerParam(param);
         if (result == 0 && param->m_Type == eMixerParamType_AssignedInventory)
         {
-            ZSVNInventory& hosts = static_cast<ZSMixerParamVeldranetInventory*>(param)->m_Hosts;
-            for (uint32_t i = 0; i < hosts.GetValidCount(); ++i)
-                if (hosts.m_Devices[i].m_BankIndex == 0 && hosts.m_Devices[i].m_SlotIndex == 10)
-                    hosts.m_Devices[i].m_SlotIndex = 2;
+            auto& inventory = *static_cast<ZSMixerParamVeldranetInventory*>(param);
+            const auto move = [](ZSVNInventory& list, int slot, int toBank, int toSlot) {
+                for (uint32_t i = 0; i < list.GetValidCount(); ++i)
+                    if (list.m_Devices[i].m_BankIndex == 1 && list.m_Devices[i].m_SlotIndex == slot)
+                    {
+                        list.m_Devices[i].m_BankIndex = toBank;
+                        list.m_Devices[i].m_SlotIndex = toSlot;
+                    }
+            };
+            move(inventory.m_Hosts, 5, 0, 2);
+            move(inventory.m_IODevices, 6, 2, 1);
+            move(inventory.m_IODevices, 7, 0, 9);
         }
         return result;
     }
@@ -203,12 +213,12 @@ public:
 
 TEST_F(MainWndInventory, AssignedDevicesComeInBankOrderWithIODevicesBeforeHosts)
 {
-    Start(Network("    - {kind: host, mac: \"00:1d:c1:0a:00:21\", name: H-A2, bank: 0, slot: 10}\n"
+    Start(Network("    - {kind: host, mac: \"00:1d:c1:0a:00:21\", name: H-A2, bank: 1, slot: 5}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:03\", name: IO-A2, bank: 0, slot: 2}\n"
                   "    - {kind: host, mac: \"00:1d:c1:0a:00:22\", name: H-B3, bank: 1, slot: 3}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:04\", name: IO-B0, bank: 1, slot: 0}\n"
-                  "    - {kind: io, mac: \"00:1d:c1:0a:00:05\", name: IO-C1, bank: 2, slot: 1}\n"
-                  "    - {kind: io, mac: \"00:1d:c1:0a:00:06\", name: IO-A9, bank: 0, slot: 9}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:05\", name: IO-C1, bank: 1, slot: 6}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:06\", name: IO-A9, bank: 1, slot: 7}\n"
                   "    - {kind: io, mac: \"00:1d:c1:0a:00:07\", name: IO-free}\n"));
     m_pInventory.reset();
     m_pWnd = std::make_unique<ZCSharedPlaceWnd>(*m_pRx);

@@ -42,8 +42,13 @@ TEST_F(SimDevices, FullNetworkFixtureHoldsSixtyFourOfEachKind)
     EXPECT_EQ(full->m_Hosts.m_Count, 64u);
     EXPECT_EQ(full->m_Servers.m_Count, 64u);
     EXPECT_STREQ(full->m_Servers.m_Devices[63].m_Name, "DSP 64");
-    EXPECT_EQ(full->m_IODevices.m_Devices[63].m_BankIndex, 7);
-    EXPECT_EQ(full->m_IODevices.m_Devices[63].m_SlotIndex, 7);
+    // The page's sixteen places are full; the other devices have none.
+    EXPECT_EQ(full->m_IODevices.m_Devices[11].m_BankIndex, 1);
+    EXPECT_EQ(full->m_IODevices.m_Devices[11].m_SlotIndex, 3);
+    EXPECT_EQ(full->m_Hosts.m_Devices[3].m_BankIndex, 1);
+    EXPECT_EQ(full->m_Hosts.m_Devices[3].m_SlotIndex, 7);
+    EXPECT_EQ(full->m_IODevices.m_Devices[63].m_SlotIndex, -1);
+    EXPECT_EQ(full->m_Hosts.m_Devices[63].m_SlotIndex, -1);
 }
 
 TEST_F(SimDevices, DefaultFixtureHasItsNetworkAndWithoutOneTheParametersStayUnmodelled)
@@ -102,7 +107,8 @@ TEST_F(SimDevices, FirmwareFilesOfferTheirVersionToTheirModel)
     ASSERT_EQ(m_pRx->GetMixerParam(&version), 0);
     EXPECT_STREQ(version.m_Str.c_str(), "");
 
-    for (const char* name : {"IO-8-1.2.0.fw", "IO-8-x.txt", "-1.0.fw"})
+    // A version longer than the device record holds is no offer: the device could not show it whole.
+    for (const char* name : {"IO-8-1.2.0.fw", "IO-8-x.txt", "-1.0.fw", "IO-8-9.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.fw"})
         std::ofstream(m_Home + "/data/fw/" + name) << "image";
     ZSMixerCommand rescan(4010);
     ASSERT_EQ(m_pRx->SendMixerCommand(&rescan), 0);
@@ -387,10 +393,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "\"00:00:00:00:00:0a\"}]}\n",
                         {"fixture text:2:77: network.devices[1].mac: 00:00:00:00:00:0a is given twice (first as "
                          "network.devices[0].mac on line 2)"}},
-        ZSBrokenNetwork{
-            "PlacesOutsideTheBanks",
-            "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 8, slot: 64}]}\n",
-            {"network.devices[0].bank: 8 is outside 0 to 7", "network.devices[0].slot: 64 is outside 0 to 63"}},
+        // Only the places the inventory page offers: bank 0 slot 8 would be bank 1 slot 0 by its number.
+        ZSBrokenNetwork{"PlacesThePageDoesNotHave",
+                        "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 0, slot: 8},\n"
+                        "                    {kind: host, mac: \"00:00:00:00:00:02\", bank: 7, slot: 63},\n"
+                        "                    {kind: io, mac: \"00:00:00:00:00:03\", bank: 2},\n"
+                        "                    {kind: server, mac: \"00:00:00:00:00:04\", slot: 4},\n"
+                        "                    {kind: server, mac: \"00:00:00:00:00:05\", bank: 0, slot: 1}]}\n",
+                        {"network.devices[0].slot: bank 0, slot 8 is not a place of bank A or B: bank 0 or 1, slot "
+                         "0 to 7",
+                         "network.devices[1].slot: bank 7, slot 63 is not a place of bank A or B",
+                         "network.devices[2].bank: bank 2, slot -1 is not a place of bank A or B",
+                         "network.devices[3].slot: slot 4 is not a DSP server's place: slot 0 to 3, in no bank",
+                         "network.devices[4].slot: bank 0, slot 1 is not a DSP server's place"}},
         ZSBrokenNetwork{"BufferPastItsRangeAndAnUnknownClockPreference",
                         "network: {buffers: {native: 2147483647, server_mode: -7}, clock_preference: boss}\n",
                         {"network.buffers.native: 2147483647 is outside 16 to 8192",
@@ -398,10 +413,21 @@ INSTANTIATE_TEST_SUITE_P(
                          "network.clock_preference: boss is not slave or master"}},
         ZSBrokenNetwork{"ADriverCountNotOfferedAndARackPastTheChannels",
                         "network: {devices: [{kind: host, mac: \"00:00:00:00:00:01\", driver_channels: 50},\n"
-                        "                    {kind: io, mac: \"00:00:00:00:00:02\", rack_assigned: 257}]}\n",
+                        "                    {kind: io, mac: \"00:00:00:00:00:02\", rack_assigned: 257},\n"
+                        "                    {kind: io, mac: \"00:00:00:00:00:03\", rack: 16, rack_assigned: 16},\n"
+                        "                    {kind: io, mac: \"00:00:00:00:00:04\", rack: -1}]}\n",
                         {"network.devices[0].driver_channels: 50 is not a driver channel count (32, 48, 64, 96 or "
                          "128)",
-                         "network.devices[1].rack_assigned: 257 is outside 0 to 256"}},
+                         // The name fixtures gave the rack before is read as "rack" is.
+                         "network.devices[1].rack_assigned: 257 is not a rack channel count of 0 to 256",
+                         "fixture text:4:83: network.devices[2].rack_assigned: the rack assignment is given twice "
+                         "(first as network.devices[2].rack on line 4)",
+                         "network.devices[3].rack: -1 is not a rack channel count of 0 to 256"}},
+        ZSBrokenNetwork{"FirmwareVersionsTheDeviceRecordCannotHold",
+                        "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", fw: \"\"}]}\n"
+                        "firmware: {offered: {IO-8: \"1.3.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0\"}}\n",
+                        {"network.devices[0].fw: a version of 1 to 32 bytes (it has 0)",
+                         "firmware.offered.IO-8: a version of 1 to 32 bytes (it has 33)"}},
         ZSBrokenNetwork{"RateNotListed",
                         "network: {rates: [44100], rate: 48000}\n",
                         {"network.rate: 48000 is not among the rates"}},
@@ -440,8 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"firmware.scripts.00:1d:c1:00:00:01: duplicate key (first given on line 2)"}},
         ZSBrokenNetwork{"TwoDevicesOfAKindInOnePlace",
                         "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 0, slot: 2}, {kind: io, mac: "
-                        "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: server, mac: \"00:00:00:00:00:03\", bank: "
-                        "0, slot: 2}]}\n",
+                        "\"00:00:00:00:00:02\", bank: 0, slot: +2}, {kind: server, mac: \"00:00:00:00:00:03\", "
+                        "slot: 2}]}\n",
                         {"fixture text:2:129: network.devices[1].slot: bank 0, slot 2 of the io and host devices is "
                          "given twice (first as network.devices[0].slot on line 2)"}},
         ZSBrokenNetwork{"AHostInAnIODevicesPlace",
@@ -524,12 +550,15 @@ const char* const kFirstNetwork =
     "  rates: [44100, 48000, 96000]\n"
     "  rate: 48000\n"
     "  buffers: {size: 256, native: 128, server_mode: 1, driver_mode: 0}\n"
-    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0, mode: io},\n"
+    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0, mode: io, model: IO-8, "
+    "fw: \"1.2.0\"},\n"
     "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B},\n"
     "            {kind: host, mac: \"00:1d:c1:00:00:05\", name: H1, bank: 1, slot: 4, "
     "outputs: 32},\n"
     "            {kind: host, mac: \"00:1d:c1:00:00:06\", name: H2, bank: 1, slot: 5, "
-    "outputs: 32}]\n";
+    "outputs: 32},\n"
+    "            {kind: server, mac: \"00:1d:c1:00:00:09\", name: S1, slot: 0}]\n"
+    "firmware: {offered: {IO-8: \"1.3.0\"}, step_ms: 0, restart_ms: 0}\n";
 const char* const kSecondNetwork =
     "fixture: 1\n"
     "console: {this_host: foh}\n"
@@ -544,12 +573,15 @@ const char* const kSecondNetwork =
     "  buffers: {size: 1024, native: 256, server_mode: 0, driver_mode: 1}\n"
     "  midi_device: \"00:1d:c1:00:00:02\"\n"
     "  main_daw: \"00:1d:c1:00:00:06\"\n"
-    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: Alpha, bank: 1, slot: 1, mode: io, rack_assigned: 16},\n"
+    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: Alpha, bank: 1, slot: 1, mode: io, rack: 16, "
+    "model: IO-8, fw: \"1.2.5\"},\n"
     "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: Beta, bank: 1, slot: 0},\n"
     "            {kind: io, mac: \"00:1d:c1:00:00:03\", name: Gamma},\n"
     "            {kind: host, mac: \"00:1d:c1:00:00:05\", name: H1, bank: 1, slot: 4, outputs: 32, "
     "driver_channels: 128},\n"
-    "            {kind: host, mac: \"00:1d:c1:00:00:06\", name: H2, bank: 1, slot: 5, outputs: 32}]\n";
+    "            {kind: host, mac: \"00:1d:c1:00:00:06\", name: H2, bank: 1, slot: 5, outputs: 32},\n"
+    "            {kind: server, mac: \"00:1d:c1:00:00:09\", name: S1, slot: 1}]\n"
+    "firmware: {offered: {IO-8: \"1.3.0\"}, step_ms: 0, restart_ms: 0}\n";
 
 // A network whose choices are kept in a state file of its own.
 class ZCSimNetworkTest : public ZCSimConsoleTest
@@ -590,15 +622,6 @@ auto FullInventory(ZCRx_App& rx)
     return full;
 }
 
-// The I/O device with this MAC in the full inventory; null for none.
-const ZSVNDevice* IODevice(const ZSMixerParamVeldranetInventory& full, const char* mac)
-{
-    for (uint32_t i = 0; i < full.m_IODevices.m_Count; ++i)
-        if (VNDeviceField::GetMAC(full.m_IODevices.m_Devices[i]) == mac)
-            return &full.m_IODevices.m_Devices[i];
-    return nullptr;
-}
-
 // The interface in use and whether the I/O devices are on the network ("None" takes them off).
 std::string InterfaceAndDevices(ZCRx_App& rx)
 {
@@ -620,22 +643,57 @@ int ChooseInterface(ZCRx_App& rx, uint32_t index)
     return rx.SetMixerParam(&choice);
 }
 
-// A device into a place (bank -1: out of its place), as the inventory page's assignment sends it.
+// A device into a place (slot -1: out of its place; a DSP server's place is in bank -1), as the
+// inventory page's assignment sends it.
 int Place(ZCRx_App& rx, const char* mac, int bank, int slot, int kind = 0)
 {
     ZSMixerCommandPutBackDevice place;
     std::snprintf(place.m_MAC, sizeof place.m_MAC, "%s", mac);
     place.m_DeviceKind = kind;
     place.m_Position1 = bank;
-    place.m_Position2 = bank == -1 ? -1 : slot;
+    place.m_Position2 = slot;
     return rx.SendMixerCommand(&place);
+}
+
+// The device with this MAC, of any kind, in the full inventory; null for none.
+const ZSVNDevice* AnyDevice(const ZSMixerParamVeldranetInventory& full, const char* mac)
+{
+    for (const ZSVNInventory* list : {&full.m_IODevices, &full.m_Hosts, &full.m_Servers})
+        for (uint32_t i = 0; i < list->m_Count; ++i)
+            if (VNDeviceField::GetMAC(list->m_Devices[i]) == mac)
+                return &list->m_Devices[i];
+    return nullptr;
 }
 
 std::string PlaceOf(ZCRx_App& rx, const char* mac)
 {
     const auto full = FullInventory(rx);
-    const ZSVNDevice* d = IODevice(*full, mac);
+    const ZSVNDevice* d = AnyDevice(*full, mac);
     return d == nullptr ? "no device" : std::to_string(d->m_BankIndex) + "/" + std::to_string(d->m_SlotIndex);
+}
+
+// A device's firmware version as its tile shows it, and whether the tile offers an update.
+std::string FirmwareOf(ZCRx_App& rx, const char* mac)
+{
+    const auto full = FullInventory(rx);
+    const ZSVNDevice* d = AnyDevice(*full, mac);
+    if (d == nullptr)
+        return "no device";
+    return std::string(d->m_FirmwareVersion) +
+           (VNDeviceField::GetByte(*d, VNDeviceField::kUpdateAvailable) != 0 ? ", update offered" : ", none offered");
+}
+
+// A firmware update of the device to the version offered, run to its end.
+int UpdateFirmware(ZCRx_App& rx, const char* mac)
+{
+    ZSMixerCommandFirmwareUpdate update;
+    update.SetMAC(mac);
+    update.m_DeviceKind = 0;
+    update.m_StorageIndex = -1;
+    if (rx.SendMixerCommand(&update) != 0 || update.m_Result != 1)
+        return -1;
+    ZCSimDevicesTestApi* devices = ZCSimEngineModule::Get().Devices();
+    return devices != nullptr && devices->WaitForUpdates(kWait) ? 0 : -2;
 }
 
 // The I/O device the MIDI driver uses, as the driver answers it and as the inventory marks it
@@ -683,12 +741,17 @@ int ChooseDriverChannels(ZCRx_App& rx, int count)
     return rx.SetMixerParam(&choice);
 }
 
-std::string DriverChannels(ZCRx_App& rx)
+std::string DriverChannelsOf(ZCRx_App& rx, const char* mac)
 {
     ZSMixerParamDAWChannelCount now;
-    now.m_DeviceID = "00:1d:c1:00:00:05";
+    now.m_DeviceID = mac;
     EXPECT_EQ(rx.GetMixerParam(&now), 0);
     return std::to_string(now.m_Value);
+}
+
+std::string DriverChannels(ZCRx_App& rx)
+{
+    return DriverChannelsOf(rx, "00:1d:c1:00:00:05");
 }
 
 // A device into the plug-in rack with its channels, or out of it, as the main window sends it when
@@ -797,15 +860,21 @@ const ZSKeptChoice kKeptChoices[] = {
      },
      [](ZCRx_App& rx) { return NameOf(rx, "00:1d:c1:00:00:01"); }, "A",
      "B\xC3\xBChne links \xE2\x80\x94 Stagebox 12345", "Alpha", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": \"\"}\n",
-     ":2:30: names.00:1d:c1:00:00:01: a name of 1 to 31 bytes (it has 0)"},
+     ":2:30: names.00:1d:c1:00:00:01: empty; a name of 1 to 31 bytes"},
     {"DevicePlace", "places B", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", 0, 1); },
      [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1", "0/1", "1/0",
      "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 8, slot: 1}}\n",
-     ":2:31: places.00:1d:c1:00:00:02: bank 8 is not a bank of 0 to 7"},
+     ":2:31: places.00:1d:c1:00:00:02: bank 8, slot 1 is not a place of bank A or B: bank 0 or 1, slot 0 to 7"},
     {"DeviceTakenOut", "places A", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:01", -1, -1); },
      [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:01"); }, "0/0", "-1/-1", "1/1",
      "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:01\": out}\n",
-     ":2:31: places.00:1d:c1:00:00:01: not a place: {bank: <bank>, slot: <slot>}, or none"},
+     ":2:31: places.00:1d:c1:00:00:01: not a place: {bank: <bank>, slot: <slot>}, a DSP server's {slot: <slot>}, "
+     "or none"},
+    // A DSP server's place is one of the page's four server places, in no bank.
+    {"ServerPlace", "places S", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:09", -1, 2, 3); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:09"); }, "-1/0", "-1/2", "-1/1",
+     "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:09\": {slot: 4}}\n",
+     ":2:31: places.00:1d:c1:00:00:09: slot 4 is not a DSP server's place: slot 0 to 3, in no bank"},
     {"MidiDevice", "midi_device",
      [](ZCRx_App& rx) {
          ZSMixerParamStr choice(eMixerParamType_SysInvSetMIDIDeviceForDriver);
@@ -832,15 +901,40 @@ const ZSKeptChoice kKeptChoices[] = {
      [](ZCRx_App& rx) { return RackOf(rx, "00:1d:c1:00:00:01"); }, "out", "32", "16",
      "simnetwork: 1\nrack: {\"00:1d:c1:00:00:01\": -3}\n",
      ":2:29: rack.00:1d:c1:00:00:01: -3 is not a rack channel count of 0 to 256"},
+    // An updated device keeps its version: its tile offers no update for the version it has.
+    {"Firmware", "fw", [](ZCRx_App& rx) { return UpdateFirmware(rx, "00:1d:c1:00:00:01"); },
+     [](ZCRx_App& rx) { return FirmwareOf(rx, "00:1d:c1:00:00:01"); }, "1.2.0, update offered", "1.3.0, none offered",
+     "1.2.5, update offered", "simnetwork: 1\nfw: {\"00:1d:c1:00:00:01\": \"\"}\n",
+     ":2:27: fw.00:1d:c1:00:00:01: empty; a version of 1 to 32 bytes"},
 };
+
+// Another choice than this one, of another value: the next in the table.
+const ZSKeptChoice& OtherChoice(const ZSKeptChoice& choice)
+{
+    // The test's parameter is a copy of its row: found again by its name.
+    const std::size_t count = std::size(kKeptChoices);
+    const std::size_t at = static_cast<std::size_t>(
+        std::find_if(std::begin(kKeptChoices), std::end(kKeptChoices),
+                     [&choice](const ZSKeptChoice& row) { return std::string(row.m_Test) == choice.m_Test; }) -
+        std::begin(kKeptChoices));
+    for (std::size_t next = 1; next < count; ++next)
+    {
+        const ZSKeptChoice& other = kKeptChoices[(at + next) % count];
+        if (std::string(other.m_Field) != choice.m_Field)
+            return other;
+    }
+    return choice;
+}
 
 }  // namespace
 
-// Each choice the user makes of the network survives a restart of the console, and only it: a start
-// with another fixture shows that fixture's value of every choice the user did not make.
-TEST_P(SimNetworkKept, AChoiceSurvivesARestartAndTheOthersFollowTheFixture)
+// Each choice the user makes of the network survives a restart of the console, and another change
+// after it (which writes the file again from what the console holds), and another restart; and only
+// it: a start with another fixture shows that fixture's value of every choice the user did not make.
+TEST_P(SimNetworkKept, AChoiceSurvivesRestartsAndOtherChangesAndTheOthersFollowTheFixture)
 {
     const ZSKeptChoice& choice = GetParam();
+    const ZSKeptChoice& other = OtherChoice(choice);
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_First);
     ASSERT_EQ(choice.m_Choose(*m_pRx), 0);
@@ -849,13 +943,19 @@ TEST_P(SimNetworkKept, AChoiceSurvivesARestartAndTheOthersFollowTheFixture)
     StopEngine();
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Chosen);
+    ASSERT_EQ(other.m_Choose(*m_pRx), 0) << other.m_Test;
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Chosen) << "after " << other.m_Test;
+    EXPECT_EQ(other.m_Read(*m_pRx), other.m_Chosen) << other.m_Test;
     StopEngine();
     ASSERT_EQ(Start(kSecondNetwork), 0);
     EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Chosen);
-    for (const ZSKeptChoice& other : kKeptChoices)
-        if (std::string(other.m_Field) != choice.m_Field)
+    for (const ZSKeptChoice& unmade : kKeptChoices)
+        if (std::string(unmade.m_Field) != choice.m_Field && std::string(unmade.m_Field) != other.m_Field)
         {
-            EXPECT_EQ(other.m_Read(*m_pRx), other.m_Second) << other.m_Test;
+            EXPECT_EQ(unmade.m_Read(*m_pRx), unmade.m_Second) << unmade.m_Test;
         }
 }
 
@@ -933,6 +1033,20 @@ const ZSNetworkFile kTakenFiles[] = {
      nullptr},
     {"ARackAtItsMost", "simnetwork: 1\nrack: {\"00:1d:c1:00:00:01\": 256}\n",
      [](ZCRx_App& rx) { return RackOf(rx, "00:1d:c1:00:00:01"); }, "256", nullptr},
+    // A word is one in any case, in every field, as the page shows SLAVE and MASTER.
+    {"WordsInAnyCase",
+     "simnetwork: 1\nclock_preference: MASTER\nmidi_device: NONE\nmain_daw: None\n"
+     "places: {\"00:1d:c1:00:00:01\": NONE}\n",
+     [](ZCRx_App& rx) {
+         ZSMixerParam preference(eMixerParamType_SysInvSRMode);
+         EXPECT_EQ(rx.GetMixerParam(&preference), 0);
+         return std::to_string(preference.m_Value) + ", " + MidiDevice(rx) + ", " + MainDaw(rx) + ", " +
+                PlaceOf(rx, "00:1d:c1:00:00:01");
+     },
+     "1, none, none, -1/-1", nullptr},
+    {"AFirmwareVersionAtItsMost", "simnetwork: 1\nfw: {\"00:1d:c1:00:00:01\": \"1.3.0.0.0.0.0.0.0.0.0.0.0.0.0.0\"}\n",
+     [](ZCRx_App& rx) { return FirmwareOf(rx, "00:1d:c1:00:00:01"); }, "1.3.0.0.0.0.0.0.0.0.0.0.0.0.0.0, none offered",
+     nullptr},
 };
 
 const ZSNetworkFile kRefusedFiles[] = {
@@ -955,8 +1069,15 @@ const ZSNetworkFile kRefusedFiles[] = {
      ":2:17: buffers.size: -7 is not a buffer size in samples of 16 to 8192"},
     {"AModePastItsRange", "simnetwork: 1\nbuffers: {driver_mode: 64}\n", nullptr, nullptr,
      ":2:24: buffers.driver_mode: 64 is not a buffer mode of 0 to 63"},
-    {"ABufferPastTheWholeNumbers", "simnetwork: 1\nbuffers: {native: 99999999999}\n", nullptr, nullptr,
-     ":2:19: buffers.native: not a buffer size in samples (a whole number)"},
+    // A whole number past the field's range is told as one, past any the file may hold too.
+    {"ABufferPastTheIntegers", "simnetwork: 1\nbuffers: {native: 99999999999}\n", nullptr, nullptr,
+     ":2:19: buffers.native: 99999999999 is not a buffer size in samples of 16 to 8192"},
+    {"ABufferPastEveryWholeNumber", "simnetwork: 1\nbuffers: {native: -99999999999999999999999}\n", nullptr, nullptr,
+     ":2:19: buffers.native: -99999999999999999999999 is not a buffer size in samples of 16 to 8192"},
+    {"ARatePastTheIntegers", "simnetwork: 1\nrate: 2147483648\n", nullptr, nullptr,
+     ":2:7: rate: 2147483648 is not a rate in Hz of 1 to 2147483647"},
+    {"ARackPastTheIntegers", "simnetwork: 1\nrack: {\"00:1d:c1:00:00:01\": 4294967312}\n", nullptr, nullptr,
+     ":2:29: rack.00:1d:c1:00:00:01: 4294967312 is not a rack channel count of 0 to 256"},
     {"AnUnknownBuffer", "simnetwork: 1\nbuffers: {latency: 2}\n", nullptr, nullptr,
      ":2:11: buffers.latency: not a buffer (size, native, server_mode, driver_mode)"},
     {"ANegativeRate", "simnetwork: 1\nrate: -48000\n", nullptr, nullptr, ":2:7: rate: -48000 is not a rate in Hz"},
@@ -966,10 +1087,37 @@ const ZSNetworkFile kRefusedFiles[] = {
      ":2:29: rack.00:1d:c1:00:00:01: 257 is not a rack channel count of 0 to 256"},
     {"ADriverCountInWords", "simnetwork: 1\ndriver_channels: {\"00:1d:c1:00:00:05\": many}\n", nullptr, nullptr,
      ":2:40: driver_channels.00:1d:c1:00:00:05: not a driver channel count (a whole number)"},
-    {"ASlotPastTheBank", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 0, slot: 64}}\n", nullptr, nullptr,
-     ":2:31: places.00:1d:c1:00:00:02: slot 64 is not a slot of 0 to 63"},
+    // Only the places the page offers: bank 0 slot 8 would be bank 1 slot 0 by its number.
+    {"ASlotPastTheBank", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 0, slot: 8}}\n", nullptr, nullptr,
+     ":2:31: places.00:1d:c1:00:00:02: bank 0, slot 8 is not a place of bank A or B: bank 0 or 1, slot 0 to 7"},
+    {"ABankPastBankB", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 7, slot: 63}}\n", nullptr, nullptr,
+     ":2:31: places.00:1d:c1:00:00:02: bank 7, slot 63 is not a place of bank A or B: bank 0 or 1, slot 0 to 7"},
+    {"ASlotPastTheIntegers", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 0, slot: 2147483648}}\n", nullptr,
+     nullptr,
+     ":2:31: places.00:1d:c1:00:00:02: bank 0, slot 2147483648 is not a place of bank A or B: bank 0 or 1, slot 0 "
+     "to 7"},
+    {"APlaceWithoutItsSlot", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:02\": {bank: 0}}\n", nullptr, nullptr,
+     ":2:31: places.00:1d:c1:00:00:02: not a place: {bank: <bank>, slot: <slot>}, a DSP server's {slot: <slot>}, "
+     "or none"},
+    {"AServerPlacePastTheFour", "simnetwork: 1\nplaces: {\"00:1d:c1:00:00:09\": {slot: 4}}\n", nullptr, nullptr,
+     ":2:31: places.00:1d:c1:00:00:09: slot 4 is not a DSP server's place: slot 0 to 3, in no bank"},
+    {"AFirmwareVersionPastTheRecord",
+     "simnetwork: 1\nfw: {\"00:1d:c1:00:00:01\": \"1.3.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0\"}\n", nullptr, nullptr,
+     ":2:27: fw.00:1d:c1:00:00:01: a version of 1 to 32 bytes (it has 33)"},
     {"AnotherVersion", "simnetwork: 2\n", nullptr, nullptr,
-     ":1:13: simnetwork: not version 1, the one the console reads"},
+     ":1:13: simnetwork: 2 is not version 1, the one the console reads"},
+    // Nothing at all, or a value given nothing: told at the file's start, and at the key's own line.
+    {"AnEmptyFile", "", nullptr, nullptr, ":1:1: empty; a network state names its version first: simnetwork: 1"},
+    {"OnlyAComment", "# nothing yet\n", nullptr, nullptr,
+     ":1:1: empty; a network state names its version first: simnetwork: 1"},
+    {"AnEmptyClockPreference", "simnetwork: 1\nclock_preference: \"\"\n", nullptr, nullptr,
+     ":2:19: clock_preference: empty; slave or master"},
+    {"ANullClockPreference", "simnetwork: 1\nclock_preference:\nrate: 48000\n", nullptr, nullptr,
+     ":2:1: clock_preference: empty; slave or master"},
+    {"ANullName", "simnetwork: 1\nnames:\n  \"00:1d:c1:00:00:01\":\n  \"00:1d:c1:00:00:02\": B\n", nullptr, nullptr,
+     ":3:3: names.00:1d:c1:00:00:01: empty; a name of 1 to 31 bytes"},
+    {"ANullMap", "simnetwork: 1\nbuffers:\nrate: 48000\n", nullptr, nullptr,
+     ":2:1: buffers: empty; a map of size, native, server_mode and driver_mode"},
     {"NoVersion", "rate: 96000\n", nullptr, nullptr, ":1:1: simnetwork: missing; a network state names its version, 1"},
     // What the parser refuses is told in the program's words, with the place.
     {"AMapNotEnded", "simnetwork: 1\nnames: {\"00:1d:c1:00:00:01\": A\n", nullptr, nullptr, ":3:1: "},
@@ -1076,6 +1224,13 @@ const ZSRefusedWrite kRefusedWrites[] = {
      "0"},
     {"APlacePastTheBanks", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", 8, 0); },
      [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1"},
+    // Only the places the page offers: bank 0 slot 8 would be bank 1 slot 0 by its number.
+    {"ASlotPastTheBank", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", 0, 8); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1"},
+    {"AServerIntoABank", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:09", 0, 1, 3); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:09"); }, "-1/0"},
+    {"AnIODeviceIntoAServerPlace", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:02", -1, 1); },
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:02"); }, "-1/-1"},
     // The program numbers the tracks of I/O devices and hosts by their place alone.
     {"AHostIntoAnIODevicesPlace", [](ZCRx_App& rx) { return Place(rx, "00:1d:c1:00:00:05", 0, 0, 1); },
      [](ZCRx_App& rx) {
@@ -1127,3 +1282,219 @@ INSTANTIATE_TEST_SUITE_P(EachWrite, SimNetworkWrites, ::testing::ValuesIn(kRefus
                          [](const ::testing::TestParamInfo<ZSRefusedWrite>& info) {
                              return std::string(info.param.m_Name);
                          });
+
+namespace {
+
+// Devices moved in one run: each into a place (slot -1: out of its place) as the page sends it.
+struct ZSMove
+{
+    const char* m_MAC;
+    int m_Kind;
+    int m_Bank;
+    int m_Slot;
+};
+
+struct ZSMoves
+{
+    const char* m_Name;
+    std::vector<ZSMove> m_Moves;
+    std::vector<std::pair<const char*, const char*>> m_Places;  // MAC, bank/slot after a restart
+};
+
+void PrintTo(const ZSMoves& moves, std::ostream* out)
+{
+    *out << moves.m_Name;
+}
+
+class SimNetworkMoves : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSMoves>
+{};
+
+const ZSMoves kMoves[] = {
+    // A and B are I/O devices, A in bank A's first place; H1 and H2 hosts in bank B's fifth and sixth.
+    {"IntoThePlaceAnotherLeft",
+     {{"00:1d:c1:00:00:01", 0, -1, -1}, {"00:1d:c1:00:00:02", 0, 0, 0}},
+     {{"00:1d:c1:00:00:01", "-1/-1"}, {"00:1d:c1:00:00:02", "0/0"}}},
+    // The device that comes first by its MAC moves into the place of one after it.
+    {"IntoThePlaceOfOneLaterByItsMAC",
+     {{"00:1d:c1:00:00:06", 1, -1, -1}, {"00:1d:c1:00:00:05", 1, 1, 5}},
+     {{"00:1d:c1:00:00:05", "1/5"}, {"00:1d:c1:00:00:06", "-1/-1"}}},
+    {"TwoSwapPlaces",
+     {{"00:1d:c1:00:00:05", 1, -1, -1}, {"00:1d:c1:00:00:06", 1, 1, 4}, {"00:1d:c1:00:00:05", 1, 1, 5}},
+     {{"00:1d:c1:00:00:05", "1/5"}, {"00:1d:c1:00:00:06", "1/4"}}},
+    {"AnIODeviceIntoAHostsPlace",
+     {{"00:1d:c1:00:00:05", 1, -1, -1}, {"00:1d:c1:00:00:01", 0, 1, 4}},
+     {{"00:1d:c1:00:00:01", "1/4"}, {"00:1d:c1:00:00:05", "-1/-1"}}},
+};
+
+}  // namespace
+
+// Devices placed and taken out in one run stand where the user left them after a restart, whatever
+// the order of their MACs: a device the user moved into a place another left is not left out.
+TEST_P(SimNetworkMoves, DevicesPlacedAndTakenOutTogetherStandThereAfterARestart)
+{
+    ASSERT_EQ(Start(), 0);
+    for (const ZSMove& move : GetParam().m_Moves)
+        ASSERT_EQ(Place(*m_pRx, move.m_MAC, move.m_Bank, move.m_Slot, move.m_Kind), 0) << move.m_MAC;
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    for (const auto& place : GetParam().m_Places)
+        EXPECT_EQ(PlaceOf(*m_pRx, place.first), place.second) << place.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMove, SimNetworkMoves, ::testing::ValuesIn(kMoves),
+                         [](const ::testing::TestParamInfo<ZSMoves>& info) { return std::string(info.param.m_Name); });
+
+namespace {
+
+// A network with devices, an interface and a rate the first network lacks.
+const char* const kOtherNetwork =
+    "fixture: 1\n"
+    "console: {this_host: foh}\n"
+    "network:\n"
+    "  state_file: \"{data}/net.yaml\"\n"
+    "  interfaces: [eth0, eth9, None]\n"
+    "  rates: [48000, 192000]\n"
+    "  rate: 48000\n"
+    "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0, mode: io},\n"
+    "            {kind: io, mac: \"00:1d:c1:00:00:07\", name: G, mode: io, model: IO-8, fw: \"1.0.0\"},\n"
+    "            {kind: host, mac: \"00:1d:c1:00:00:08\", name: H8, bank: 1, slot: 6, outputs: 32},\n"
+    "            {kind: server, mac: \"00:1d:c1:00:00:0a\", name: S2}]\n"
+    "firmware: {offered: {IO-8: \"9.9.9\"}}\n";
+
+// A choice the state file gives of what only the other network has, and what that network shows.
+struct ZSOtherChoice
+{
+    const char* m_Name;
+    const char* m_Line;
+    std::function<std::string(ZCRx_App&)> m_Read;
+    const char* m_Shows;
+};
+
+void PrintTo(const ZSOtherChoice& choice, std::ostream* out)
+{
+    *out << choice.m_Name;
+}
+
+class SimNetworkOtherChoices : public ZCSimNetworkTest, public ::testing::WithParamInterface<ZSOtherChoice>
+{};
+
+const ZSOtherChoice kOtherChoices[] = {
+    {"Interface", "interface: eth9", InterfaceAndDevices, "eth9, all connected"},
+    {"Rate", "rate: 192000",
+     [](ZCRx_App& rx) {
+         ZSMixerParamUserSampleRate now;
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::to_string(now.m_Value);
+     },
+     "192000"},
+    {"ClockMaster", "clock_master: \"00:1d:c1:00:00:07\"",
+     [](ZCRx_App& rx) {
+         ZSMixerParamSOEMaster now;
+         EXPECT_EQ(rx.GetMixerParam(&now), 0);
+         return std::string(now.m_DeviceID.c_str());
+     },
+     "00:1d:c1:00:00:07"},
+    {"MidiDevice", "midi_device: \"00:1d:c1:00:00:07\"", MidiDevice, "00:1d:c1:00:00:07"},
+    {"MainDaw", "main_daw: \"00:1d:c1:00:00:08\"", MainDaw, "00:1d:c1:00:00:08 at 1/6 #14"},
+    {"Name", "names: {\"00:1d:c1:00:00:07\": Riser}", [](ZCRx_App& rx) { return NameOf(rx, "00:1d:c1:00:00:07"); },
+     "Riser"},
+    {"Place", "places: {\"00:1d:c1:00:00:07\": {bank: 1, slot: 2}}",
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:07"); }, "1/2"},
+    {"ServerPlace", "places: {\"00:1d:c1:00:00:0a\": {slot: 3}}",
+     [](ZCRx_App& rx) { return PlaceOf(rx, "00:1d:c1:00:00:0a"); }, "-1/3"},
+    {"DriverChannels", "driver_channels: {\"00:1d:c1:00:00:08\": 96}",
+     [](ZCRx_App& rx) { return DriverChannelsOf(rx, "00:1d:c1:00:00:08"); }, "96"},
+    {"Rack", "rack: {\"00:1d:c1:00:00:07\": 64}", [](ZCRx_App& rx) { return RackOf(rx, "00:1d:c1:00:00:07"); }, "64"},
+    {"Firmware", "fw: {\"00:1d:c1:00:00:07\": \"2.0.0\"}",
+     [](ZCRx_App& rx) { return FirmwareOf(rx, "00:1d:c1:00:00:07"); }, "2.0.0, update offered"},
+};
+
+}  // namespace
+
+// A choice of what another fixture's network holds (a device, an interface, a rate) leaves this
+// network's value, and is kept, through the changes the user makes here, for when that fixture
+// comes back: nothing of the user's is lost by a start with another fixture.
+TEST_P(SimNetworkOtherChoices, AreKeptForTheNetworkThatHasThem)
+{
+    const ZSOtherChoice& choice = GetParam();
+    WriteStateFile(std::string("simnetwork: 1\n") + choice.m_Line + "\n");
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(InterfaceAndDevices(*m_pRx), "eth0, all connected");
+    ASSERT_EQ(Rename(*m_pRx, "Riser B"), 0);  // a change here writes the file
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    ASSERT_EQ(Start(kOtherNetwork), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(choice.m_Read(*m_pRx), choice.m_Shows);
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(FirstName(*m_pRx), "Riser B");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChoice, SimNetworkOtherChoices, ::testing::ValuesIn(kOtherChoices),
+                         [](const ::testing::TestParamInfo<ZSOtherChoice>& info) {
+                             return std::string(info.param.m_Name);
+                         });
+
+namespace {
+
+// A state file of many names of 31 tabs: each tab is one byte read and two written ("\t").
+std::string NamesOfTabs(int count)
+{
+    std::string text = "simnetwork: 1\nnames:\n";
+    char mac[32];
+    for (int i = 0; i < count; ++i)
+    {
+        std::snprintf(mac, sizeof mac, "00:1d:c1:%02x:%02x:%02x", (i >> 16) & 255, (i >> 8) & 255, i & 255);
+        text += std::string("  \"") + mac + "\": \"" + std::string(31, '\t') + "\"\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// What the console takes from a network state file it can always write back: a file that reads
+// within the bound but would be written past it, once the user chose here whatever this network
+// offers, is refused whole, with the way out, before anything of it is taken.
+TEST_F(ZCSimNetworkTest, AFileIsTakenOnlyWhereWhatItHoldsCanBeWrittenBack)
+{
+    // 1,140 names of 31 tabs: 65,001 bytes read, 98,086 written.
+    const std::string taken = NamesOfTabs(1140);
+    ASSERT_EQ(taken.size(), 65001u);
+    WriteStateFile(taken);
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(FirstName(*m_pRx), std::string(31, '\t'));
+    ASSERT_EQ(ChooseInterface(*m_pRx, 1), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(InterfaceAndDevices(*m_pRx), "eth1, all connected");
+    EXPECT_EQ(FirstName(*m_pRx), std::string(31, '\t'));
+    StopEngine();
+
+    // 4,000 of them read within the bound, and would be written past it.
+    WriteStateFile(NamesOfTabs(4000));
+    m_Client.Clear();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(FirstName(*m_pRx), "A");
+    ExpectToldDamaged(": written as the console writes it, with every choice of this network made at its longest, "
+                      "it could take ");
+    const std::string told = m_Client.Questions().at(0);
+    EXPECT_NE(told.find("It keeps choices of 3995 devices this network does not have: remove those of devices no "
+                        "longer used (or the whole file, to start from the fixture's values)"),
+              std::string::npos)
+        << told;
+    // Kept aside: the next choice is kept.
+    ASSERT_EQ(ChooseInterface(*m_pRx, 1), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    StopEngine();
+    m_Client.Clear();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(m_Client.Questions().empty()) << ::testing::PrintToString(m_Client.Questions());
+    EXPECT_EQ(InterfaceAndDevices(*m_pRx), "eth1, all connected");
+}
