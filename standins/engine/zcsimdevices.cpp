@@ -22,6 +22,7 @@
 #include "zcsimkepttext.h"
 #include "zcsimrecords.h"
 #include "zcsimstatefile.h"
+#include "zcsimwords.h"
 #include "zctx_app_interface.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -142,10 +143,10 @@ std::string SimDevices_WhyNotDriverChannels(long long count)
     const auto& counts = ZSMixerParamDAWChannelCount::kChannelCounts;
     if (std::find(std::begin(counts), std::end(counts), count) != std::end(counts))
         return std::string();
-    std::string offered;
-    for (std::size_t i = 0; i < std::size(counts); ++i)
-        offered += (i == 0 ? "" : i + 1 == std::size(counts) ? " or " : ", ") + std::to_string(counts[i]);
-    return "is not a driver channel count (" + offered + ")";
+    std::vector<std::string> offered;
+    for (const auto offer : counts)
+        offered.push_back(std::to_string(offer));
+    return "is not a driver channel count (" + SimWords_OneOf(offered) + ")";
 }
 
 std::string SimDevices_WhyNotRackChannels(long long count)
