@@ -220,6 +220,8 @@ struct ZSMixerParamFactoryPreset : ZSMixerParam
     explicit ZSMixerParamFactoryPreset(int type = eMixerParamType_PresetsFactoryPreset);
 };
 
+// Preset names. A preset file's list (eMixerParamType_PresetsFile) asks with the file's path in
+// m_Names[0]; a file the console refuses comes back with its reason (and place) in m_Name.
 struct ZSMixerParamPresetName : ZSMixerParam
 {
     static constexpr int32_t kMaxNames = 256;

@@ -6,6 +6,8 @@
 // returned would never open (the inner guard waits for it, it waits for the inner loop).
 #include "modaldialogguard.h"
 
+#include "zcopenmenus.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 
@@ -91,9 +93,9 @@ ModalDialogQueue& ModalDialogQueue::Instance()
 
 void ModalDialogQueue::onDialogDisplayRequest(QObject* dialogGuard)
 {
-    if (m_waiting.isEmpty())
-        emit approveDialogDisplaying(dialogGuard);
     m_waiting.append(dialogGuard);
+    if (m_waiting.size() == 1)
+        ApproveFirst();
 }
 
 void ModalDialogQueue::onDialogClosed(QObject* dialogGuard)
@@ -101,8 +103,21 @@ void ModalDialogQueue::onDialogClosed(QObject* dialogGuard)
     if (m_waiting.isEmpty() || m_waiting.first() != dialogGuard)
         return;
     m_waiting.removeFirst();
+    m_pApproved = nullptr;
     if (!m_waiting.isEmpty())
-        emit approveDialogDisplaying(m_waiting.first());
+        ApproveFirst();
+}
+
+void ModalDialogQueue::ApproveFirst()
+{
+    // Not over a menu the user has open: the dialog would close it, and the choice the user was
+    // making in it would be lost. The dialog opens once the menu has closed and its choice acted on.
+    ZCOpenMenus::Instance().WhenClosed(this, [this] {
+        if (m_waiting.isEmpty() || m_waiting.first() == m_pApproved)
+            return;
+        m_pApproved = m_waiting.first();
+        emit approveDialogDisplaying(m_pApproved);
+    });
 }
 
 void ModalDialogQueue::Forget(QObject* dialogGuard)

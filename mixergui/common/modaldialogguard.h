@@ -1,6 +1,7 @@
 // Guarded dialogs open one at a time: a dialog run through a ModalDialogGuard waits until the
 // process-wide ModalDialogQueue lets it open, so notices that arrive while the user answers
-// another dialog queue up instead of piling up on screen. The caller waits in a nested event loop
+// another dialog queue up instead of piling up on screen, and none comes up over a menu the user
+// has open. The caller waits in a nested event loop
 // and gets the dialog's result as a return value.
 #pragma once
 
@@ -68,6 +69,10 @@ public slots:
 
 private:
     ModalDialogQueue() = default;
+    // Lets the first guard open its dialog, as soon as no menu is open.
+    void ApproveFirst();
+
     QList<QObject*> m_waiting;
+    QObject* m_pApproved = nullptr;  // the first guard, once it was let open its dialog
     bool m_bApplicationEnding = false;
 };

@@ -1,6 +1,8 @@
 // The notes field; see the header.
 #include "zccustommultilinetextedit.h"
 
+#include "zcwholeclick.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -181,6 +183,9 @@ void ZCCustomMultiLineTextEdit::insertFromMimeData(const QMimeData* source)
 
 void ZCCustomMultiLineTextEdit::focusOutEvent(QFocusEvent* e)
 {
+    // Left by a click elsewhere, from within the click's press: the write may wait or ask, and the
+    // click stays whole for what was clicked.
+    const ZCWholeClick click;
     CommitEdit();
     QTextEdit::focusOutEvent(e);
 }

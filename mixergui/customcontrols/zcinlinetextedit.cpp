@@ -2,6 +2,7 @@
 #include "zcinlinetextedit.h"
 
 #include "zcshortdisplaytext_p.h"
+#include "zcwholeclick.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -96,6 +97,9 @@ void ZCInLineTextEdit::focusInEvent(QFocusEvent* e)
 
 void ZCInLineTextEdit::focusOutEvent(QFocusEvent* e)
 {
+    // Left by a click elsewhere, from within the click's press: what the new text sets off stays
+    // out of the click's way.
+    const ZCWholeClick click;
     deselect();
     QLineEdit::focusOutEvent(e);
     emit customFocusOutEvent();

@@ -1,6 +1,9 @@
 // The text fields' limit in whole characters, by the one rule of where a character ends.
 #include "zcwholecharacterlimit.h"
 
+#include <QEvent>
+
+#include "zcwholeclick.h"
 #include "zgraphemes.h"
 #include "zutfcodec.h"
 
@@ -151,4 +154,12 @@ QWidget* ZCWholeCharacterDelegate::createEditor(QWidget* parent, const QStyleOpt
     if (line != nullptr && bytes != ZCWholeCharacterRoom::kNoBytes)
         LimitToWholeCharacters(line, ZCWholeCharacterRoom::kNoUnits, bytes);
     return editor;
+}
+
+bool ZCWholeCharacterDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return QStyledItemDelegate::eventFilter(object, event);
+    const ZCWholeClick click;
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -103,6 +103,9 @@ public:
           m_Room(std::move(room))
     {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // An editor left by a click elsewhere commits from within the click's press; what the commit
+    // sets off may wait or ask, and the click stays whole for what was clicked.
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     ZFRoom m_Room;

@@ -489,15 +489,14 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
         return;
     m_PresetFolder = QDir(path.left(path.lastIndexOf(QLatin1Char('/'))));
     bool fits = false;
-    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kListedPathWidth, fits, DialogParent());
+    ZCChannelPresetMenuCommon::PathForField(path, kListedPathWidth, fits, DialogParent());
     if (!fits)
         return;
-    auto listed = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsFile);
-    listed->m_Names[0] = bytes.constData();
-    listed->m_Count = 1;
+    std::unique_ptr<ZSMixerParamPresetName> listed;
+    QString reason;
     // The console refuses a file it cannot read as presets; the user chose it and hears why.
-    if (m_pMainWndInterface->GetMixerParam(listed.get()) != 0)
-        return TellFileRefused(path);
+    if (ListFile(path, listed, reason) != 0)
+        return TellFileRefused(path, reason);
     if (listed->GetNumNames() > 1)
     {
         m_PresetFilePath = path;
@@ -526,15 +525,38 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
     }
 }
 
-void ZCChannelPresetMenu_KQ::TellFileRefused(const QString& path)
+int ZCChannelPresetMenu_KQ::ListFile(const QString& path, std::unique_ptr<ZSMixerParamPresetName>& listed,
+                                     QString& reason)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Preset Import"),
-                    QStringLiteral("The preset file %1 could not be imported: it is damaged, too large, or not a "
-                                   "regular file. Nothing was changed.")
-                        .arg(path),
-                    QMessageBox::Ok, DialogParent());
-    box.setDefaultButton(QMessageBox::Ok);
-    m_Runner.m_Exec(box);
+    bool fits = false;
+    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kListedPathWidth, fits);
+    listed = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsFile);
+    listed->m_Names[0] = bytes.constData();
+    listed->m_Count = 1;
+    const int result = m_pMainWndInterface->GetMixerParam(listed.get());
+    reason = result != 0 ? QString::fromUtf8(listed->m_Name.c_str()) : QString();
+    return result;
+}
+
+void ZCChannelPresetMenu_KQ::TellFileRefused(const QString& path, const QString& reason)
+{
+    QString text = QStringLiteral("The preset file %1 could not be imported").arg(path);
+    if (reason.isEmpty())
+    {
+        text += QStringLiteral(": it is damaged, too large, or not a regular file.");
+    }
+    else
+    {
+        // What the console found, where it found it, so the user knows what to mend: a sentence of
+        // its own, the file named by its name (the line above gives its path), with a capital
+        // unless it begins with that name.
+        const QString name = QFileInfo(path).fileName();
+        QString why = reason.startsWith(path) ? name + reason.mid(path.size()) : reason;
+        if (!why.startsWith(name))
+            why[0] = why[0].toUpper();
+        text += ".\n" + why + (why.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+    }
+    tqMixerAppUtils::ShowErrorMessage(DialogParent(), text + QStringLiteral("\nNothing was changed."));
 }
 
 void ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog(const QString& name)
@@ -571,7 +593,13 @@ void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
         if (status == kPresetLimit)
             TellPresetLimit("None of the presets in " + m_PresetFilePath + " were added.");
         else if (status != 0)
-            TellFileRefused(m_PresetFilePath);
+        {
+            // Read again for the reason: a file damaged since its list was shown says where.
+            std::unique_ptr<ZSMixerParamPresetName> listed;
+            QString reason;
+            ListFile(m_PresetFilePath, listed, reason);
+            TellFileRefused(m_PresetFilePath, reason);
+        }
         return;
     }
     if (m_SelectedName.isEmpty() || !RunFilterDialog())

@@ -28,6 +28,9 @@ class QAction;
 class QDialog;
 class QMenu;
 class ZCMainWndInterface;
+namespace tqMixerNS {
+struct ZSMixerParamPresetName;
+}
 
 class ZCChannelPresetMenu_KQ : public QWidget,
                                public IChannelPresetMenu,
@@ -122,8 +125,12 @@ public slots:
 private:
     void Connect(QMenu* menu);
     void ImportFromFile();
-    // Tells the user that a preset file was refused: damaged, too large or not a regular file.
-    void TellFileRefused(const QString& path);
+    // Asks the console for a preset file's list: 0, or the refusal, with the console's reason
+    // (where in the file, and what is wrong there) when it gave one.
+    int ListFile(const QString& path, std::unique_ptr<tqMixerNS::ZSMixerParamPresetName>& listed, QString& reason);
+    // Tells the user that a preset file was refused, and why: the console's reason, or the kinds of
+    // file it refuses (damaged, too large or not a regular file) when it gave none.
+    void TellFileRefused(const QString& path, const QString& reason);
     // The 256-preset notice, with what was not added below it when given.
     void TellPresetLimit(const QString& notAdded);
     void SaveAsNewUserPreset();

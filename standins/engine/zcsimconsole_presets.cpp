@@ -124,6 +124,8 @@ bool ZCSimConsole::GetPresetParam(ZSMixerParam& record, int& result)
         if (result != 0)
         {
             ZLOG(4, "preset file refused: " << error.c_str());
+            // The place and the reason go back with the refusal, for the user to read.
+            names.m_Name = Utf8Cut(error, names.m_Name.capacity()).c_str();
             return true;
         }
         const std::size_t count = std::min<std::size_t>(presets.size(), ZSMixerParamPresetName::kMaxNames);

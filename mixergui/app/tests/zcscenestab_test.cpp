@@ -645,6 +645,77 @@ TEST_F(ScenesPage, ANoteOrANameTheConsoleDidNotTakeIsToldAndTheStoredOneShown)
     }
 }
 
+// A click on the page ends a scene's note, or a name typed into its cell, from within the click's
+// press, and a box saying the console did not take it comes up there and serves the window's events
+// until it is answered. The click's release, which
+// the window system has queued behind the press by then, still reaches what was clicked: RECALL
+// recalls the chosen scene, and the note or the name is kept, or told.
+TEST_F(ScenesPage, OneClickRightAfterANoteOrANameDoesWhatItSays)
+{
+    Start(Scenes(5, 0));
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    const struct
+    {
+        const char* what;
+        bool name;    // typed into the scene's name cell, not its note
+        int refusal;  // the console's answer to it; 0 takes it
+    } cases[] = {
+        {"a note", false, 0},
+        {"a note the console refuses", false, -5},
+        {"a name", true, 0},
+        {"a name the console refuses", true, -5},
+    };
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ++row;
+        Click(row);
+        const QString stored = m_pWnd->GetSceneNote(row);
+        const std::string storedName = Names()[row];
+        const int type = c.name ? eMixerParamType_SceneName : eMixerParamType_SceneNote;
+        m_pApi->FailSet(type, c.refusal);
+        const QString typed = QStringLiteral("Cue ") + QString::number(row);
+        m_pPage->activateWindow();
+        if (c.name)
+        {
+            Table()->edit(m_pPage->GetSceneTableModel()->index(row, 2));
+            QLineEdit* editor = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (QLineEdit* line : Rows()->findChildren<QLineEdit*>())
+                    if (line->isVisible() && line->hasFocus())
+                        editor = line;
+                return editor != nullptr;
+            }));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, typed);
+        }
+        else
+        {
+            notes->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }));
+            QTest::keyClicks(notes, typed);
+        }
+        {
+            // The box is the program's own, open over the window while the click waits.
+            ZCModalDriver driver;
+            if (c.refusal != 0)
+                driver.ClickWhenShown(QStringLiteral("Ok"));
+            ASSERT_TRUE(ClickWithItsReleaseQueued(m_pPage->GetRecallSceneButton()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetSceneRecalledIndex() == row; }, 5000))
+                << "RECALL did not recall";
+            if (c.refusal != 0)
+                EXPECT_TRUE(driver.Text().contains(QStringLiteral("the console did not take")))
+                    << driver.Text().toStdString();
+        }
+        m_pApi->FailSet(type, 0);
+        if (c.name)
+            EXPECT_EQ(Names()[row], c.refusal != 0 ? storedName : typed.toStdString());
+        else
+            EXPECT_EQ(m_pWnd->GetSceneNote(row), c.refusal != 0 ? stored : stored + typed);
+    }
+}
+
 // A name typed into the cell that the scene cannot take (blanks: the cell holds no more than a name
 // keeps) is not thrown away: once the message is closed the cell's editor opens again holding it,
 // and Enter on the mended text renames the scene.

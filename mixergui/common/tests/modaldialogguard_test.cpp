@@ -1,10 +1,13 @@
 // Guarded dialogs: one open at a time, in request order, each caller getting its own result.
 #include "modaldialogguard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -160,6 +163,50 @@ TEST(ModalDialogGuard, ADialogReplacedAndDeletedWhileItsCallerWaitsEndsThatWait)
     EXPECT_EQ(guard.Exec(old.data()), QDialog::Rejected);
     EXPECT_TRUE(newerOpened);
     EXPECT_EQ(resultNewer, 2);
+    EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
+}
+
+// A notice that comes while the user is choosing in a menu (a width in a routing menu's sub-menu)
+// waits for the menu: shown at once it would close the menu, and the choice being made there would
+// never be made. The choice is made and acted on first, then the notice opens.
+TEST(ModalDialogGuard, ANoticeWaitsForTheOpenMenuWhoseChoiceIsMade)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenu menu(&window);
+    QMenu* width = menu.addMenu(QStringLiteral("Width"));
+    width->addAction(QStringLiteral("Mono"));
+    QAction* stereo = width->addAction(QStringLiteral("Stereo"));
+    auto notice = MakeDialog("notice");
+    bool opened = false, shownOverTheMenu = false, shownAfter = false;
+    int answered = -99;
+    Later([&] {
+        // The sub-menu of widths open, the pointer on it.
+        opened = QTest::qWaitFor([&] { return menu.isVisible(); }, 5000);
+        menu.setActiveAction(menu.actions().value(0));
+        QTest::keyClick(&menu, Qt::Key_Right);
+        opened = opened && QTest::qWaitFor([&] { return width->isVisible(); }, 5000);
+        Later([&] {
+            Later([&] {
+                // The notice has come while the user chooses.
+                shownOverTheMenu = notice->isVisible();
+                width->setActiveAction(stereo);
+                QTest::keyClick(width, Qt::Key_Return);
+                shownAfter = QTest::qWaitFor([&] { return notice->isVisible(); }, 5000);
+                notice->done(7);
+            });
+            ModalDialogGuard guard;
+            answered = guard.Exec(notice.get());
+        });
+    });
+    QAction* chosen = menu.exec(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(opened) << "the menu did not open";
+    EXPECT_FALSE(shownOverTheMenu);
+    EXPECT_EQ(chosen, stereo) << "the choice in the menu was lost";
+    EXPECT_TRUE(shownAfter) << "the notice did not open once the menu closed";
+    EXPECT_EQ(answered, 7);
     EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
 }
 

@@ -246,43 +246,70 @@ TEST_F(PresetsSimConsole, AnImportLoadsTheTickedParametersOfTheFile)
     }
 }
 
-// A file chosen for import that the console refuses (not presets, larger than a preset file may
-// be, not a regular file) is told to the user with its name; nothing is imported.
-TEST_F(PresetsSimConsole, AnImportTheConsoleRefusesIsToldToTheUser)
+// A file chosen for import that the console refuses (damaged, larger than a preset file may be, not
+// a regular file) is told to the user in the program's own box, with the place in the file and what
+// is wrong there as the console found it; nothing is imported.
+TEST_F(PresetsSimConsole, AnImportTheConsoleRefusesIsToldWithWhereAndWhy)
 {
     ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
-    std::vector<QString> told;
+    std::vector<QString> plainBoxes;
     ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
-    runner.m_Exec = [&told](QDialog& dialog) {
+    runner.m_Exec = [&plainBoxes](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-            told.push_back(box->text());
+            plainBoxes.push_back(box->text());
         return int(QDialog::Rejected);
     };
     runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QWidget*, QString&) { return false; };
     presetMenu.SetDialogRunner(runner);
     const QString folder = QString::fromStdString(m_Home) + "/presets";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString garbage = folder + "/garbage.xps";
+    const auto write = [&folder](const char* leaf, const std::string& text) {
+        const QString path = folder + "/" + leaf;
+        std::ofstream(path.toStdString(), std::ios::binary) << text;
+        return path;
+    };
     const QString large = folder + "/large.xps";
-    const QString fifo = folder + "/fifo.xps";
-    std::ofstream(garbage.toStdString(), std::ios::binary) << std::string("\x01\x02not: [a preset\xff");
     {
         // 200 MB without taking the room: the size alone refuses it.
         std::ofstream(large.toStdString()) << "presets:\n";
         ASSERT_EQ(::truncate(large.toLocal8Bit().constData(), 200LL * 1024 * 1024), 0);
     }
+    const QString fifo = folder + "/fifo.xps";
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    for (const QString& path : {garbage, large, fifo})
+    const struct
     {
-        SCOPED_TRACE(path.toStdString());
-        told.clear();
+        const char* what;
+        QString path;
+        QString why;  // the second line of the box
+    } cases[] = {
+        {"a quote not closed", write("pbad1.xps", "xps: 1\npresets:\n- name: \"Gala\n"),
+         "pbad1.xps:3:9: the quote opened here is not closed before the end of the file."},
+        {"a map left open", write("pbad2.xps", "xps: 1\npresets:\n- {name: Gala, controls: []\n"),
+         "pbad2.xps:4:1: a map opened with \"{\" is not closed with \"}\" after its last entry."},
+        {"a layout on a control with no width",
+         write("pbad3.xps", "xps: 1\npresets:\n- name: Gala\n  controls:\n  - {at: [7, 0, -1, 0], value: 0.5, "
+                            "stem: 4}\n"),
+         "pbad3.xps:5:43: presets[0].controls[0].stem: the layout 4 is given on a control that is no strip's "
+         "width."},
+        {"not presets", write("garbage.xps", "\x01\x02not: [a preset\xff"),
+         "garbage.xps:1:1: a list opened with \"[\" is not closed with \"]\" after its last entry."},
+        {"too large", large,
+         "large.xps: the preset file holds 209715200 bytes, more than the 8388608 a preset file may hold."},
+        {"not a regular file", fifo, "fifo.xps: the preset file is not a regular file (a FIFO)."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         ZCScriptedDialogs dialogs;
-        dialogs.AnswerFileDlg(path);
+        dialogs.AnswerFileDlg(c.path);
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
         ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], "The preset file " + path +
-                               " could not be imported: it is damaged, too large, or not a regular file. Nothing "
-                               "was changed.");
+        EXPECT_TRUE(plainBoxes.empty()) << "a plain box, not the program's";
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].className, QStringLiteral("ZCCustomMsgBox"));
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(),
+                  ("The preset file " + c.path + " could not be imported.\n" + c.why + "\nNothing was changed.")
+                      .toStdString());
     }
     auto users = std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsUser);
     ASSERT_EQ(m_pWnd->GetMixerParam(users.get()), 0);
@@ -328,8 +355,9 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
     ASSERT_EQ(stored.size(), 256u);
     const QString limit =
         QString::fromLatin1(ZCChannelPresetMenu_KQ::kPresetLimitText) + "\nNone of the presets in %1 were added.";
-    const QString refused = "The preset file %1 could not be imported: it is damaged, too large, or not a regular "
-                            "file. Nothing was changed.";
+    // The file read again says where it is damaged.
+    const QString refused = "The preset file %1 could not be imported.\ntwo.xps:1:1: a list opened with \"[\" is not "
+                            "closed with \"]\" after its last entry.\nNothing was changed.";
     const struct
     {
         const char* m_Case;
@@ -354,7 +382,7 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
         dialogs.AnswerFileDlg(listedFile);
         if (!c.m_Replace.isEmpty())
             dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnYes);
-        if (!c.m_Limit.isEmpty())
+        if (!c.m_Limit.isEmpty() || !c.m_Refused.isEmpty())
             dialogs.AnswerMsgBox(0);
         ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
         EXPECT_EQ(dialogs.PendingAnswers(), 0u);
@@ -362,11 +390,8 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
         QStringList shown;
         for (const ZSShownMsgBox& box : dialogs.MsgBoxes())
             shown << box.text;
-        EXPECT_EQ(shown.join('|').toStdString(), (c.m_Replace + named(c.m_Limit)).toStdString());
-        QStringList refusals;
-        for (const QString& text : told)
-            refusals << text;
-        EXPECT_EQ(refusals.join('|').toStdString(), named(c.m_Refused).toStdString());
+        EXPECT_EQ(shown.join('|').toStdString(), (c.m_Replace + named(c.m_Limit) + named(c.m_Refused)).toStdString());
+        EXPECT_TRUE(told.empty()) << "a plain box, not the program's";
         EXPECT_EQ(presets->UserPresetNames(), stored);
     }
 }
@@ -386,8 +411,9 @@ TEST_F(PresetsSimConsole, SaveAllRefusedInTheCommandsResultIsTold)
     std::ofstream(file.toStdString()) << "xps: 1\npresets:\n- {name: \"Extra 1\"}\n- {name: \"Extra 2\"}\n";
     const QString limit = QString::fromLatin1(ZCChannelPresetMenu_KQ::kPresetLimitText) + "\nNone of the presets in " +
                           file + " were added.";
+    // The file itself reads well: the console gives no reason, and the box names what it refuses.
     const QString refused = "The preset file " + file +
-                            " could not be imported: it is damaged, too large, or not a regular file. Nothing was "
+                            " could not be imported: it is damaged, too large, or not a regular file.\nNothing was "
                             "changed.";
     const struct
     {
@@ -407,15 +433,15 @@ TEST_F(PresetsSimConsole, SaveAllRefusedInTheCommandsResultIsTold)
         told.clear();
         ZCScriptedDialogs dialogs;
         dialogs.AnswerFileDlg(file);
-        if (!c.m_Limit.isEmpty())
+        if (!c.m_Limit.isEmpty() || !c.m_Refused.isEmpty())
             dialogs.AnswerMsgBox(0);
         ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
         EXPECT_EQ(dialogs.PendingAnswers(), 0u);
         QStringList shown;
         for (const ZSShownMsgBox& box : dialogs.MsgBoxes())
             shown << box.text;
-        EXPECT_EQ(shown.join('|').toStdString(), c.m_Limit.toStdString());
-        EXPECT_EQ(QStringList(told.begin(), told.end()).join('|').toStdString(), c.m_Refused.toStdString());
+        EXPECT_EQ(shown.join('|').toStdString(), (c.m_Limit + c.m_Refused).toStdString());
+        EXPECT_TRUE(told.empty()) << "a plain box, not the program's";
     }
 }
 

@@ -608,6 +608,34 @@ TEST_F(DeviceMenusTest, AnOccupiedIOSlotOffersClockMasterOptionsMidiAndRemove)
     EXPECT_TRUE(other.contains(QStringLiteral("Manage Device")));
 }
 
+// "Assign to ... MIDI Driver" is marked while the MIDI driver uses the device, and its choice turns
+// that over: a marked entry takes the driver off the device, an unmarked one gives the device to it.
+TEST_F(DeviceMenusTest, TheMidiDriverEntryIsMarkedWhileTheDriverUsesTheDeviceAndItsChoiceTurnsThatOver)
+{
+    const std::string mac = "00:00:00:00:00:02";
+    AddDevice(m_pFull->m_IODevices, 0, mac, "Stage", 0, 0);
+    tqMixerNS::ZSVNDevice& device = AddDevice(m_pAssigned->m_IODevices, 0, mac, "Stage", 0, 0);
+    m_Owners = {{mac, {kHere, 3}}};
+    HoldDevice(0, 0, QString::fromStdString(mac), ZCDeviceControl::eTileIODevice);
+    for (const bool used : {false, true})
+    {
+        SCOPED_TRACE(used ? "the driver uses the device" : "the driver uses none");
+        F::SetByte(device, F::kMidiAssigned, used ? 1 : 0);
+        ASSERT_TRUE(m_pPage->BuildDeviceMenu(m_pPage->BankTile(0, 0)));
+        QAction* entry = Find(m_pPage->GetDeviceContextMenu(), QStringLiteral("Assign to Veldranet MIDI Driver"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isCheckable());
+        EXPECT_EQ(entry->isChecked(), used);
+        const std::size_t before = Answers().Sets().size();
+        entry->trigger();
+        const auto sets = Answers().Sets();
+        ASSERT_EQ(sets.size(), before + 1);
+        ASSERT_EQ(sets.back()->m_Type, tqMixerNS::eMixerParamType_SysInvSetMIDIDeviceForDriver);
+        EXPECT_STREQ(static_cast<const tqMixerNS::ZSMixerParamStr&>(*sets.back()).m_Str.c_str(),
+                     used ? "" : mac.c_str());
+    }
+}
+
 TEST_F(DeviceMenusTest, ASurfaceDriverOnAControlTileIsGreyedAndCannotBeChosenAgain)
 {
     ZCDeviceControl* used = m_pPage->ControlTile(0);

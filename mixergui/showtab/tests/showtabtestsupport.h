@@ -1,5 +1,5 @@
-// What the SHOW tab's tests share: how a page's notes panel and its caption must look, and the
-// scroll bar every list and text of the pages wears.
+// What the SHOW tab's tests share: how a page's notes panel and its caption must look, the scroll
+// bar every list and text of the pages wears, and a click as the window system brings it.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -48,4 +50,23 @@ inline void ExpectTheShowPagesScrollBar(QAbstractScrollArea* area)
     EXPECT_TRUE(parts.m_Down.isEmpty());
     ASSERT_FALSE(parts.m_Handle.isEmpty());
     EXPECT_EQ(bar->grab().toImage().pixelColor(parts.m_Handle.center()).name(), QStringLiteral("#000000"));
+}
+
+// A click as the window system brings it to a widget of the program: the release comes in behind
+// the press, and whatever serves the window's events while the press is handled (a field that the
+// press leaves writing what it holds, a box it puts up) delivers the release. Answers once the
+// release has come, within the bound.
+inline ::testing::AssertionResult ClickWithItsReleaseQueued(QWidget* widget, QPoint at = QPoint())
+{
+    if (at.isNull())
+        at = widget->rect().center();
+    const auto released = std::make_shared<bool>(false);
+    QTimer::singleShot(0, widget, [widget, at, released] {
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+        *released = true;
+    });
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    if (!QTest::qWaitFor([released] { return *released; }, 5000))
+        return ::testing::AssertionFailure() << "the release did not come";
+    return ::testing::AssertionSuccess();
 }

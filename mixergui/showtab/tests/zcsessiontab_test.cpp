@@ -1420,6 +1420,85 @@ TEST_F(SessionTabTest, ANoteNotEndedWhenASaveStartsIsWrittenBeforeTheSave)
     }
 }
 
+// A click on the page ends a note typed in NOTES from within the click's press, and the note's write
+// waits for the console while the window's events are served: the click's release, which the window
+// system has queued behind the press by then, still reaches what was clicked. Each button and the
+// list, clicked once right after a note, does what it says, and the note is kept; so too when the
+// note is refused and a box says so before the click goes on.
+TEST_F(SessionTabTest, OneClickRightAfterANoteDoesWhatItSaysAndTheNoteIsKept)
+{
+    SaveAs("Gala", 0.3);
+    const struct
+    {
+        const char* what;
+        const char* button;  // nullptr: the second row of the list
+        bool noteRefused;
+    } clicks[] = {
+        {"SAVE", "SaveBtn", false},
+        {"SAVE AS", "SaveAsBtn", false},
+        {"LOAD", "LoadBtn", false},
+        {"another row of the list", nullptr, false},
+        {"SAVE after a refused note", "SaveBtn", true},
+    };
+    int made = 0;
+    for (const auto& click : clicks)
+    {
+        SCOPED_TRACE(click.what);
+        // The current session first in the list, its row chosen; another second.
+        const QString session = SaveAs("Gig" + QString::number(++made), 0.6);
+        ShowAsInTheProgram();
+        ASSERT_EQ(m_pPage->GetSessionList().value(m_pPage->GetSelectedRow()), session);
+        const QString second = m_pPage->GetSessionList().value(1);
+        ASSERT_FALSE(second.isEmpty());
+        const QString kept = NoteOf(session);
+        const QString typed = QStringLiteral("doors before ") + click.what;
+        TypeInNotes(typed);
+        if (click.noteRefused)
+            m_pApi->FailSet(tqMixerNS::eMixerParamType_SessionNote, -5);
+        m_pApi->ClearCalls();
+        const QString savedAs = m_Sessions + "/Encore" + QString::number(made) + ".qrv";
+        {
+            ZCScriptedDialogs dialogs;
+            if (click.noteRefused)
+                dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+            if (click.button == QLatin1String("SaveAsBtn"))
+                dialogs.AnswerFileDlg(savedAs.chopped(4));
+            if (click.button)
+            {
+                ASSERT_TRUE(ClickWithItsReleaseQueued(Button(click.button)));
+            }
+            else
+            {
+                QTableView* view = m_pPage->GetListView();
+                ASSERT_TRUE(
+                    ClickWithItsReleaseQueued(view->viewport(), view->visualRect(view->model()->index(1, 0)).center()));
+            }
+            const auto sent = [this](int command) {
+                for (const ZSSimCall& call : m_pApi->Calls())
+                    if (call.m_Road == ZSSimCall::eCommand && call.m_Id == command)
+                        return true;
+                return false;
+            };
+            if (click.button == QLatin1String("SaveBtn"))
+                EXPECT_TRUE(QTest::qWaitFor([&] { return sent(eCmdSaveSession); }, 5000)) << "nothing saved";
+            else if (click.button == QLatin1String("SaveAsBtn"))
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(savedAs); }, 5000)) << "nothing saved as";
+            else if (click.button == QLatin1String("LoadBtn"))
+                EXPECT_TRUE(QTest::qWaitFor([&] { return sent(eCmdLoadSession); }, 5000)) << "nothing loaded";
+            else
+                EXPECT_TRUE(QTest::qWaitFor([&] { return m_pPage->GetSelectedRow() == 1; }, 5000))
+                    << "the row was not chosen";
+            EXPECT_EQ(dialogs.MsgBoxes().size(), click.noteRefused ? 1u : 0u);
+        }
+        m_pApi->FailSet(tqMixerNS::eMixerParamType_SessionNote, 0);
+        EXPECT_EQ(NoteOf(session), click.noteRefused ? kept : typed);
+        if (!click.button)
+            EXPECT_EQ(m_pPage->GetDetailsArea()->toPlainText().split('\n').value(0),
+                      QFileInfo(second).completeBaseName());
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    }
+}
+
 // A note ended while a save is written waits for the save's end; when a second save has started by
 // then, the note waits for that one too, and goes into the file the session has after it.
 TEST_F(SessionTabTest, AHeldNoteWaitsForASecondSaveAndGoesIntoTheFileItGives)

@@ -54,9 +54,12 @@ const ZSMenuLevel* Level(const ZSMenuAction* a)
     return dynamic_cast<const ZSMenuLevel*>(a);
 }
 
+// A level's entries as text; none but a word that it is missing when it is not a level.
 std::vector<std::string> Texts(const ZSMenuAction* level)
 {
     std::vector<std::string> texts;
+    if (Level(level) == nullptr)
+        return {"(no level)"};
     for (const auto& c : Level(level)->m_Children)
         texts.push_back(dynamic_cast<const ZSMenuSeparator*>(c.get()) != nullptr ? "---" : c->m_Text);
     return texts;
@@ -413,11 +416,16 @@ TEST_F(IOMenuSimConsole, TwentyDevicesOf256OutputsGiveEveryItemItsOwnId)
     ASSERT_TRUE(root);
     std::vector<int32_t> ids;
     CollectIDs(*root, ids);
-    EXPECT_GT(ids.size(), 65535u);
+    ASSERT_GT(ids.size(), 65535u);
     EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
     // The last item is still found by its id and routes the strip: Dev19, 7.1, the last run, the variant.
-    const ZSMenuAction* last =
-        Level(Level(Child(Child(root.get(), "7.1"), "Dev19"))->m_Children.back().get())->m_Children.back().get();
+    const ZSMenuLevel* device = Level(Child(Child(root.get(), "7.1"), "Dev19"));
+    ASSERT_NE(device, nullptr) << "no 7.1 > Dev19 level";
+    ASSERT_FALSE(device->m_Children.empty());
+    const ZSMenuLevel* run = Level(device->m_Children.back().get());
+    ASSERT_NE(run, nullptr) << "Dev19's last entry opens no level";
+    ASSERT_FALSE(run->m_Children.empty());
+    const ZSMenuAction* last = run->m_Children.back().get();
     EXPECT_EQ(last->m_ActionID, ids.back());
     EXPECT_TRUE(Choose(last));
     EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip).size(), 8u);
