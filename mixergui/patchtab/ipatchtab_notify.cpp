@@ -434,7 +434,7 @@ int IPatchTab::NotifyView_MixerControl(const tqMixerNS::ZSMixerControl& control)
         if (number == tqMixerNS::eOutputControl_Tap)
             manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_InPrePost, text, value);
         break;
-    case 8:
+    case tqMixerNS::eSection_ChannelName:
         if (!text.isEmpty())
             manager.UpdateTrackNodes(track, eTrackNodeUpdate_Text, eTrackNode_Name, text, -1);
         break;

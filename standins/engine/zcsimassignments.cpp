@@ -2,6 +2,8 @@
 #include "zcsimassignments.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 #include "zcsimrouting.h"
 #include "zsmixerassignmentsbatch.h"
@@ -130,6 +132,94 @@ int ZCSimAssignments::Write(const tqMixerNS::ZSMixerAssignmentsBatch& batch, boo
     if (changed)
         m_OnChange();
     return 0;
+}
+
+bool ZCSimAssignments::FollowWidth(const tqMixerNS::ZSTrackID& strip, bool input, int32_t width,
+                                   const ZTLinesOf& linesOf)
+{
+    using ZTPair = ZSDeviceChannelAssignmentPair;
+    // The strip's end of an assignment and the far one.
+    const auto nearOf = [input](ZTPair& a) -> ZSAssignmentEnd& { return input ? a.destination : a.source; };
+    const auto farOf = [input](ZTPair& a) -> ZSAssignmentEnd& { return input ? a.source : a.destination; };
+    // A run: both ends but their channels and, on the way out, where the first line lands (a
+    // line out may feed many channels; a line in comes from one).
+    using ZTRunKey = std::array<int64_t, 15>;
+    const auto runOf = [&](ZTPair a) {
+        const ZSAssignmentEnd n = nearOf(a);
+        const ZSAssignmentEnd f = farOf(a);
+        const int64_t step = input ? 0 : static_cast<int64_t>(f.channel) - n.channel;
+        return ZTRunKey{
+            n.word0,         n.word1, n.tap,  n.bank,  n.word7, n.word8, f.word0, f.word1, f.track.m_TrackType,
+            f.track.m_Index, f.tap,   f.bank, f.word7, f.word8, step};
+    };
+    std::map<ZTRunKey, std::map<int32_t, ZTPair>> runs;
+    for (const ZTPair& a : m_Assignments)
+    {
+        ZTPair pair = a;
+        if (nearOf(pair).track == strip)
+            runs[runOf(pair)].emplace(nearOf(pair).channel, pair);
+    }
+    std::vector<ZTPair> removed;
+    std::vector<ZTPair> added;
+    // An output channel that something feeds already, or another run takes: taking it would take
+    // it from its holder.
+    const auto fed = [this, &added](const ZSAssignmentEnd& to) {
+        const auto reaches = [&to](const ZTPair& a) {
+            return a.destination.track == to.track && a.destination.bank == to.bank &&
+                   a.destination.channel == to.channel;
+        };
+        return std::any_of(m_Assignments.begin(), m_Assignments.end(), reaches) ||
+               std::any_of(added.begin(), added.end(), reaches);
+    };
+    for (const auto& run : runs)
+    {
+        const std::map<int32_t, ZTPair>& lines = run.second;
+        const std::size_t before = added.size();
+        std::vector<ZTPair> made;  // the run's lines from the first, as the width has them
+        bool whole = width >= 1;
+        for (int32_t line = 0; whole && line < width; ++line)
+        {
+            const auto found = lines.find(line);
+            if (found != lines.end())
+            {
+                made.push_back(found->second);
+                continue;
+            }
+            if (made.empty())
+            {
+                whole = false;  // no first line to follow
+                break;
+            }
+            ZTPair next = made.back();
+            nearOf(next).channel = line;
+            const int64_t channel = static_cast<int64_t>(farOf(next).channel) + 1;
+            whole = channel < linesOf(farOf(next).track);
+            if (!whole)
+                break;
+            farOf(next).channel = static_cast<int32_t>(channel);
+            if (!input && fed(farOf(next)))
+            {
+                whole = false;
+                break;
+            }
+            made.push_back(next);
+            added.push_back(next);
+        }
+        if (!whole)
+            added.resize(before);
+        for (const auto& [line, pair] : lines)
+            if (!whole || line < 0 || line >= width)
+                removed.push_back(pair);
+    }
+    bool changed = false;
+    for (const ZTPair& gone : removed)
+        changed = RemoveIf([&gone](const ZTPair& a) { return SameAssignment(gone, a); }) || changed;
+    for (const ZTPair& line : added)
+        Connect(line);
+    changed = changed || !added.empty();
+    if (changed)
+        m_OnChange();
+    return changed;
 }
 
 void ZCSimAssignments::OnSurfaceEvent(const ZSSurfaceEvent& event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "zcsimchangehook.h"
@@ -55,6 +56,22 @@ public:
         m_Assignments = assignments;
         m_OnChange();
     }
+
+    // How many channels a track has where a strip's patch reaches it (the inputs or outputs of the
+    // device behind a device track, another strip's width); 0 for one the console knows none of.
+    using ZTLinesOf = std::function<int32_t(const tqMixerNS::ZSTrackID& track)>;
+    // The one rule of a strip's width that changes without a patch of its own (a width control set
+    // alone, the patch grid's width, a preset's or a paste's routing): the strip's lines on that
+    // side (in, for its input width; out, for its output width) are made to agree with the width
+    // as the routing menus patch a strip, in runs of consecutive channels. A run (the strip's lines
+    // that reach one track at one bank, its first line among them) keeps the lines the width still
+    // has and loses those past it; each line it lacks is patched from (or to) the channel after
+    // the one the line before it uses: In 3 made stereo is In 3 - In 4, In 3 - In 4 made mono is
+    // In 3. A run that cannot be made whole so (its first line unpatched, the track has no such
+    // channel, or an output channel it would take is fed already) is taken off whole: no width
+    // leaves a strip half patched, and none takes another strip's output. Not held by the lock:
+    // only a width change the lock let through comes here. True when the routing changed.
+    bool FollowWidth(const tqMixerNS::ZSTrackID& strip, bool input, int32_t width, const ZTLinesOf& linesOf);
 
     // A query matches an assignment (constant words and tails are not compared).
     static bool Matches(const ZSDeviceChannelAssignmentPair& query, const ZSDeviceChannelAssignmentPair& assignment);

@@ -583,7 +583,7 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     auto* control = static_cast<ZSMixerControl*>(record);
     // A strip's width under the routing lock, a plug-in under the plug-in lock: nothing is stored
     // or told, so the program's control goes back to the console's value on its next read.
-    if (m_Routing.IsRefused(*control) ||
+    if (m_RoutingRules.IsRefused(*control) ||
         (ZCSimPlugins::ChangesPlugin(*control) && m_LockState.Guards(ZCSimLock::ePartPlugins)))
     {
         Record(ZSSimCall::eControlSet, control->m_ControlType, ZCSimLock::kLocked, record,
@@ -620,16 +620,26 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
                static_cast<std::size_t>(record->m_Size));
         return refused;
     }
-    m_Controls.Put(ControlKey(*control), entry);
+    const ZCSimControlStore::ZTKey key = ControlKey(*control);
+    const ZCSimControlStore::ZSEntry* was = m_Controls.Find(key);
+    const bool widthChanged =
+        ZCSimRouting::IsWidthKey(key) && (was != nullptr ? was->m_Value : ZCSimRouting::kFreshWidth) != entry.m_Value;
+    m_Controls.Put(key, entry);
+    // A width set alone brings no patch of its own: the strip's lines follow it by the one rule of
+    // such a change, as they follow the patch grid's width and a preset's.
+    if (widthChanged)
+        ZCSimPatch::FollowWidth(key, m_Assignments, m_Controls, PatchReader(), Inputs());
     OnPluginControlSet(*control);  // an open plug-in window follows its slot's bypass
-    OnControlChangedForPresets(ControlKey(*control));
+    OnControlChangedForPresets(key);
     OnChannelViewControl(*control);
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
+    if (widthChanged)
+        OnControlsRewritten({key});  // an open patch grid shows the strip's new width and its lines
     // A colour the user only previews changes nothing that is saved.
     if (!ZCSimTopBar::IsColourPreview(*control))
-        OnMixControlsChanged({ControlKey(*control)});  // after the echo: the change comes first
+        OnMixControlsChanged({key});  // after the echo: the change comes first
     if (selected)
     {
         m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());

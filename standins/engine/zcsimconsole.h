@@ -359,6 +359,11 @@ private:
     bool SetPresetParam(tqMixerNS::ZSMixerParam& record, int& result);
     bool PresetCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key);
+    // A strip's input and output widths as the store holds them (a fresh strip's where it holds
+    // none), and after a road that changes them with no patch of its own (a preset's routing), the
+    // strip's lines made to follow each one that differs from `before` (ZCSimPatch::FollowWidth).
+    std::array<double, 2> StripWidths(const tqMixerNS::ZSTrackID& strip) const;
+    void FollowWidths(const tqMixerNS::ZSTrackID& strip, const std::array<double, 2>& before);
     void EnqueuePresetName();
     // No channel carries a preset any more (its controls came from elsewhere); the current
     // channel's preset name is told again.
@@ -499,8 +504,8 @@ private:
     ZCSimLock m_LockState;
     // The routing's rules and its lock, asked by every road that changes the routing: the
     // assignments, and each strip's width, layout and tap in the control store.
-    ZCSimRouting m_Routing{&m_LockState};
-    ZCSimAssignments m_Assignments{&m_Routing};
+    ZCSimRouting m_RoutingRules{&m_LockState};
+    ZCSimAssignments m_Assignments{&m_RoutingRules};
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
     // Whether a write of the scenes removes the snapshot files no scene names: not in a run whose

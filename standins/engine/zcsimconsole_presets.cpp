@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "utils/zlog.h"
@@ -225,6 +226,27 @@ void ZCSimConsole::ForgetChannelPresets()
     EnqueuePresetName();
 }
 
+std::array<double, 2> ZCSimConsole::StripWidths(const ZSTrackID& strip) const
+{
+    std::array<double, 2> widths{};
+    for (const bool input : {true, false})
+    {
+        const ZCSimControlStore::ZSEntry* width =
+            m_Controls.Find(ZCSimRouting::WidthKey(strip.m_TrackType, strip.m_Index, input));
+        widths[input ? 0 : 1] = width != nullptr ? width->m_Value : ZCSimRouting::kFreshWidth;
+    }
+    return widths;
+}
+
+void ZCSimConsole::FollowWidths(const ZSTrackID& strip, const std::array<double, 2>& before)
+{
+    const std::array<double, 2> now = StripWidths(strip);
+    for (const bool input : {true, false})
+        if (now[input ? 0 : 1] != before[input ? 0 : 1])
+            ZCSimPatch::FollowWidth(ZCSimRouting::WidthKey(strip.m_TrackType, strip.m_Index, input), m_Assignments,
+                                    m_Controls, PatchReader(), Inputs());
+}
+
 void ZCSimConsole::OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key)
 {
     if (key[0] < 0 || key[1] < 0 || key[0] == eTrackType_App || key[2] == ZCSimPresets::kNameSection ||
@@ -269,11 +291,22 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     // The routing flag of a load or filtered paste (its byte 1 keeps the channel's routing, 0 asks
     // for the preset's); the other requests carry none and keep it. The routing lock keeps it
     // whatever the request asks.
-    const auto takesRouting = [this](uint8_t keepRouting) { return keepRouting == 0 && !m_Routing.IsLocked(); };
+    const auto takesRouting = [this](uint8_t keepRouting) { return keepRouting == 0 && !m_RoutingRules.IsLocked(); };
+    // The preset's sound put on the current channel, with its routing when the request asks for it.
+    // Its widths come without a patch: the channel's lines follow each width that changed by the one
+    // rule of such a change.
+    const auto apply = [&](const ZSSimPreset& preset, const std::vector<ZSControlSelector>& excluded,
+                           bool takeRouting) {
+        const std::array<double, 2> widths = StripWidths(current);
+        changed = ZCSimPresets::Apply(preset, m_Controls, current, unlocked(excluded),
+                                      takeRouting ? ZCSimPresets::ZEApply::eSoundAndRouting
+                                                  : ZCSimPresets::ZEApply::eSoundKeepingRouting);
+        FollowWidths(current, widths);
+    };
     // Puts a preset on the current channel, which then carries its name, clean.
     auto load = [&](const ZSSimPreset& preset, const std::vector<ZSControlSelector>& excluded, int32_t state,
                     bool takeRouting) {
-        changed = ZCSimPresets::Apply(preset, m_Controls, current, unlocked(excluded), true, takeRouting);
+        apply(preset, excluded, takeRouting);
         channel.m_Name = preset.m_Name;
         channel.m_State = state;
         channel.m_bDirty = false;
@@ -284,9 +317,11 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     auto paste = [&](const std::vector<ZSControlSelector>& excluded, bool rack, bool takeRouting) {
         if (rack ? !m_Presets.HasRackCopy() : !m_Presets.HasCopy())
             return ZCSimPresets::kNoPreset;
-        changed =
-            rack ? ZCSimPresets::Apply(m_Presets.RackCopy(), m_Controls, current, unlocked(excluded), false)
-                 : ZCSimPresets::Apply(m_Presets.Copy(), m_Controls, current, unlocked(excluded), true, takeRouting);
+        if (rack)
+            changed = ZCSimPresets::Apply(m_Presets.RackCopy(), m_Controls, current, unlocked(excluded),
+                                          ZCSimPresets::ZEApply::eItsControlsOnly);
+        else
+            apply(m_Presets.Copy(), excluded, takeRouting);
         channel.m_bDirty = true;
         nameChanged = true;
         return 0;

@@ -23,7 +23,7 @@ constexpr int kInputStemMember = 4;
 
 bool ZCSimConsole::IsRoutingLocked() const
 {
-    return m_Routing.IsLocked();
+    return m_RoutingRules.IsLocked();
 }
 
 int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)

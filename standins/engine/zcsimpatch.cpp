@@ -223,6 +223,51 @@ ZCSimPatch::ZSStrip ZCSimPatch::StripOf(uint16_t type, uint16_t index, const ZCS
     return strip;
 }
 
+bool ZCSimPatch::FollowWidth(const ZCSimControlStore::ZTKey& width, ZCSimAssignments& assignments,
+                             const ZCSimControlStore& controls, const ZTSimParamReader& read, int inputs)
+{
+    if (!ZCSimRouting::IsWidthKey(width))
+        return false;
+    const tqMixerNS::ZSTrackID strip(width[0], width[1]);
+    const bool input = width == ZCSimRouting::WidthKey(width[0], width[1], true);
+    const ZCSimControlStore::ZSEntry* entry = controls.Find(width);
+    const double channels = entry != nullptr ? entry->m_Value : ZCSimRouting::kFreshWidth;
+    // The devices are read once, and only when a run reaches one.
+    tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamVeldranetInventory> inventory;
+    tqMixerNS::ZSMixerParamIOBankConfig banks;
+    bool devicesRead = false;
+    const auto linesOf = [&](const tqMixerNS::ZSTrackID& track) -> int32_t {
+        const bool deviceIn = track.m_TrackType == tqMixerNS::eTrackType_DeviceInput;
+        if (deviceIn || track.m_TrackType == tqMixerNS::eTrackType_DeviceOutput)
+        {
+            if (!devicesRead)
+            {
+                devicesRead = true;
+                inventory = read(banks) == 0 ? AssignedInventory(read) : nullptr;
+            }
+            if (inventory == nullptr)
+                return 0;
+            // The device at the track's place, as the routing menus map places to tracks.
+            const int32_t limit = static_cast<int32_t>(tqMixerNS::ZSMixerParamDeviceChannelsInfo::kNumChannels);
+            for (const tqMixerNS::ZSVNInventory* list : {&inventory->m_IODevices, &inventory->m_Hosts})
+                for (uint32_t i = 0; i < list->GetValidCount(); ++i)
+                {
+                    const tqMixerNS::ZSVNDevice& device = list->m_Devices[i];
+                    if (device.m_BankIndex < 0 || device.m_SlotIndex < 0 ||
+                        static_cast<int32_t>(banks.GetAbsoluteIndex(static_cast<uint32_t>(device.m_BankIndex),
+                                                                    device.m_SlotIndex)) != track.m_Index)
+                        continue;
+                    return std::max(0, std::min(deviceIn ? device.m_NumInputs : device.m_NumOutputs, limit));
+                }
+            return 0;
+        }
+        uint16_t type = 0;
+        uint16_t index = 0;
+        return StripOfTrack(track, inputs, type, index) ? StripOf(type, index, controls).m_Channels : 0;
+    };
+    return assignments.FollowWidth(strip, input, static_cast<int32_t>(channels), linesOf);
+}
+
 bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params,
                           const ZCSimAssignments& assignments, const ZTSimParamReader& read, int& result) const
 {
@@ -539,8 +584,16 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
             break;
         }
         const ZCSimControlStore::ZTKey key = AttributeKey(*changed, TrackOf(*KindOf(type), index));
-        controls.Put(key, entry);
+        const ZCSimControlStore::ZSEntry* was = controls.Find(key);
+        const double before = was != nullptr ? was->m_Value : ZCSimRouting::kFreshWidth;
+        // A value the strip cannot hold (a tap past post-pan) changes nothing.
+        if (!controls.Put(key, entry))
+            return true;
         effects.m_Controls.push_back(key);
+        // The grid's width comes without a patch: the strip's lines follow it by the one rule of
+        // such a change, before the sub view is reported with them.
+        if (changed->m_Attribute == eAttributeWidth && before != entry.m_Value)
+            FollowWidth(key, assignments, controls, read, inputs);
         // A new width or tap changes the strip's lines: the sub view is reported again. The other
         // attributes change one field of one strip.
         if (attribute->m_IntValue >= 6)

@@ -89,6 +89,14 @@ public:
     // those removed since the last report (state 0). Null when no patch sub view is shown.
     std::shared_ptr<ZSSurfaceControlInfo> PairsReport(const ZCSimAssignments& assignments);
 
+    // A strip's width (the key of its input or output width) changed with no patch of its own:
+    // its patch follows by the one rule of such a change (ZCSimAssignments::FollowWidth), the
+    // channels of what it reaches counted as the routing menus and the grid count them (a device's
+    // inputs or outputs as its inventory entry gives them, a strip's width as the grid shows it).
+    // True when the routing changed.
+    static bool FollowWidth(const ZCSimControlStore::ZTKey& width, ZCSimAssignments& assignments,
+                            const ZCSimControlStore& controls, const ZTSimParamReader& read, int inputs);
+
     // Whether the mixer has a strip of a type and index.
     static bool HasStrip(uint16_t type, uint16_t index, int inputs);
     // A strip's attributes as the control store holds them (its defaults where it holds none).

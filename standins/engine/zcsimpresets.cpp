@@ -141,11 +141,16 @@ bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, const std::str
             if (!textWhy.empty())
                 return refuse(text, control + ".text", textWhy);
         }
+        // A strip's width or tap the store would not take, refused at its place.
+        const ZCSimControlStore::ZTKey onChannel{0, 0, id[0], id[1], id[2], id[3]};
+        const std::string value = ZCSimRouting::WhyNotValue(onChannel, entry.m_Value);
+        if (!value.empty())
+            return refuse(c["value"], control + ".value", value);
         // A width's layout; without it, the width's own.
         if (const ZCSimYamlDoc::ZCNode stem = c["stem"])
         {
-            const std::string layout = ZCSimRouting::WhyNotLayout({0, 0, id[0], id[1], id[2], id[3]}, entry.m_Value,
-                                                                  stem.Scalar(), entry.m_Stem);
+            const std::string layout =
+                ZCSimRouting::WhyNotLayout(onChannel, entry.m_Value, stem.Scalar(), entry.m_Stem);
             if (!layout.empty())
                 return refuse(stem, control + ".stem", layout);
         }
@@ -602,13 +607,22 @@ ZSSimPreset ZCSimPresets::Capture(const ZCSimControlStore& controls, const ZSTra
             continue;
         preset.m_Controls[{k[2], k[3], k[4], k[5]}] = kv.second;
     }
+    // A preset holds the routing a load may ask for: an input channel's widths even where the
+    // store holds none, the fresh channel's (ZCSimRouting::IsFreshWidth).
+    if (track.m_TrackType == tqMixerNS::eTrackType_Input)
+        for (const bool input : {true, false})
+        {
+            const ZCSimControlStore::ZTKey k = ZCSimRouting::WidthKey(track.m_TrackType, track.m_Index, input);
+            ZCSimControlStore::ZSEntry fresh;
+            fresh.m_Value = ZCSimRouting::kFreshWidth;
+            preset.m_Controls.emplace(ZSSimPreset::ZTAt{k[2], k[3], k[4], k[5]}, fresh);
+        }
     return preset;
 }
 
 std::vector<ZCSimControlStore::ZTKey> ZCSimPresets::Apply(const ZSSimPreset& preset, ZCSimControlStore& controls,
                                                           const ZSTrackID& track,
-                                                          const std::vector<ZSControlSelector>& excluded,
-                                                          bool resetOthers, bool takeRouting)
+                                                          const std::vector<ZSControlSelector>& excluded, ZEApply how)
 {
     auto kept = [&](const ZSSimPreset::ZTAt& at) {
         if (IsOwnSection(at[0]))
@@ -621,20 +635,26 @@ std::vector<ZCSimControlStore::ZTKey> ZCSimPresets::Apply(const ZSSimPreset& pre
     const auto keyOf = [&track](const ZSSimPreset::ZTAt& at) {
         return ZCSimControlStore::ZTKey{track.m_TrackType, track.m_Index, at[0], at[1], at[2], at[3]};
     };
-    // What each control of the channel becomes: the preset's entry, or none (its untouched value).
     // The routing is the channel's patch, not its sound: it is left unless the load asks for the
-    // preset's, and a routing control the preset lacks stays as it is even then.
+    // preset's, which is then the channel's routing whole, as every other control is (a width the
+    // preset lacks was a fresh channel's: a preset of an older writer holds none).
+    const bool takeRouting = how == ZEApply::eSoundAndRouting;
+    const auto takes = [takeRouting](const ZCSimControlStore::ZTKey& key) {
+        return takeRouting || !ZCSimRouting::IsRoutingKey(key);
+    };
+    // What each control of the channel becomes: the preset's entry, or none (its untouched value).
     std::map<ZSSimPreset::ZTAt, const ZCSimControlStore::ZSEntry*> target;
-    if (resetOthers)
+    if (how != ZEApply::eItsControlsOnly)
         for (const auto& kv : controls.All())
         {
             const ZCSimControlStore::ZTKey& k = kv.first;
-            if (k[0] == track.m_TrackType && k[1] == track.m_Index && !ZCSimRouting::IsRoutingKey(k))
+            if (k[0] == track.m_TrackType && k[1] == track.m_Index && takes(k))
                 target[{k[2], k[3], k[4], k[5]}] = nullptr;
         }
+    // A fresh channel's width is the store's absence of one: the preset puts it as that.
     for (const auto& kv : preset.m_Controls)
-        if (takeRouting || !ZCSimRouting::IsRoutingKey(keyOf(kv.first)))
-            target[kv.first] = &kv.second;
+        if (takes(keyOf(kv.first)))
+            target[kv.first] = ZCSimRouting::IsFreshWidth(keyOf(kv.first), kv.second) ? nullptr : &kv.second;
     std::vector<ZCSimControlStore::ZTKey> changed;
     for (const auto& kv : target)
     {
@@ -648,9 +668,10 @@ std::vector<ZCSimControlStore::ZTKey> ZCSimPresets::Apply(const ZSSimPreset& pre
                 continue;
             controls.Erase(key);
         }
-        else if ((now != nullptr && *now == *kv.second) || !controls.Put(key, *kv.second))
+        else if ((now != nullptr && *now == *kv.second) ||
+                 !ZCSimRouting::PutRead(controls, key, *kv.second, "a preset"))
         {
-            continue;  // as it is, or a value the control cannot take (a preset file may hold any)
+            continue;
         }
         changed.push_back(key);
     }

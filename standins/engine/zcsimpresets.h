@@ -168,16 +168,26 @@ public:
     // The channel's controls as a preset (its name and colour left out).
     static ZSSimPreset Capture(const ZCSimControlStore& controls, const tqMixerNS::ZSTrackID& track,
                                const std::string& name);
-    // Puts the preset on the channel: every control of the preset, and (with resetOthers) every
-    // other control of the channel back at its untouched value (out of the store, as a fresh
-    // console holds it), except the name, the colour and what a selector in `excluded` names. The
-    // channel's routing (its widths with their layouts, its tap) stays as it is, unless
-    // takeRouting asks for the preset's: then each of them the preset holds is put. The keys whose
-    // value changed are returned.
+    // How much of the channel a preset is put on.
+    enum class ZEApply
+    {
+        // The preset is the channel's sound whole: every control it lacks goes back to its
+        // untouched value; the channel's routing (its widths with their layouts, its tap) stays.
+        eSoundKeepingRouting,
+        // As eSoundKeepingRouting, and the routing is the preset's too: a routing control it
+        // lacks goes back to its untouched value as well.
+        eSoundAndRouting,
+        // Only the preset's own controls change (a plug-in rack's paste); every other control and
+        // the routing stay as they are.
+        eItsControlsOnly,
+    };
+    // Puts the preset on the channel as `how` says, except the name, the colour and what a
+    // selector in `excluded` names: those stay as they are. The keys whose value changed are
+    // returned.
     static std::vector<ZCSimControlStore::ZTKey> Apply(const ZSSimPreset& preset, ZCSimControlStore& controls,
                                                        const tqMixerNS::ZSTrackID& track,
                                                        const std::vector<tqMixerNS::ZSControlSelector>& excluded,
-                                                       bool resetOthers = true, bool takeRouting = false);
+                                                       ZEApply how = ZEApply::eSoundKeepingRouting);
 
     ZSSimChannelPreset& Channel(const tqMixerNS::ZSTrackID& track);
     // Every channel's preset state the console holds, by track type and index.

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <set>
 
+#include "utils/zlog.h"
 #include "zcsimlock.h"
+#include "zcsimstatefile.h"
 #include "zemixercontrolids.h"
 #include "zsstemformatrows.h"
 #include "zutf8cut.h"
@@ -79,6 +81,12 @@ bool ZCSimRouting::IsWidthKey(const ZCSimControlStore::ZTKey& key)
     return key == WidthKey(key[0], key[1], true) || key == WidthKey(key[0], key[1], false);
 }
 
+bool ZCSimRouting::IsFreshWidth(const ZCSimControlStore::ZTKey& key, const ZCSimControlStore::ZSEntry& entry)
+{
+    return key[0] == tqMixerNS::eTrackType_Input && IsWidthKey(key) && entry.m_Value == kFreshWidth &&
+           entry.m_Stem == 0 && entry.m_Text.empty();
+}
+
 bool ZCSimRouting::TakesWidth(double channels)
 {
     // As wide as the widest layout the system knows: a strip of more channels is none the routing
@@ -87,13 +95,48 @@ bool ZCSimRouting::TakesWidth(double channels)
     return channels >= 1.0 && channels <= kWidest && std::floor(channels) == channels;
 }
 
-// The store's rule for what it takes (declared in zcsimstores.h): it lives beside the width rules
-// so that every road into the store, whatever it reads from, is held to them.
+namespace {
+
+// A width or a tap as a message names it: "2", "2.5", "1e+300", "nan".
+std::string ValueText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+std::string ZCSimRouting::WhyNotValue(const ZCSimControlStore::ZTKey& key, double value)
+{
+    if (IsWidthKey(key))
+        return TakesWidth(value) ? std::string()
+                                 : "the width " + ValueText(value) + " is not a whole number of channels from 1 to " +
+                                       std::to_string(tqMixerNS::StemFormatWidest());
+    if (key != TapKey(key[0], key[1]) && !IsOldTap(key))
+        return std::string();
+    if (value >= kFirstTap && value <= kLastTap && std::floor(value) == value)
+        return std::string();
+    return "the tap " + ValueText(value) + " is not one a strip has: 0 input, 1 pre, 2 post or 3 post-pan";
+}
+
+bool ZCSimRouting::PutRead(ZCSimControlStore& controls, const ZCSimControlStore::ZTKey& key,
+                           const ZCSimControlStore::ZSEntry& entry, const char* road)
+{
+    if (controls.Put(key, entry))
+        return true;
+    const std::string why = WhyNotValue(key, entry.m_Value);
+    ZLOG(6, "simulated console: " << road << ": " << SimFile_ControlText(key).c_str() << " not taken: "
+                                  << (why.empty() ? std::string("a request, not a value") : why).c_str());
+    return false;
+}
+
+// The store's rule for what it takes (declared in zcsimstores.h): it lives beside the routing's
+// rules so that every road into the store, whatever it reads from, is held to them. Only a
+// strip's width or tap has a reason to be refused: every other control is taken as it comes.
 bool ZCSimControlStore::Takes(const ZTKey& key, const ZSEntry& entry)
 {
-    if (!Keeps(key))
-        return false;
-    return !ZCSimRouting::IsWidthKey(key) || ZCSimRouting::TakesWidth(entry.m_Value);
+    return Keeps(key) && ZCSimRouting::WhyNotValue(key, entry.m_Value).empty();
 }
 
 int32_t ZCSimRouting::OwnStem(double channels)
@@ -110,18 +153,6 @@ int32_t ZCSimRouting::SentStem(const tqMixerNS::ZSMixerControl& control)
     const int32_t stem = static_cast<const tqMixerNS::ZSMixerControlExt&>(control).m_ExtB;
     return tqMixerNS::StemFormatIsOf(stem, control.m_Value) && stem != OwnStem(control.m_Value) ? stem : 0;
 }
-
-namespace {
-
-// A width as a message names it: "2", "2.5", "1e+300".
-std::string WidthText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-}  // namespace
 
 std::string ZCSimRouting::WhyNotLayout(const ZCSimControlStore::ZTKey& key, double value, const std::string& layout,
                                        int32_t& kept)
@@ -158,7 +189,7 @@ std::string ZCSimRouting::WhyNotLayout(const ZCSimControlStore::ZTKey& key, doub
         can += std::to_string(row.m_Format);
         ++listed;
     }
-    const std::string width = "a width of " + WidthText(value) + (value == 1 ? " channel" : " channels");
+    const std::string width = "a width of " + ValueText(value) + (value == 1 ? " channel" : " channels");
     if (count == 0)
         return named + " is given on " + width + ", which has no layout";
     return named + " is not one " + width + " can have: " + can;

@@ -65,12 +65,34 @@ public:
     static bool IsRoutingKey(const ZCSimControlStore::ZTKey& key);
     // The width a strip of a fresh console has: mono.
     static constexpr int32_t kFreshWidth = 1;
+    // True when the entry is an input channel's width as a fresh console has it (mono, its own
+    // layout), which the store holds as no entry at all: the console answers it so (a preset holds
+    // it written out, so that a load that asks for the preset's routing has it).
+    static bool IsFreshWidth(const ZCSimControlStore::ZTKey& key, const ZCSimControlStore::ZSEntry& entry);
     // True when the store's key is a strip's input or output width.
     static bool IsWidthKey(const ZCSimControlStore::ZTKey& key);
     // Whether a width control can hold the value: a whole number of channels, from one to the
     // widest layout's. A width of no channels is no strip the routing menus or the patch grid can
     // show.
     static bool TakesWidth(double channels);
+    // The values a strip's tap has (the same at its place and at the one older files kept it):
+    // 0 input, 1 pre, 2 post, 3 post-pan, the four the patch grid shows.
+    static constexpr int32_t kFirstTap = 0;
+    static constexpr int32_t kLastTap = 3;
+    // The one rule of the values a strip's routing controls hold: what the store takes
+    // (ZCSimControlStore::Takes) and what every reader of a file (the current state, a session, a
+    // preset, a scene's snapshot) holds each control it reads to, so that nothing a reader passes
+    // is dropped on its way into the store. A width is a whole number of channels from one to the
+    // widest layout's; a tap, at its place or at the one older files kept it, is one of its four
+    // values. Empty when the value is taken, else why not, in the program's words ("the width 9 is
+    // not a whole number of channels from 1 to 8").
+    static std::string WhyNotValue(const ZCSimControlStore::ZTKey& key, double value);
+    // Puts a control that a file gave (a session's, the current state's, a scene's, a preset's)
+    // into the store. Every reader refuses at its place a value the store would not take, so none
+    // should come here; one that comes all the same is logged with its road (`road`) and reason,
+    // never dropped without a word, and false says so.
+    static bool PutRead(ZCSimControlStore& controls, const ZCSimControlStore::ZTKey& key,
+                        const ZCSimControlStore::ZSEntry& entry, const char* road);
     // The layout a width of so many channels has of its own: mono, stereo, quad, 5.0, 5.1, 7.1;
     // 0 for a count that has none.
     static int32_t OwnStem(double channels);

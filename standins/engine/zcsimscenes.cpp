@@ -302,7 +302,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
             undo.m_Controls[key] = *now;
         else
             undo.m_Absent.insert(key);
-        controls.Put(key, target);
+        ZCSimRouting::PutRead(controls, key, target, "a scene's recall");
         effects.m_Controls.push_back(key);
     }
     std::vector<ZCSimControlStore::ZTKey> untouched;

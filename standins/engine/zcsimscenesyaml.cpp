@@ -21,6 +21,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimfixture.h"
+#include "zcsimrouting.h"
 #include "zcsimscenesfile.h"
 #include "zcsimscenesfile_p.h"
 
@@ -202,6 +203,18 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
     }
 }
 
+// A strip's width or tap the store would not take is refused at its value, as every reader of
+// controls refuses it.
+bool TakesValue(const YAML::Node& node, const std::string& path, const ZCSimControlStore::ZTKey& key, double value,
+                ZCScenesErrors& errors)
+{
+    const std::string why = ZCSimRouting::WhyNotValue(key, value);
+    if (why.empty())
+        return true;
+    errors.Add(node, path, why);
+    return false;
+}
+
 void ParseInlineSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapshot& snapshot,
                          ZCScenesErrors& errors)
 {
@@ -221,6 +234,7 @@ void ParseInlineSnapshot(const YAML::Node& node, const std::string& path, ZSSimS
                 ZCSimControlStore::ZSEntry entry;
                 if (controls[i].IsSequence() && controls[i].size() == 8 && ReadKey(controls[i], at, key, errors) &&
                     ReadScenesValue(controls[i][6], at, entry.m_Value, errors, "a value") &&
+                    TakesValue(controls[i][6], at, key, entry.m_Value, errors) &&
                     ReadSceneText(controls[i][7], at, entry.m_Text, errors) &&
                     NoteGivenOnce(
                         given, key, [&key] { return SimFile_ControlText(key); }, controls[i], at, errors))
@@ -228,6 +242,8 @@ void ParseInlineSnapshot(const YAML::Node& node, const std::string& path, ZSSimS
                 else if (!controls[i].IsSequence() || controls[i].size() != 8)
                     errors.Add(controls[i], at, "expected the six control id fields, a value and a text");
             }
+            // A state of this version was written while the tap was kept in the delay section.
+            ZCSimRouting::TakeOldTaps(snapshot.m_Controls);
         }
     }
     if (const YAML::Node routing = node["routing"])

@@ -716,6 +716,11 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 const std::string why = SimText_WhyNotKept(entry.m_Text);
                 if (!why.empty())
                     return fail(c[7], "the text is " + why);
+                // A strip's width or tap the store would not take: refused here, at its place, and
+                // never dropped on its way into the store.
+                const std::string value = ZCSimRouting::WhyNotValue(k, entry.m_Value);
+                if (!value.empty())
+                    return fail(c[6], value);
                 if (c.size() == 9)
                 {
                     const std::string layout =
@@ -1594,9 +1599,9 @@ bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& contr
     controls.Clear();
     for (const auto& entry : file.m_Controls)
         if (file.m_bHasRouting || !ZCSimRouting::IsRoutingKey(entry.first))
-            controls.Put(entry.first, entry.second);
+            ZCSimRouting::PutRead(controls, entry.first, entry.second, "a session's load");
     for (const auto& entry : patch)
-        controls.Put(entry.first, entry.second);
+        controls.Put(entry.first, entry.second);  // what the store held: it takes it back
     if (!file.m_bHasRouting)
         return false;
     const std::vector<ZSDeviceChannelAssignmentPair>& before = routing.All();

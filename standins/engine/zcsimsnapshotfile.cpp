@@ -112,8 +112,13 @@ int ZCSimScenesFile::ParseSnapshot(const std::string& path, const std::string& t
         ZCSimControlStore::ZSEntry entry;
         if (!nextControl(count, "controls", key))
             return kScenesFileDamaged;
+        const std::size_t valueAt = reader.At();
         if (!reader.Value(entry.m_Value) || !reader.Text(entry.m_Text))
             return kScenesFileDamaged;
+        // A strip's width or tap the store would not take, refused at its value.
+        const std::string value = ZCSimRouting::WhyNotValue(key, entry.m_Value);
+        if (!value.empty())
+            return reader.Fail(value, valueAt), kScenesFileDamaged;
         if (!follows(read.m_Controls.empty() ? nullptr : &read.m_Controls.rbegin()->first, key,
                      SimFile_ControlText(key), "a control", "controls"))
             return kScenesFileDamaged;

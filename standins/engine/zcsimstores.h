@@ -172,8 +172,9 @@ public:
     }
 
     // Whether the store takes the value of the control: not a request (Keeps), and a strip's width
-    // only as a width can be (ZCSimRouting::TakesWidth; defined beside the width rules). Whatever
-    // a road reads (a file, a preset, a scene, the program), a value refused here is never held.
+    // or tap only as one can be (ZCSimRouting::WhyNotValue; defined beside the routing's rules).
+    // Whatever a road reads (a file, a preset, a scene, the program), a value refused here is never
+    // held; every reader of a file refuses it at its place by the same rule.
     static bool Takes(const ZTKey& key, const ZSEntry& entry);
 
     // Who hears of every change of the store (the console: its current state holds every control).

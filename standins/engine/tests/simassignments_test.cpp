@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "simconsoletestsupport.h"
@@ -184,6 +185,158 @@ TEST(SimAssignmentModel, QueriesMatchAnyFieldLeftAtMinusOne)
     ASSERT_EQ(model.Read(small), 0);
     EXPECT_EQ(small.m_NumAssignments, 3u);
     EXPECT_EQ(SourceChannels(small), (std::vector<int>{2}));
+}
+
+// A strip's width that changes without a patch of its own: each run of the strip's lines on that
+// side (the lines that reach one track at one bank from its first line) keeps the lines the width
+// still has and is carried on, channel after channel, to the width; a run that cannot be (no first
+// line, a channel the device does not have, an output something feeds already) is taken off whole.
+// Nothing else of the routing moves.
+TEST(SimAssignmentModel, AWidthWithoutAPatchLeavesEachRunOfTheStripWholeOrTakesItOff)
+{
+    const ZSTrackID strip(0, 4);
+    const ZSTrackID other(0, 5);
+    const ZSTrackID in8(10, 0);      // a device of eight inputs
+    const ZSTrackID in16(10, 1);     // and one of sixteen
+    const ZSTrackID out8(11, 3);     // a device of eight outputs
+    const ZSTrackID unknown(15, 0);  // a track the console knows no channels of
+    const auto linesOf = [&](const ZSTrackID& track) -> int32_t {
+        return track == in8 || track == out8 ? 8 : track == in16 ? 16 : 0;
+    };
+    // Each record as "<source track>:<channel> > <destination track>/<bank>:<channel>", in text order.
+    const auto text = [](const std::vector<ZSDeviceChannelAssignmentPair>& routing) {
+        std::vector<std::string> lines;
+        for (const ZSDeviceChannelAssignmentPair& a : routing)
+            lines.push_back(std::to_string(a.source.track.m_TrackType) + "." + std::to_string(a.source.track.m_Index) +
+                            ":" + std::to_string(a.source.channel) + " > " +
+                            std::to_string(a.destination.track.m_TrackType) + "." +
+                            std::to_string(a.destination.track.m_Index) + "/" + std::to_string(a.destination.bank) +
+                            ":" + std::to_string(a.destination.channel));
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& line : lines)
+            out += (out.empty() ? "" : ", ") + line;
+        return out;
+    };
+    // The records of a text as text() lists them, in its order.
+    const auto ordered = [](const std::string& records) {
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < records.size();)
+        {
+            const std::size_t end = std::min(records.find(", ", at), records.size());
+            lines.push_back(records.substr(at, end - at));
+            at = end + 2;
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& line : lines)
+            out += (out.empty() ? "" : ", ") + line;
+        return out;
+    };
+    // Another strip's input and output, which no width of the strip moves.
+    const std::vector<ZSDeviceChannelAssignmentPair> bystanders{Input(in8, 3, other, 0, 0),
+                                                                Output(other, 0, 0, out8, 6)};
+    const struct
+    {
+        const char* m_What;
+        bool m_Input;
+        int32_t m_Width;
+        std::vector<ZSDeviceChannelAssignmentPair> m_Strip;
+        std::string m_After;  // the strip's records and the bystanders'
+    } cases[] = {
+        {"In 3 made stereo",
+         true,
+         2,
+         {Input(in8, 2, strip, 0, 0)},
+         "10.0:2 > 0.4/0:0, 10.0:3 > 0.4/0:1, 10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"In 3 - In 4 made mono",
+         true,
+         1,
+         {Input(in8, 2, strip, 0, 0), Input(in8, 3, strip, 0, 1)},
+         "10.0:2 > 0.4/0:0, 10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"In 1 made 7.1, the device's last input the last line",
+         true,
+         8,
+         {Input(in8, 0, strip, 0, 0)},
+         "10.0:0 > 0.4/0:0, 10.0:1 > 0.4/0:1, 10.0:2 > 0.4/0:2, 10.0:3 > 0.4/0:3, 10.0:3 > 0.5/0:0, "
+         "10.0:4 > 0.4/0:4, 10.0:5 > 0.4/0:5, 10.0:6 > 0.4/0:6, 10.0:7 > 0.4/0:7, 0.5:0 > 11.3/-1:6"},
+        {"In 8 made stereo: the device has no ninth input",
+         true,
+         2,
+         {Input(in8, 7, strip, 0, 0)},
+         "10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"a track of no known channels",
+         true,
+         2,
+         {Input(unknown, 0, strip, 0, 0)},
+         "10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"each input bank a run of its own",
+         true,
+         2,
+         {Input(in8, 2, strip, 0, 0), Input(in16, 9, strip, 1, 0)},
+         "10.0:2 > 0.4/0:0, 10.0:3 > 0.4/0:1, 10.0:3 > 0.5/0:0, 10.1:10 > 0.4/1:1, 10.1:9 > 0.4/1:0, "
+         "0.5:0 > 11.3/-1:6"},
+        {"a line from another device follows the first line's",
+         true,
+         4,
+         {Input(in8, 2, strip, 0, 0), Input(in16, 5, strip, 0, 1)},
+         "10.0:2 > 0.4/0:0, 10.0:3 > 0.4/0:1, 10.0:3 > 0.5/0:0, 10.0:4 > 0.4/0:2, 10.0:5 > 0.4/0:3, "
+         "0.5:0 > 11.3/-1:6"},
+        {"a line of a stereo pair kept as it is",
+         true,
+         3,
+         {Input(in8, 2, strip, 0, 0), Input(in8, 6, strip, 0, 1)},
+         "10.0:2 > 0.4/0:0, 10.0:3 > 0.5/0:0, 10.0:6 > 0.4/0:1, 10.0:7 > 0.4/0:2, 0.5:0 > 11.3/-1:6"},
+        {"no first line to follow", true, 4, {Input(in8, 5, strip, 0, 1)}, "10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"a strip with no lines stays so", true, 2, {}, "10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"its outputs stay as the input width changes",
+         true,
+         2,
+         {Output(strip, 0, 0, out8, 0)},
+         "0.4:0 > 11.3/-1:0, 10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"Out 1 made stereo",
+         false,
+         2,
+         {Output(strip, 0, 0, out8, 0)},
+         "0.4:0 > 11.3/-1:0, 0.4:1 > 11.3/-1:1, 10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"Out 1 - Out 2 made mono",
+         false,
+         1,
+         {Output(strip, 0, 0, out8, 0), Output(strip, 0, 1, out8, 1)},
+         "0.4:0 > 11.3/-1:0, 10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"a line out to two places, each a run",
+         false,
+         2,
+         {Output(strip, 0, 0, out8, 0), Output(strip, 0, 0, out8, 3)},
+         "0.4:0 > 11.3/-1:0, 0.4:0 > 11.3/-1:3, 0.4:1 > 11.3/-1:1, 0.4:1 > 11.3/-1:4, 10.0:3 > 0.5/0:0, "
+         "0.5:0 > 11.3/-1:6"},
+        {"an output another strip feeds is not taken",
+         false,
+         2,
+         {Output(strip, 0, 0, out8, 5)},
+         "10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"Out 8 made stereo: the device has no ninth output",
+         false,
+         2,
+         {Output(strip, 0, 0, out8, 7)},
+         "10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+        {"its inputs stay as the output width changes",
+         false,
+         2,
+         {Input(in8, 2, strip, 0, 0)},
+         "10.0:2 > 0.4/0:0, 10.0:3 > 0.5/0:0, 0.5:0 > 11.3/-1:6"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        ZCSimAssignments model;
+        std::vector<ZSDeviceChannelAssignmentPair> before = c.m_Strip;
+        before.insert(before.end(), bystanders.begin(), bystanders.end());
+        model.Replace(before);
+        const bool changed = model.FollowWidth(strip, c.m_Input, c.m_Width, linesOf);
+        EXPECT_EQ(text(model.All()), ordered(c.m_After));
+        EXPECT_EQ(changed, text(model.All()) != text(before));
+    }
 }
 
 TEST(SimAssignmentModel, BadBatchesAreRefused)

@@ -420,7 +420,7 @@ TEST_F(SimFileBoundsTest, AWriterRefusesOneEntryPastWhatItsReaderTakes)
         {
             if (i % 256 == 0)
                 presets.push_back({"Preset " + std::to_string(i / 256), {}});
-            presets.back().m_Controls[{0, -1, -1, static_cast<int32_t>(i % 256)}] = {0.5, ""};
+            presets.back().m_Controls[{3, -1, -1, static_cast<int32_t>(i % 256)}] = {0.5, ""};
         }
         return presets;
     };

@@ -30,8 +30,9 @@
 
 namespace {
 
-// A state of many scenes, each with a few controls in its snapshot: some tens of thousands of
-// values, far more than the walk takes between two looks at the stop.
+// A state of many scenes, each with a few controls in its snapshot (EQ controls, which take any
+// value): some tens of thousands of values, far more than the walk takes between two looks at the
+// stop.
 std::string StateOfScenes(int count)
 {
     std::string text = "simscenes: 1\nscenes:\n  recalled: 0\n  hot: [0, -1, -1, -1, -1, -1, -1, -1]\n  list:\n";
@@ -40,7 +41,7 @@ std::string StateOfScenes(int count)
         const std::string index = std::to_string(i);
         text += "    - {name: \"Scene " + index + "\", note: \"\", rid: -1, locked: false, snapshot: {controls: [";
         for (int control = 0; control < 4; ++control)
-            text += std::string(control == 0 ? "" : ", ") + "[0, " + index + ", 7, -1, -1, " + std::to_string(control) +
+            text += std::string(control == 0 ? "" : ", ") + "[0, " + index + ", 3, -1, -1, " + std::to_string(control) +
                     ", 0.5, \"\"]";
         text += "]}}\n";
     }
@@ -213,12 +214,14 @@ TEST_F(SimSnapshotFile, ASnapshotComesBackFromItsFileAsItWasWritten)
     emptyRouting.m_bHoldsRouting = true;
     for (int i = 0; i < 5; ++i)
         routed.m_Routing.push_back(RoutingRecord(i));
+    // Its controls at control 1 of every section: none a strip's width or tap, which hold whole
+    // channels and four values only.
     ZSSimSnapshot largest;
     largest.m_bHoldsRouting = true;
     for (std::size_t i = 0; i < ZCSimScenes::kMaxSnapshotControls; ++i)
         largest.m_Controls.emplace_hint(
             largest.m_Controls.end(),
-            ZCSimControlStore::ZTKey{23, static_cast<int32_t>(i / 256), static_cast<int32_t>(i % 256), -1, -1, 0},
+            ZCSimControlStore::ZTKey{23, static_cast<int32_t>(i / 256), static_cast<int32_t>(i % 256), -1, -1, 1},
             ZCSimControlStore::ZSEntry{-std::numeric_limits<double>::min(), ""});
     for (std::size_t i = 0; i < ZCSimScenes::kMaxSnapshotRouting; ++i)
         largest.m_Routing.push_back(RoutingRecord(static_cast<int>(i)));

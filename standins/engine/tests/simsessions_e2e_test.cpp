@@ -49,14 +49,14 @@ using tqMixerNS::ZSTrackID;
 
 namespace {
 
-ZSDeviceChannelAssignmentPair RoutedInput(int deviceChannel, int strip)
+ZSDeviceChannelAssignmentPair RoutedInput(int deviceChannel, int strip, int line = 0)
 {
     ZSDeviceChannelAssignmentPair p;
     p.source.track = ZSTrackID(10, 0);
     p.source.channel = deviceChannel;
     p.destination.track = ZSTrackID(0, strip);
     p.destination.bank = 0;
-    p.destination.channel = 0;
+    p.destination.channel = line;
     p.state = 1;
     p.tail3 = 1;
     return p;
@@ -1692,10 +1692,9 @@ TEST_F(SimSessionsE2E, AWidthFromAFileWrittenBeforeLayoutsWereKeptHasItsOwnLayou
 {
     const std::string old = Sessions() + "/Older.qrv";
     std::ofstream(old) << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\ncontrols:\n"
-                          "  - [0, 3, 0, -1, -1, 8, 2, \"\"]\n  - [0, 4, 0, -1, -1, 8, 1e300, \"\"]\n"
-                          "  - [1, 0, 7, -1, -1, 0, 6, \"\"]\nrouting: []\n";
+                          "  - [0, 3, 0, -1, -1, 8, 2, \"\"]\n  - [1, 0, 7, -1, -1, 0, 6, \"\"]\nrouting: []\n";
     ASSERT_EQ(Load(old), 0);
-    // The patch grid shows each strip's width as the file holds it; one no strip can have, as one.
+    // The patch grid shows each strip's width as the file holds it, and one the file leaves as one.
     ASSERT_EQ(m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_Output), 0);
     ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
     ASSERT_TRUE(m_pApi->Flush(kWait));
@@ -2208,41 +2207,63 @@ TEST_F(SimSessionsE2E, ASaveIntoASessionFolderMadeAgainIsKeptAndToldOnce)
 // routing: its input and output widths with their layouts, its tap and its patch. A preset (factory,
 // user, file, a paste) is the channel's sound: it leaves the routing as it is unless the request's
 // routing flag asks for the preset's, and never under the routing lock; a control it lacks goes back
-// to its untouched value. A recall and its UNDO, a session or template LOAD and the start put the
-// routing back whole where they put the routing back, and leave it whole where they leave it; an
-// update of the channel into a scene carries its widths with its patch. No road stores a width of
-// no channels.
+// to its untouched value, a width too when the routing is asked for (a preset saved holds the
+// channel's widths, a fresh one's included). A width that comes without a patch (a preset's, a
+// width set alone, the patch grid's) leaves the channel's lines a whole run of that width from its
+// first line: In 2 - In 3 made mono is In 2, made six channels wide In 2 - In 7. A recall and its
+// UNDO, a session or template LOAD and the start put the routing back whole where they put the
+// routing back, and leave it whole where they leave it; an update of the channel into a scene
+// carries its widths with its patch, an update of one plug-in section neither. No road stores a
+// width of no channels: a file that gives one is refused.
 TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRoutingWhole)
 {
     const ZSTrackID channel(0, 0);  // the current channel, which the presets act on
     const std::array<int32_t, 6> delayUnit{0, 0, 10, -1, -1, 8};
+    const std::array<int32_t, 6> dynamics{0, 0, tqMixerNS::eSection_Dynamics, -1, -1, 1};  // a plug-in's control
     struct ZSPatch
     {
         int m_In, m_InStem, m_Out, m_OutStem, m_Tap, m_DelayUnit, m_From;
     };
     const ZSPatch a{2, 101, 2, 101, 3, 2, 2};  // what each case starts from
     const ZSPatch b{6, 112, 8, 110, 1, 1, 5};  // what the road's preset, scene or file holds
+    const ZSPatch mono{1, 100, 1, 100, 0, 1, 7};
+    // The widths, the tap and the delay unit set, then the channel's lines made a run of its input
+    // width from Stage A's In m_From + 1 (whatever the widths' own rule left of them).
     const auto setPatch = [&](const ZSPatch& p) {
-        const std::vector<ZSDeviceChannelAssignmentPair> before = ReadRouting();
-        return SetWidth(channel, true, p.m_In, p.m_InStem) == 0 &&
-               SetWidth(channel, false, p.m_Out, p.m_OutStem) == 0 && SetControlValue(TapKey(channel), p.m_Tap) == 0 &&
-               SetControlValue(delayUnit, p.m_DelayUnit) == 0 && (before.empty() || WriteRouting(before, false) == 0) &&
-               WriteRouting({RoutedInput(p.m_From, channel.m_Index)}) == 0;
+        if (SetWidth(channel, true, p.m_In, p.m_InStem) != 0 || SetWidth(channel, false, p.m_Out, p.m_OutStem) != 0 ||
+            SetControlValue(TapKey(channel), p.m_Tap) != 0 || SetControlValue(delayUnit, p.m_DelayUnit) != 0)
+            return false;
+        std::vector<ZSDeviceChannelAssignmentPair> lines;
+        for (const ZSDeviceChannelAssignmentPair& line : ReadRouting())
+            if (line.destination.track == channel || line.source.track == channel)
+                lines.push_back(line);
+        std::vector<ZSDeviceChannelAssignmentPair> run;
+        for (int i = 0; i < p.m_In; ++i)
+            run.push_back(RoutedInput(p.m_From + i, channel.m_Index, i));
+        return (lines.empty() || WriteRouting(lines, false) == 0) && WriteRouting(run) == 0;
     };
+    // The channel's widths and tap, and its lines in line order by the device input each comes from.
     const auto routing = [&] {
-        std::string from;
+        std::map<int32_t, int32_t> lines;
         for (const ZSDeviceChannelAssignmentPair& p : ReadRouting())
             if (p.destination.track == channel)
-                from += " " + std::to_string(p.source.channel);
+                lines[p.destination.channel] = p.source.channel;
+        std::string from;
+        for (const auto& line : lines)
+            from += " " + std::to_string(line.second);
         return StripRouting(channel) + ", from" + from;
     };
     const auto delay = [&] {
         const double value = ControlValue(delayUnit);
         return std::isnan(value) ? std::string("untouched") : FormatValue(value);
     };
-    const std::string patchA = "in 2/101, out 2/101, tap 3, from 2";
-    const std::string patchB = "in 6/112, out 8/110, tap 1, from 5";
-    const std::string widthsB = "in 6/112, out 8/110, tap 1, from 2";  // the preset's widths, the patch kept
+    const std::string patchA = "in 2/101, out 2/101, tap 3, from 2 3";
+    const std::string patchB = "in 6/112, out 8/110, tap 1, from 5 6 7 8 9 10";
+    // The preset's widths, the channel's run carried on from its first line.
+    const std::string widthsB = "in 6/112, out 8/110, tap 1, from 2 3 4 5 6 7";
+    const std::string widthsMono = "in 1/100, out 1/100, tap 0, from 2";
+    // A fresh channel's widths and tap: mono, the tap never set.
+    const std::string widthsFresh = "in 1/100, out 1/100, tap untouched, from 2";
 
     const auto send = [this](tqMixerNS::ZSMixerCommand& command) {
         const int sent = m_pRx->SendMixerCommand(&command);
@@ -2293,13 +2314,43 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
     const std::string unrouted = Sessions() + "/Unrouted.qrv";
     std::ofstream(unrouted) << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n"
                                "controls: [[0, 0, 0, -1, -1, 8, 6, \"\", 112], [0, 0, 7, -1, -1, 19, 1, \"\"]]\n";
+    // A preset file of an older writer, saved from a fresh channel: it holds no control at all.
+    const std::string untouchedFile = m_Home + "/Untouched.xps";
+    std::ofstream(untouchedFile) << "xps: 1\npresets:\n  - name: Untouched\n    controls: []\n";
+    const std::string freshFile = m_Home + "/Fresh.xps";
     const std::string statePath = Sessions() + "/CurrentKQ4.dat";
     constexpr int kScene = 1;  // Opener, a scene of the fixture without routing in its scope
     constexpr int kOutOfRange = -19;
+    constexpr int kUnreadable = -1;
 
-    // The road's source made to hold the other patch: the channel set to it, kept, and set back.
-    const auto holding = [&](const std::function<int()>& keep) {
-        return [&, keep] { return setPatch(b) && keep() == 0 && setPatch(a); };
+    // The road's source made to hold another patch (b, unless said): the channel set to it, kept,
+    // and set back.
+    const auto holdingPatch = [&](const std::function<int()>& keep, const ZSPatch& held) {
+        return [&, keep, held] { return setPatch(held) && keep() == 0 && setPatch(a); };
+    };
+    const auto holding = [&](const std::function<int()>& keep) { return holdingPatch(keep, b); };
+    // A patch grid's width of the channel's strip (strip type 2 for the input channels), which comes
+    // with no lines of its own.
+    const auto gridWidth = [this, &channel](int32_t channels) {
+        ZSSurfaceChannelAttributeEvent_App event;
+        event.m_ControlID.m_ViewID.m_View = 4;
+        event.m_ControlID.m_ViewID.m_SubView = eSurfaceSubview_IO_Output;
+        event.m_IntValue = 1;
+        event.m_Description.m_StripID = ZSStripID(2, static_cast<uint16_t>(channel.m_Index));
+        std::memcpy(event.m_Description.m_Reserved, &channels, sizeof channels);
+        m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&event);
+        return SimSurfaceDriver_WaitQueueIdle(kWait) ? 0 : -1;
+    };
+    // An update of the channel's plug-in section (the dynamics) into a scene, as the program sends
+    // the plug-in state; its recall then brings the section back.
+    const auto updatePluginSection = [&](int index, const char* name) {
+        auto update = std::make_unique<tqMixerNS::ZSMixerCommandScenesOperation>();
+        update->m_CommandType = tqMixerNS::eMixerCommandType_UpdatePluginStateToScenes;
+        update->m_Arg2 = tqMixerNS::eSection_Dynamics;
+        update->AddEntry(index, name);
+        update->m_ControlRef[2] = channel.m_TrackType;
+        update->m_ControlRef[3] = channel.m_Index;
+        return send(*update);
     };
     const auto none = [] { return true; };
     const struct
@@ -2336,8 +2387,27 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
          holding([&] { return nameCommand(tqMixerNS::eMixerCommandType_PresetsSaveToFile, presetFile); }),
          [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, presetFile, "", false); }, widthsB, "1"},
         {"a preset file with a width of no channels, asking for its routing", none,
-         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, zeroWidthFile, "", false); },
-         "in 2/101, out 2/101, tap 1, from 2", "untouched"},
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, zeroWidthFile, "", false); }, patchA, "2",
+         kUnreadable},
+        {"a user preset saved from a mono channel, asking for its routing",
+         holdingPatch([&] { return nameCommand(tqMixerNS::eMixerCommandType_PresetInfo, "Road"); }, mono),
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadUser, "", "Road", false); }, widthsMono, "1"},
+        {"a preset file of an older writer, saved from a fresh channel, asking for its routing", none,
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, untouchedFile, "", false); }, widthsFresh,
+         "untouched"},
+        {"a preset file saved from a fresh channel, asking for its routing",
+         [&] {
+             std::remove(freshFile.c_str());
+             const bool saved = SelectChannel(ZSTrackID(0, 1)) == 0 &&
+                                nameCommand(tqMixerNS::eMixerCommandType_PresetsSaveToFile, freshFile) == 0 &&
+                                SelectChannel(channel) == 0;
+             // The file holds the fresh channel's widths, which its store holds no entry of.
+             const std::string text = ReadSessionFile(freshFile);
+             return saved && text.find("{at: [0, -1, -1, 8], value: 1}") != std::string::npos &&
+                    text.find("{at: [7, -1, -1, 0], value: 1}") != std::string::npos;
+         },
+         [&] { return load(tqMixerNS::eMixerCommandType_PresetsLoadFromFile, freshFile, "", false); }, widthsFresh,
+         "untouched"},
         {"a paste", holding([&] { return plain(tqMixerNS::eMixerCommandType_Presets); }),
          [&] { return plain(tqMixerNS::eMixerCommandType_PresetsPaste); }, patchA, "1"},
         {"a filtered paste, the routing kept", holding([&] { return plain(tqMixerNS::eMixerCommandType_Presets); }),
@@ -2345,6 +2415,9 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
         {"a filtered paste asking for the routing",
          holding([&] { return plain(tqMixerNS::eMixerCommandType_Presets); }), [&] { return filteredPaste(false); },
          widthsB, "1"},
+        {"a filtered paste of a mono channel asking for the routing",
+         holdingPatch([&] { return plain(tqMixerNS::eMixerCommandType_Presets); }, mono),
+         [&] { return filteredPaste(false); }, widthsMono, "1"},
         {"a recall of a scene stored with routing",
          holding([&] { return scene(tqMixerNS::eMixerCommandType_StoreScene, kScene); }),
          [&] { return scene(tqMixerNS::eMixerCommandType_RecallScene, kScene); }, patchB, "1"},
@@ -2374,6 +2447,21 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
              return scene(tqMixerNS::eMixerCommandType_RecallScene, kScene);
          },
          patchB, "1"},
+        {"an update of the channel's plug-in section into a scene, then its recall",
+         [&] {
+             return SetControlValue(dynamics, 0.25) == 0 && scene(tqMixerNS::eMixerCommandType_StoreScene, kScene) == 0;
+         },
+         [&] {
+             if (!setPatch(b) || SetControlValue(dynamics, 0.75) != 0)
+                 return -1;
+             const int updated = updatePluginSection(kScene, "Opener");
+             if (updated != 0)
+                 return updated;
+             const int recalled = scene(tqMixerNS::eMixerCommandType_RecallScene, kScene);
+             // The section as the update took it, the rest of the channel as the scene was stored.
+             return recalled != 0 ? recalled : ControlValue(dynamics) == 0.75 ? 0 : -2;
+         },
+         patchA, "2"},
         {"a session LOAD", holding([&] { return Command(2002, session); }), [&] { return Load(session); }, patchB, "1"},
         {"a LOAD of a session without routing", none, [&] { return Load(unrouted); }, patchA, "untouched"},
         {"a template LOAD", holding([&] { return Command(2013, m_Root + "/Templates/Road"); }),
@@ -2384,6 +2472,8 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
              return 0;
          },
          patchA, "2"},
+        // Refused at the width's place as a layout the width cannot have is: the state is kept
+        // aside, the user told, and the console starts without it, fresh.
         {"a start from a last state with a width of no channels",
          [&] { return SetLoadOption(ZCSimSessions::kStartLastState) == 0; },
          [&] {
@@ -2397,9 +2487,20 @@ TEST_F(SimSessionsE2E, EveryRoadThatRewritesAChannelWholesaleLeavesOrTakesItsRou
                      std::ofstream(statePath, std::ios::trunc)
                          << text.replace(at, width.size(), "[0, 0, 0, -1, -1, 8, 0");
              });
-             return edited ? 0 : -1;
+             const std::vector<std::string> told = m_Client.Questions();
+             const bool refused = std::any_of(told.begin(), told.end(), [](const std::string& notice) {
+                 return notice.find("could not be read whole: CurrentKQ4.dat:") != std::string::npos &&
+                        notice.find(": the width 0 is not a whole number of channels from 1 to 8") != std::string::npos;
+             });
+             return !edited ? -1 : refused ? 0 : -2;
          },
+         "in 1/100, out 1/100, tap untouched, from", "untouched"},
+        {"a width made mono from the program, with no patch", none, [&] { return SetWidth(channel, true, 1, 100); },
          "in 1/100, out 2/101, tap 3, from 2", "2"},
+        {"a width made quad from the program, with no patch", none, [&] { return SetWidth(channel, true, 4, 103); },
+         "in 4/103, out 2/101, tap 3, from 2 3 4 5", "2"},
+        {"the patch grid's width made mono", none, [&] { return gridWidth(1); }, "in 1/100, out 2/101, tap 3, from 2",
+         "2"},
         {"a width of no channels from the program", none, [&] { return SetWidth(channel, true, 0, 0); }, patchA, "2",
          kOutOfRange},
         {"a width wider than any layout from the program", none, [&] { return SetWidth(channel, true, 9, 0); }, patchA,
