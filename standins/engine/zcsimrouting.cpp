@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "utils/zlog.h"
 #include "zcsimlock.h"
 #include "zcsimstatefile.h"
+#include "zcsimwords.h"
 #include "zemixercontrolids.h"
 #include "zsstemformatrows.h"
 #include "zutf8cut.h"
@@ -175,24 +177,14 @@ std::string ZCSimRouting::WhyNotLayout(const ZCSimControlStore::ZTKey& key, doub
         kept = format == OwnStem(value) ? 0 : format;
         return std::string();
     }
-    std::string can;
-    std::size_t count = 0;
+    std::vector<std::string> can;
     for (const tqMixerNS::ZSStemFormatRow& row : tqMixerNS::kStemFormatRows)
-        count += row.m_Channels == value ? 1 : 0;
-    std::size_t listed = 0;
-    for (const tqMixerNS::ZSStemFormatRow& row : tqMixerNS::kStemFormatRows)
-    {
-        if (row.m_Channels != value)
-            continue;
-        if (listed != 0)
-            can += listed + 1 == count ? " or " : ", ";
-        can += std::to_string(row.m_Format);
-        ++listed;
-    }
+        if (row.m_Channels == value)
+            can.push_back(std::to_string(row.m_Format));
     const std::string width = "a width of " + ValueText(value) + (value == 1 ? " channel" : " channels");
-    if (count == 0)
+    if (can.empty())
         return named + " is given on " + width + ", which has no layout";
-    return named + " is not one " + width + " can have: " + can;
+    return named + " is not one " + width + " can have: " + SimWords_OneOf(can);
 }
 
 void ZCSimRouting::FillStem(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore::ZSEntry& entry)

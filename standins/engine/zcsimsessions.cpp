@@ -3,6 +3,7 @@
 #include "zcsimkepttext.h"
 #include "zcsimrouting.h"
 #include "zcsimstatefile.h"
+#include "zcsimwords.h"
 #include "zcsimyamldoc.h"
 
 #include <dirent.h>
@@ -581,10 +582,10 @@ constexpr int kConfigInputs[] = {16, 32, 64};
 // The counts a configuration has, as a refusal names them: "16, 32 or 64".
 std::string InputCountsText()
 {
-    std::string text;
-    for (std::size_t i = 0; i < std::size(kConfigInputs); ++i)
-        text += (i == 0 ? "" : i + 1 == std::size(kConfigInputs) ? " or " : ", ") + std::to_string(kConfigInputs[i]);
-    return text;
+    std::vector<std::string> counts;
+    for (const int inputs : kConfigInputs)
+        counts.push_back(std::to_string(inputs));
+    return SimWords_OneOf(counts);
 }
 }  // namespace
 
