@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "zcthreadhandover.h"
+
 ZCOpenMenus& ZCOpenMenus::Instance()
 {
     static ZCOpenMenus* s_instance = new ZCOpenMenus;
@@ -37,6 +39,8 @@ void ZCOpenMenus::WhenClosed(QObject* context, std::function<void()> then)
 
 bool ZCOpenMenus::eventFilter(QObject* watched, QEvent* event)
 {
+    // Events posted from other threads pass here too, before their receivers take them over.
+    ZCHandOverAcquire(event);
     if (event->type() == QEvent::Hide && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
         CheckLater();

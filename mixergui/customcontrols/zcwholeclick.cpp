@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "zcthreadhandover.h"
+
 namespace {
 
 // Holds back the releases that come while a scope keeps a press whole, and hands them on after it.
@@ -81,6 +83,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Events posted from other threads pass here too, before their receivers take them over.
+        ZCHandOverAcquire(event);
         // A press that comes meanwhile is the user's next click (on a box the scope put up): its
         // release, and every one after it, goes where it goes.
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)

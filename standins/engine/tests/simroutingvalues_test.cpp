@@ -20,7 +20,9 @@
 #include "zcsimscenesfile.h"
 #include "zcsimsessions.h"
 
-namespace {
+// A namespace of its own: a unity batch compiles this file beside the layout test, whose readers
+// and keys have the same names.
+namespace routingvalues {
 
 using ZTKey = ZCSimControlStore::ZTKey;
 
@@ -191,8 +193,6 @@ const ZTKey kFader{0, 3, 7, 0, -1, 0};
 const char kWidths[] = " is not a whole number of channels from 1 to 8";
 const char kTaps[] = " is not one a strip has: 0 input, 1 pre, 2 post or 3 post-pan";
 
-}  // namespace
-
 // Every reader takes a width and a tap the console can hold and refuses any other at its place, in
 // the rule's words, with nothing of the file taken; every other control takes any number.
 TEST_F(SimRoutingValues, EveryReaderRefusesAWidthOrATapTheConsoleCannotHoldAtItsPlace)
@@ -262,3 +262,5 @@ TEST(SimRoutingValueRule, TheStoreTakesWhatTheReadersTake)
             EXPECT_EQ(store.Find(key) != nullptr, ZCSimRouting::WhyNotValue(key, value).empty());
         }
 }
+
+}  // namespace routingvalues
