@@ -691,8 +691,8 @@ void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
     F::SetByte(r, F::kMidiAssigned, !d.m_MAC.empty() && d.m_MAC == m_Network.m_MidiDevice ? 1 : 0);
     F::SetByte(r, F::kCompatible, d.m_bCompatible ? 1 : 0);
     F::SetByte(r, F::kRateRule, 1);
-    F::SetInt(r, F::kFirstChannelCount, d.m_Inputs);
-    F::SetInt(r, F::kSecondChannelCount, d.m_RackChannels);
+    r.m_HDChannels = d.m_Inputs;
+    r.m_RackChannels = d.m_RackChannels;
 }
 
 void ZCSimDevices::FillInventory(ZSMixerParamVeldranetInventory& record, bool assignedOnly) const
