@@ -498,6 +498,12 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
         return result;
     }
+    else if (type == tqMixerNS::eMixerParamType_SysInvDAWChannelCount && m_Devices.HandlesParam(type))
+    {
+        result = SetDriverChannels(*record);
+        Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
+        return result;
+    }
     else if (m_Devices.HandlesParam(type) && m_Devices.Set(*record, result))
     {
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));

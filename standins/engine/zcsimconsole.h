@@ -230,6 +230,10 @@ private:
     void ReportRouting();
     // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).
     int SetHDAssignment(tqMixerNS::ZSMixerParam& record);
+    // A host driver's channel count (6024), which is the host's channels each way: the routing to
+    // channels past a smaller count goes with them, told to the user; under the routing lock such a
+    // count is refused before anything changes (zcsimconsole_routing.cpp).
+    int SetDriverChannels(tqMixerNS::ZSMixerParam& record);
     void EnqueuePatchEffects(const ZSSimPatchEffects& effects);
     // Every road that rewrites the controls wholesale (a recall, its undo, a preset's load or paste,
     // a session's or template's LOAD), and the routing menus' width, ends here with what it changed

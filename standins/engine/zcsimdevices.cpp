@@ -133,6 +133,13 @@ std::string SimDevices_WhyNotDriverChannels(long long count)
     return std::to_string(count) + " is not a driver channel count (" + offered + ")";
 }
 
+int SimDevices_Channels(const ZSSimDevice& device, bool outputs)
+{
+    if (device.m_Kind == ZSSimDevice::eHost && device.m_DriverChannels > 0)
+        return device.m_DriverChannels;
+    return outputs ? device.m_Outputs : device.m_Inputs;
+}
+
 std::string SimDevices_WhyNotRackChannels(long long count)
 {
     if (count >= 0 && count <= kSimRackChannelsMax)
@@ -674,8 +681,8 @@ void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
     PutText(r.m_MAC, d.m_MAC);
     PutText(r.m_FirmwareVersion, d.m_Firmware);
     PutText(r.m_BootVersion, d.m_Boot);
-    r.m_NumInputs = d.m_Inputs;
-    r.m_NumOutputs = d.m_Outputs;
+    r.m_NumInputs = SimDevices_Channels(d, false);
+    r.m_NumOutputs = SimDevices_Channels(d, true);
     namespace F = VNDeviceField;
     F::SetByte(r, F::kConnected, d.m_bConnected ? 1 : 0);
     F::SetInt(r, F::kRole, d.m_bThisComputer ? 1 : (d.m_MAC == m_Network.m_ClockMaster ? 2 : 0));
@@ -1409,8 +1416,10 @@ bool ZCSimDevices::DevicePanel(const std::string& mac, std::string& title, std::
                                      std::to_string(d.m_Slot + 1)
                                : std::string(": not assigned"));
         text = d.m_Model;
-        if (d.m_Inputs > 0 || d.m_Outputs > 0)
-            text += ", " + std::to_string(d.m_Inputs) + " in, " + std::to_string(d.m_Outputs) + " out";
+        const int inputs = SimDevices_Channels(d, false);
+        const int outputs = SimDevices_Channels(d, true);
+        if (inputs > 0 || outputs > 0)
+            text += ", " + std::to_string(inputs) + " in, " + std::to_string(outputs) + " out";
         text += ", firmware " + d.m_Firmware;
     });
 }
@@ -1420,6 +1429,30 @@ int ZCSimDevices::DeviceKind(const std::string& mac)
     int kind = -1;
     WithDevice(mac, [&kind](ZSSimDevice& d) { kind = d.m_Kind; });
     return kind;
+}
+
+int ZCSimDevices::AbsoluteTrackLocked(const ZSSimDevice& d) const
+{
+    if (!d.m_bAssigned || d.m_Bank < 0 || d.m_Slot < 0)
+        return -1;
+    int absolute = d.m_Slot;
+    for (int b = 0; b < d.m_Bank && b < static_cast<int>(m_Network.m_Banks.size()); ++b)
+        absolute += m_Network.m_Banks[static_cast<std::size_t>(b)];
+    return absolute;
+}
+
+bool ZCSimDevices::HostTrack(const std::string& mac, int& absolute)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const ZSSimDevice* d = Find(mac, ZSSimDevice::eHost);
+    return d != nullptr && (absolute = AbsoluteTrackLocked(*d)) >= 0;
+}
+
+std::string ZCSimDevices::DeviceName(const std::string& mac)
+{
+    std::string name;
+    WithDevice(mac, [&name](ZSSimDevice& d) { name = d.m_Name; });
+    return name;
 }
 
 std::string ZCSimDevices::AssignedName(int absoluteIndex)

@@ -161,6 +161,12 @@ std::string SimDevices_WhyNotName(const std::string& name);
 // Why a count cannot be a host driver's channel count ("" when it can): one of those the device
 // menu offers.
 std::string SimDevices_WhyNotDriverChannels(long long count);
+// A device's channels on the network, its inputs or its outputs: a host's driver gives the network
+// as many channels each way as its driver channel count, once it has one (the fixture's or the
+// user's); otherwise, and for every other device, the fixture's counts. The device record (from
+// which PATCH's channel tables and the routing menus' device map are built), the driver channel
+// menu's answer and the device panel all read it here.
+int SimDevices_Channels(const ZSSimDevice& device, bool outputs);
 // The most channels a device brings into the plug-in rack: a device's channel table.
 constexpr int kSimRackChannelsMax = 256;
 // Why a count cannot be a device's rack assignment ("" when it can): 0 (not assigned) to the most.
@@ -262,10 +268,15 @@ public:
     // An I/O device in a slot: its absolute I/O track index (the slot after the sizes of the banks
     // before its own) and its HD channel count; false for any other device (zcsimhdassign.cpp).
     bool IOTrack(const std::string& mac, int& absolute, int& hdChannels);
+    // A host in a place: its absolute track index, numbered as an I/O device's; false for any other
+    // device.
+    bool HostTrack(const std::string& mac, int& absolute);
     // The name of the device assigned at an absolute assignment index (bank * 8 + slot); "" for none.
     std::string AssignedName(int absoluteIndex);
     // The kind of the device with this MAC text; -1 for none.
     int DeviceKind(const std::string& mac);
+    // The name of the device with this MAC text; "" for none.
+    std::string DeviceName(const std::string& mac);
     // What the device's control panel shows: its name and place as the title, and its model,
     // channels and firmware; false for an unknown MAC.
     bool DevicePanel(const std::string& mac, std::string& title, std::string& text);
@@ -297,6 +308,9 @@ private:
     int SystemClockMaster(tqMixerNS::ZSMixerParamIOSharingInfo& record) const;
     ZSSimDevice* Find(const std::string& mac);
     ZSSimDevice* Find(const std::string& mac, int kind);
+    // The absolute track index of a device in a place of the I/O banks (the slot after the sizes of
+    // the banks before its own); -1 for a device in none.
+    int AbsoluteTrackLocked(const ZSSimDevice& device) const;
     void FillDevice(const ZSSimDevice& device, tqMixerNS::ZSVNDevice& record) const;
     void FillInventory(tqMixerNS::ZSMixerParamVeldranetInventory& record, bool assignedOnly) const;
     void NotifyInventory();
