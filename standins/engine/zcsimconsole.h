@@ -383,6 +383,11 @@ private:
     void EnqueueListChanged();
     // The status of a surface driver; false for any other parameter.
     bool GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result);
+    // The surface drivers the console offers (7009) and those it runs, each on its control tile
+    // (7010); the commands that add one to a tile and remove it (4001, 4002).
+    bool GetSurfaceTypes(tqMixerNS::ZSMixerParam& record, int& result);
+    bool SurfaceCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    void SeedSurfaces(const ZSSimFixture& fixture);
     // The overview module's surface events (zcsimconsole_overview.cpp); false for any other event.
     bool OnOverviewEvent(const ZSSurfaceEvent& event);
     // A step of the current channel through the configuration's channels
@@ -540,6 +545,8 @@ private:
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;
     std::array<bool, 2> m_CustomLayerShown{{false, false}};
+    // The surface drivers running, by name, with the control tile each is on.
+    std::map<std::string, int> m_Surfaces;
     ZCSimDevices m_Devices;
     ZCSimMessages m_Messages;
     std::mutex m_NoticeMutex;  // after the engine lock, before the messages' own

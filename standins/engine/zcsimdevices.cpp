@@ -101,9 +101,9 @@ std::string Lower(std::string text)
 const ZSSimBufferField kSimBuffers[kSimBufferFields] = {
     {"size", &ZSSimDeviceNetwork::m_BufferSize, 16, 8192, "a buffer size in samples"},
     {"native", &ZSSimDeviceNetwork::m_NativeBufferSize, 16, 8192, "a buffer size in samples"},
-    // The menus list at most 64 modes.
-    {"server_mode", &ZSSimDeviceNetwork::m_ServerBufferMode, 0, 63, "a buffer mode"},
-    {"driver_mode", &ZSSimDeviceNetwork::m_DriverBufferMode, 0, 63, "a buffer mode"},
+    // A mode is one the buffer menus offer.
+    {"server_mode", &ZSSimDeviceNetwork::m_ServerBufferMode, 0, kSimBufferModeCount - 1, "a buffer mode"},
+    {"driver_mode", &ZSSimDeviceNetwork::m_DriverBufferMode, 0, kSimBufferModeCount - 1, "a buffer mode"},
 };
 
 std::string SimDevices_WhyNotBuffer(const ZSSimBufferField& field, long long value)
@@ -596,9 +596,12 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_IOSharingInfo:
     case eMixerParamType_SysInvNetworkInterfaces:
     case eMixerParamType_SysInvSystemSampleRates:
+    case eMixerParamType_SysInvSampleRate:
     case eMixerParamType_SysInvUserSelectedSampleRate:
     case eMixerParamType_SysInvSRMode:
     case eMixerParamType_SysInvAudioParams:
+    case eMixerParamType_SysInvVNSBufferAvailModes:
+    case eMixerParamType_SysInvDriverBufferAvailModes:
     case eMixerParamType_SysInvIOBankConfig:
     case eMixerParamType_DeviceAbsAssignIndex:
     case eMixerParamType_StorageDevicesForReflash:
@@ -613,6 +616,7 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_AllVaildSOEMasters:
     case eMixerParamType_SysInvClockSourceDevice:
     case eMixerParamType_ListOfDeviceUsers:
+    case eMixerParamType_SharePreamp:
     case eMixerParamType_RequestedOwnership:
     case eMixerParamType_SysInvDAWChannelCount:
     case eMixerParamType_SysInvSetMIDIDeviceForDriver:
@@ -829,7 +833,9 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         r.m_Count = count == 0 ? 0 : static_cast<int32_t>(count + 1);
         return 0;
     }
+    case eMixerParamType_SysInvSampleRate:
     case eMixerParamType_SysInvUserSelectedSampleRate:
+        // The network runs at the rate the user chose: the system's rate is that one.
         record.m_Value = m_Network.m_Rate;
         return 0;
     case eMixerParamType_SysInvSRMode:
@@ -842,6 +848,30 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         r.m_NativeBufferSize = m_Network.m_NativeBufferSize;
         r.m_ServerBufferMode = m_Network.m_ServerBufferMode;
         r.m_DriverBufferMode = m_Network.m_DriverBufferMode;
+        return 0;
+    }
+    case eMixerParamType_SysInvVNSBufferAvailModes:
+    case eMixerParamType_SysInvDriverBufferAvailModes:
+    {
+        // Every mode the console offers, at the network's rate, the kept one current: the servers'
+        // for the server menu, this host driver's for the driver menu.
+        auto& r = static_cast<ZSMixerParamBufferAvailModes&>(record);
+        const int current = record.m_Type == eMixerParamType_SysInvVNSBufferAvailModes ? m_Network.m_ServerBufferMode
+                                                                                       : m_Network.m_DriverBufferMode;
+        static_assert(kSimBufferModeCount <= static_cast<int>(ZSMixerParamBufferAvailModes::kMaxModes),
+                      "a buffer menu lists every mode");
+        r.m_Count = static_cast<uint32_t>(kSimBufferModeCount);
+        r.m_CurrentIndex = current;
+        for (int i = 0; i < kSimBufferModeCount; ++i)
+        {
+            ZSBufferModeEntry& mode = r.m_Modes[i];
+            mode.m_ModeID = static_cast<uint32_t>(i);
+            mode.m_SampleRate = m_Network.m_Rate;
+            mode.m_Factor = kSimBufferModeBlock;
+            mode.m_Blocks = kSimBufferModes[i].m_Blocks;
+            mode.m_Extra = 0;
+            PutText(mode.m_Name, kSimBufferModes[i].m_Name);
+        }
         return 0;
     }
     case eMixerParamType_SysInvIOBankConfig:

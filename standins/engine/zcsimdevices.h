@@ -87,7 +87,8 @@ struct ZSSimDevice
     std::vector<std::pair<int, int>> m_Cores;
     // Changed by the running console.
     bool m_bIdentifying = false;
-    uint64_t m_Identify = 0;  // the start whose time-out may stop it
+    bool m_bPreampShared = false;  // its preamps are shared with the systems that share it
+    uint64_t m_Identify = 0;       // the start whose time-out may stop it
     bool m_bUpdateAvailable = false;
     // The channels the I/O device brings into the plug-in rack while assigned to it; 0 not assigned.
     int m_RackAssignValue = 0;
@@ -148,6 +149,19 @@ struct ZSSimBufferField
     int m_Max;
     const char* m_What;  // what a value is, for a refusal
 };
+// The network buffer modes the console offers, the DSP servers' and this host's driver's alike: a
+// mode's id is its place in the table (the id a buffer field keeps), and it buffers as many blocks
+// of kSimBufferModeBlock samples. The buffer menus show each with its latency at the network's rate.
+struct ZSSimBufferMode
+{
+    const char* m_Name;
+    int m_Blocks;
+};
+constexpr int kSimBufferModeBlock = 64;
+constexpr ZSSimBufferMode kSimBufferModes[] = {
+    {"Minimum", 1}, {"Low", 2}, {"Medium", 4}, {"High", 8}, {"Maximum", 16},
+};
+constexpr int kSimBufferModeCount = static_cast<int>(sizeof kSimBufferModes / sizeof kSimBufferModes[0]);
 constexpr std::size_t kSimBufferFields = 4;
 extern const ZSSimBufferField kSimBuffers[kSimBufferFields];
 // Why a value cannot be the field's ("" when it can): "<value> is not <what> of <min> to <max>".
