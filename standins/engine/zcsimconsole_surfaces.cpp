@@ -21,6 +21,8 @@ constexpr std::size_t kTileOffset = 388;
 constexpr int kSurfaceOutOfRange = -19;
 constexpr int kSurfaceTileTaken = -17;
 constexpr int kSurfaceUnknown = -29;
+constexpr int32_t kStatusOn = 0x3cba6e;
+constexpr int32_t kStatusOther = 0xf0a030;
 
 // The driver's name of a command, read within its field.
 std::string NameOf(const tqMixerNS::ZSMixerCommandSurfaceDriver& command)
@@ -50,7 +52,9 @@ bool ZCSimConsole::GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result
     const auto driver = m_Fixture.m_Surfaces.find(name);
     const bool running = m_Surfaces.count(name) != 0 && driver != m_Fixture.m_Surfaces.end();
     status.m_Status = running ? driver->second.c_str() : "";
-    status.m_State = running ? 1 : 0;
+    // The status colour: the page's colour of a good status for a driver that is on, of a warning
+    // for any other status it gives.
+    status.m_State = !running ? 0 : driver->second == "ON" ? kStatusOn : kStatusOther;
     status.m_Message = "";
     result = 0;
     return true;
