@@ -2,10 +2,13 @@
 // console of each fixture the program ships, the record built as the page builds it: a read answers
 // what the console keeps (the fixture's value, or the value a console nobody set holds), and a write
 // the page makes is taken and read back. The fixture's own file says what each answer must be.
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +16,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include "simconsoletestsupport.h"
+#include "zcmixerapiparamtraitsregistry.h"
+#include "zemixercommandtype.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamaudio.h"
@@ -29,6 +34,7 @@
 #include "zsmixerparamsurfacetypes.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
+#include "zsmixerpresetcommand.h"
 #include "zsvndevicefields.h"
 
 namespace {
@@ -752,6 +758,21 @@ std::vector<ZSPageParam> Rows()
         {eMixerParamType_PresetsFile, "CHANNEL > PRESET: Import from File", eSessions,
          [](ZCRx_App& rx, const ZSFacts& f) { return PresetNames(rx, eMixerParamType_PresetsFile, PresetFile(f)); },
          [](const ZSFacts&) { return std::string("Warm, Bright"); }},
+        {eMixerParamType_PresetsName, "CHANNEL > PRESET: Rename", eSessions,
+         [](ZCRx_App& rx, const ZSFacts&) { return PresetNames(rx, eMixerParamType_PresetsUser); },
+         [](const ZSFacts&) { return std::string(); },
+         [](ZCRx_App& rx, const ZSFacts&) {
+             // The channel saved as a user preset, then renamed as the menu renames it.
+             auto save = std::make_unique<ZSMixerPresetNameCommand>(eMixerCommandType_PresetsSaveAsNew);
+             std::snprintf(save->m_Name, sizeof save->m_Name, "%s", "Warm");
+             if (rx.SendMixerCommand(save.get()) != 0 || save->m_Result != 0)
+                 return -1;
+             ZSMixerParamRenamePreset rename;
+             rename.m_OldName = "Warm";
+             rename.m_NewName = "Warm vocal";
+             return rx.SetMixerParam(&rename);
+         },
+         [](const ZSFacts&) { return std::string("Warm vocal"); }},
         {eMixerParamType_PresetsCurrentPresetInfo, "top bar: the preset button", eAlways,
          [](ZCRx_App& rx, const ZSFacts&) {
              ZSMixerParamStr info(eMixerParamType_PresetsCurrentPresetInfo);
@@ -1370,4 +1391,59 @@ TEST_F(SimPageParams, ABufferModeChosenFromItsMenuComesBackCheckedAfterARestart)
     ASSERT_EQ(StartEngineThroughStartup(), 0);
     EXPECT_EQ(BufferModes(*m_pRx, eMixerParamType_SysInvDriverBufferAvailModes), "5 modes at 48000 Hz, mode 3 checked");
     EXPECT_EQ(BufferModes(*m_pRx, eMixerParamType_SysInvVNSBufferAvailModes), "5 modes at 48000 Hz, mode 4 checked");
+}
+
+// Every parameter type the program's pages and menus name (mixergui/ and mixerutils/, their tests
+// left out) is a row of the table, or one the console only notifies and no page asks for: a page
+// that starts to read or write another is asked of the console here too.
+TEST(SimPageParamsCoverage, EveryParameterTypeThePagesNameIsARowOrOnlyNotified)
+{
+    std::set<int> rows;
+    for (const ZSPageParam& row : Rows())
+        rows.insert(row.m_Type);
+    const std::set<int> notifiedOnly = {
+        eMixerParamType_SessionChanged,
+        eMixerParamType_PresetsDirty,
+        eMixerParamType_MixerSettingMaxCalvermints,
+        eMixerParamType_MixerSettingSyncTempo,
+        eMixerParamType_SysInvIOModeChanged,
+        eMixerParamType_SysInvIOMIncompatible,
+        eMixerParamType_SysInvVNSDropCount,
+        eMixerParamType_VeldranetStatus,
+        eMixerParamType_MIDITimeCode,
+        eMixerParamType_MIDITimeCodeSetting,
+        eMixerParamType_CalvermintVoices,
+        eMixerParamType_ErrorEvents,
+        eMixerParamType_DeviceChannelInfoChanged,
+        eMixerParamType_ConnConflictsMsg,
+        eMixerParamType_NetworkCongenstion,
+    };
+    // The enumerators' names, as the registry knows them.
+    std::map<std::string, int> byName;
+    const ZCMixerApiParamTraitsRegistry& registry = ZCMixerApiParamTraitsRegistry::GetInstance();
+    for (int id = 0; id < 10000; ++id)
+        if (registry.IsInRange(id) && registry.GetTraits(id)->GetTypeId() == id)
+            byName[registry.GetTraits(id)->GetEnumName()] = id;
+    const std::regex named("eMixerParamType_[A-Za-z0-9_]+");
+    std::set<std::string> seen;
+    for (const char* folder : {"mixergui", "mixerutils"})
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(KQ4_SOURCE_ROOT) + "/" + folder))
+        {
+            const std::string path = entry.path().string();
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h") || path.find("/tests/") != std::string::npos)
+                continue;
+            std::ifstream in(path);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
+            {
+                const auto id = byName.find(it->str());
+                if (id == byName.end() || !seen.insert(it->str()).second)
+                    continue;  // a name in a log text, or one already looked at
+                EXPECT_TRUE(rows.count(id->second) != 0 || notifiedOnly.count(id->second) != 0)
+                    << it->str() << " (" << id->second << "), named in " << path << ", is no row of the table";
+            }
+        }
+    EXPECT_GT(seen.size(), 50u);
 }
