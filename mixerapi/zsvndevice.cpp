@@ -37,7 +37,8 @@ void ZSVNDevice::Reset()
     m_Value3 = 0;
     m_Flag = 0;
     std::memset(m_BootVersion, 0, sizeof m_BootVersion);
-    m_ChannelCapacity = -1;
+    m_HDChannels = -1;
+    m_RackChannels = -1;
     std::memset(m_Text3, 0, sizeof m_Text3);
     m_Flag2 = 0;
 }

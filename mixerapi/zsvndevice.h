@@ -58,7 +58,11 @@ struct ZSVNDevice
     uint8_t m_Pad[3];  // not reset
     uint8_t m_Flag;
     char m_BootVersion[33];
-    int64_t m_ChannelCapacity;  // the HD-assignment menu reads its low 32 bits as unsigned
+    // The device's two channel counts, each read as its own int32 by every reader: the HD channels
+    // (the HD-assignment menu offers a group for every 16 of them, reading the count unsigned) and
+    // the channels the device brings into the plug-in rack.
+    int32_t m_HDChannels;
+    int32_t m_RackChannels;
     char m_Text3[129];
     uint8_t m_Flag2;
     uint8_t m_Pad2;  // not reset
@@ -137,7 +141,8 @@ static_assert(offsetof(ZSVNDevice, m_Value3) == 2231, "");
 static_assert(offsetof(ZSVNDevice, m_Pad) == 2235, "");
 static_assert(offsetof(ZSVNDevice, m_Flag) == 2238, "");
 static_assert(offsetof(ZSVNDevice, m_BootVersion) == 2239, "");
-static_assert(offsetof(ZSVNDevice, m_ChannelCapacity) == 2272, "");
+static_assert(offsetof(ZSVNDevice, m_HDChannels) == 2272, "");
+static_assert(offsetof(ZSVNDevice, m_RackChannels) == 2276, "");
 static_assert(offsetof(ZSVNDevice, m_Text3) == 2280, "");
 static_assert(offsetof(ZSVNDevice, m_Flag2) == 2409, "");
 static_assert(offsetof(ZSVNDevice, m_Pad2) == 2410, "");

@@ -115,10 +115,9 @@ int ZCVNInventoryMap::FillDeviceTrackMap(ZTTrackToInvetoryDeviceMap& map,
     if (!ioDevices.IsCountValid())
         return -7;
     // A device's channels in the routing menus are its inputs and outputs, the counts its channel
-    // tables are made of, for an I/O device as for a host. The record's other pair of counts, at
-    // 2272 and 2276, are its HD channels and the channels it brings into the plug-in rack: an
-    // I/O device of 16 outputs that brings 32 channels into the rack would offer runs past its
-    // last output.
+    // tables are made of, for an I/O device as for a host. The record's other pair of counts,
+    // m_HDChannels and m_RackChannels, are not its channels on the network: an I/O device of 16
+    // outputs that brings 32 channels into the rack would offer runs past its last output.
     int result = 0;
     for (uint32_t i = 0; i < ioDevices.m_Count; ++i)
     {

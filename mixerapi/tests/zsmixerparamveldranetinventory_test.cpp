@@ -80,7 +80,8 @@ TEST(VeldranetInventory, FreshRecordHasThreeEmptyListsOfResetDevices)
                 ASSERT_EQ(device.m_Kind, -1);
                 ASSERT_EQ(device.m_MAC[0], '\0');
                 ASSERT_EQ(device.m_SlotIndex, -1);
-                ASSERT_EQ(device.m_ChannelCapacity, -1);
+                ASSERT_EQ(device.m_HDChannels, -1);
+                ASSERT_EQ(device.m_RackChannels, -1);
                 // The scratch ranges that a reset leaves alone start zeroed, not as heap garbage.
                 ASSERT_EQ(device.m_CPU[0], '\0');
                 ASSERT_EQ(device.m_Info4[56], 0);

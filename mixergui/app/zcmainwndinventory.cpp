@@ -363,7 +363,7 @@ int ZCMainWndInventory::AssignDeviceToCalvermint(const std::string& mac, int fla
         assign.m_DeviceID = KeyText(mac).c_str();
         assign.m_AssignValue = 0;
         assign.m_Assign = static_cast<uint8_t>(flag);
-        const int32_t channels = Field::GetInt(d, Field::kSecondChannelCount);
+        const int32_t channels = d.m_RackChannels;
         assign.m_NumChannels = channels > 0 ? channels : kDefaultRackChannels;
         return m_Wnd.SetMixerParam(&assign);
     }

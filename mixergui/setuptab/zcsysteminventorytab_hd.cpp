@@ -68,7 +68,7 @@ void ZCSystemInventoryTab::AddAssignToHDSubMenu(const QString& title, const tqMi
     if (track >= 0)
         m_pMainWndInterface->GetTrackAssignmentList(tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, track),
                                                     assigned);
-    const uint32_t hdChannels = static_cast<uint32_t>(device.m_ChannelCapacity & 0xFFFFFFFFu);
+    const uint32_t hdChannels = static_cast<uint32_t>(device.m_HDChannels);
     const uint32_t groups = std::min<uint32_t>(hdChannels / kChannelsPerGroup, std::size(kHDGroups));
     for (uint32_t g = 0; g < groups; ++g)
     {

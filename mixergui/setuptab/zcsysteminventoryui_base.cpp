@@ -261,7 +261,8 @@ void ZCSystemInventoryUI_Base::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (!m_pMainWndInterface)
         return;
-    tqMixerNS::ZSMixerParam status(tqMixerNS::eMixerParamType_MixerLockStatus);
+    // The lock status is a text record: the console fills it whole.
+    tqMixerNS::ZSMixerParamStr status(tqMixerNS::eMixerParamType_MixerLockStatus);
     tqMixerNS::ZSMixerParamLockOptions options;
     const int statusResult = m_pMainWndInterface->GetMixerParam(&status);
     m_pMainWndInterface->GetMixerParam(&options);

@@ -49,8 +49,8 @@ tqMixerNS::ZSVNDevice Placed(int kind, int n, int bank, int slot, int first = 16
     d.m_NumOutputs = second;
     if (kind != tqMixerNS::ZSVNDevice::eKindHost)
     {
-        F::SetInt(d, F::kFirstChannelCount, first + 16);
-        F::SetInt(d, F::kSecondChannelCount, second + 16);
+        d.m_HDChannels = first + 16;
+        d.m_RackChannels = second + 16;
     }
     return d;
 }

@@ -157,6 +157,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Plugins.Reset();
     m_Overview.Reset();
     m_CustomLayerShown.fill(false);
+    SeedSurfaces(fixture);
     m_Sessions.SetInputs(InputsOf(fixture.m_ConfigIndex));  // until a start takes back the kept one
     m_SRMode = -1;
     SeedScenes(fixture);
@@ -175,6 +176,9 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         const std::string key = ZCSimRecords::KeyOf(*record);
         m_Params.Put(type, key, std::move(record));
     };
+    for (const auto& kv : ZCSimFixture::SettingDefaults())
+        if (fixture.m_Settings.count(kv.first) == 0)
+            put(kv.first, kv.second, nullptr);
     for (const auto& kv : fixture.m_Settings)
         put(kv.first, kv.second, nullptr);
     SeedLock(fixture);
@@ -459,7 +463,13 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         daw.m_AssignValue = daw.m_PositionA = daw.m_PositionB = -1;
     }
     else if (ZCSimPatch::AnswerTrackCount(*record, Inputs()))
-        ;                                   // the track counts of the mixer configuration
+        ;  // the track counts of the mixer configuration
+    else if (type == tqMixerNS::eMixerParamType_MaxNumOfVNSSupported)
+    {
+        // As many DSP servers as the server tiles it offers (under the engine lock: not Answer).
+        const auto limit = m_Answers.find("bank_device_limit");
+        record->m_Value = limit != m_Answers.end() ? static_cast<int32_t>(limit->second) : 0;
+    }
     else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's
         result = m_Devices.Get(*record);
     else if (type == tqMixerNS::eMixerParamType_TrackTypes)
@@ -495,6 +505,12 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
     else if (type == tqMixerNS::eMixerParamType_SysInvAssignToProxy && m_Devices.HandlesParam(type))
     {
         result = SetHDAssignment(*record);  // zcsimhdassign.cpp
+        Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
+        return result;
+    }
+    else if (type == tqMixerNS::eMixerParamType_SysInvDAWChannelCount && m_Devices.HandlesParam(type))
+    {
+        result = SetDriverChannels(*record);
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
         return result;
     }
@@ -725,6 +741,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handled = true;  // the set-up wizard's answers and the reconfigure request
             else if (DevicePanelCommand(*command, result))
                 handled = true;  // a device's control panel
+            else if (SurfaceCommand(*command, result))
+                handled = true;  // a surface driver onto a control tile, or off it
             else if (m_Messages.Command(*command, result))
                 handled = true;  // the answers to the console's questions and toasts
             else if (m_Devices.Command(*command, result) || PresetCommand(*command, result) ||

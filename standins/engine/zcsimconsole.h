@@ -230,6 +230,10 @@ private:
     void ReportRouting();
     // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).
     int SetHDAssignment(tqMixerNS::ZSMixerParam& record);
+    // A host driver's channel count (6024), which is the host's channels each way: the routing to
+    // channels past a smaller count goes with them, told to the user; under the routing lock such a
+    // count is refused before anything changes (zcsimconsole_routing.cpp).
+    int SetDriverChannels(tqMixerNS::ZSMixerParam& record);
     void EnqueuePatchEffects(const ZSSimPatchEffects& effects);
     // Every road that rewrites the controls wholesale (a recall, its undo, a preset's load or paste,
     // a session's or template's LOAD), and the routing menus' width, ends here with what it changed
@@ -384,6 +388,11 @@ private:
     void EnqueueListChanged();
     // The status of a surface driver; false for any other parameter.
     bool GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result);
+    // The surface drivers the console offers (7009) and those it runs, each on its control tile
+    // (7010); the commands that add one to a tile and remove it (4001, 4002).
+    bool GetSurfaceTypes(tqMixerNS::ZSMixerParam& record, int& result);
+    bool SurfaceCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    void SeedSurfaces(const ZSSimFixture& fixture);
     // The overview module's surface events (zcsimconsole_overview.cpp); false for any other event.
     bool OnOverviewEvent(const ZSSurfaceEvent& event);
     // A step of the current channel through the configuration's channels
@@ -544,6 +553,8 @@ private:
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;
     std::array<bool, 2> m_CustomLayerShown{{false, false}};
+    // The surface drivers running, by name, with the control tile each is on.
+    std::map<std::string, int> m_Surfaces;
     ZCSimDevices m_Devices;
     ZCSimMessages m_Messages;
     std::mutex m_NoticeMutex;  // after the engine lock, before the messages' own

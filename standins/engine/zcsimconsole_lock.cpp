@@ -35,10 +35,9 @@ bool ZCSimConsole::IsCommandLocked(int type) const
 void ZCSimConsole::SeedLock(const ZSSimFixture& fixture)
 {
     SeedStateFile(m_LockState, "console lock", "lock state", fixture.m_LockStateFile);
-    ZSMixerParamLockOptions options;
-    m_LockState.Fill(options);
-    if (options.m_IsLocked != 0 || options.HasLockOptions() || options.m_PasswordEnabled != 0)
-        PublishLock(false);  // a lock from an earlier run; else reads find nothing stored, as before any write
+    // The options and whether the console is locked answer every read from the start: a lock from
+    // an earlier run, or none.
+    PublishLock(false);
 }
 
 int ZCSimConsole::SetLockParam(tqMixerNS::ZSMixerParam* record)

@@ -1,14 +1,19 @@
 // The console's routing commands: the apply-assignment-actions command, which carries by address a
 // set of removals, stem controls and connects that the console applies before it returns, and the
-// routing lock that refuses routing changes while the console is locked.
+// routing lock that refuses routing changes while the console is locked; and the routing a host
+// driver's smaller channel count takes away.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "zcsimconsole.h"
+#include "zcsimdevices.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamconfig.h"
+#include "zsmixerparamdawassignment.h"
 
 namespace {
 
@@ -19,7 +24,50 @@ constexpr int kMembers = 7;
 constexpr int kOutputStemMember = 3;
 constexpr int kInputStemMember = 4;
 
+// An end on one of the host's tracks at a channel the host no longer has.
+bool PastHostChannels(const ZSAssignmentEnd& end, int32_t track, int32_t channels)
+{
+    return (end.track == tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceInput, track) ||
+            end.track == tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, track)) &&
+           end.channel >= channels;
+}
+
 }  // namespace
+
+int ZCSimConsole::SetDriverChannels(tqMixerNS::ZSMixerParam& record)
+{
+    const auto& r = static_cast<const tqMixerNS::ZSMixerParamDAWChannelCount&>(record);
+    const std::string mac = SimDevices_MAC(r.m_DeviceID.c_str());
+    // The connections the count would leave without their channel; a count the host cannot take
+    // changes nothing and is refused by the network.
+    std::vector<ZSDeviceChannelAssignmentPair> past;
+    int track = -1;
+    if (SimDevices_WhyNotDriverChannels(r.m_Value).empty() && m_Devices.HostTrack(mac, track))
+        for (const ZSDeviceChannelAssignmentPair& a : m_Assignments.All())
+            if (PastHostChannels(a.source, track, r.m_Value) || PastHostChannels(a.destination, track, r.m_Value))
+                past.push_back(a);
+    if (!past.empty() && IsRoutingLocked())
+        return ZCSimAssignments::kLocked;
+    int result = 0;
+    m_Devices.Set(record, result);
+    if (result != 0 || past.empty())
+        return result;
+    tqMixerNS::ZSMixerAssignmentsBatch removal(static_cast<uint32_t>(past.size()));
+    for (std::size_t i = 0; i < past.size(); ++i)
+        removal.m_pAssignments[i] = past[i];
+    removal.m_NumAssignments = static_cast<uint32_t>(past.size());
+    removal.m_bAssign = 0;
+    bool changed = false;
+    m_Assignments.Write(removal, changed);
+    if (changed)
+        EnqueueRoutingChanged();
+    const std::string name = m_Devices.DeviceName(mac);
+    TellUser((name.empty() ? mac : name) + "'s driver now has " + std::to_string(r.m_Value) +
+             " channels each way: " + std::to_string(past.size()) +
+             (past.size() == 1 ? " connection" : " connections") + " to its channels past " +
+             std::to_string(r.m_Value) + (past.size() == 1 ? " was" : " were") + " removed.");
+    return 0;
+}
 
 bool ZCSimConsole::IsRoutingLocked() const
 {

@@ -205,11 +205,10 @@ void ZCSimConsole::ResetSessionState()
         std::lock_guard<std::mutex> kept(m_KeptStateMutex);
         m_KeptState = ZSKeptState();
     }
-    // The fixture's option, with the text that names the state file, until the start-up has read
-    // what the last run chose.
-    if (const tqMixerNS::ZSMixerParam* seeded =
-            m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, ""))
-        StoreLoadOption(seeded->m_Value);
+    // The fixture's option (else the one a start takes without a choice), with the text that names
+    // the state file, until the start-up has read what the last run chose.
+    const tqMixerNS::ZSMixerParam* seeded = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
+    StoreLoadOption(seeded != nullptr ? seeded->m_Value : ZCSimSessions::kStartPreviousSession);
 }
 
 void ZCSimConsole::SeedSessionState(int read, ZSSimSessionFile&& state, const std::string& damage)

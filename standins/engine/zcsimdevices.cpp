@@ -102,9 +102,9 @@ std::string Lower(std::string text)
 const ZSSimBufferField kSimBuffers[kSimBufferFields] = {
     {"size", &ZSSimDeviceNetwork::m_BufferSize, 16, 8192, "a buffer size in samples"},
     {"native", &ZSSimDeviceNetwork::m_NativeBufferSize, 16, 8192, "a buffer size in samples"},
-    // The menus list at most 64 modes.
-    {"server_mode", &ZSSimDeviceNetwork::m_ServerBufferMode, 0, 63, "a buffer mode"},
-    {"driver_mode", &ZSSimDeviceNetwork::m_DriverBufferMode, 0, 63, "a buffer mode"},
+    // A mode is one the buffer menus offer.
+    {"server_mode", &ZSSimDeviceNetwork::m_ServerBufferMode, 0, kSimBufferModeCount - 1, "a buffer mode"},
+    {"driver_mode", &ZSSimDeviceNetwork::m_DriverBufferMode, 0, kSimBufferModeCount - 1, "a buffer mode"},
 };
 
 std::string SimDevices_WhyNotBuffer(const ZSSimBufferField& field, long long value)
@@ -147,6 +147,13 @@ std::string SimDevices_WhyNotDriverChannels(long long count)
     for (const auto offer : counts)
         offered.push_back(std::to_string(offer));
     return "is not a driver channel count (" + SimWords_OneOf(offered) + ")";
+}
+
+int SimDevices_Channels(const ZSSimDevice& device, bool outputs)
+{
+    if (device.m_Kind == ZSSimDevice::eHost && device.m_DriverChannels > 0)
+        return device.m_DriverChannels;
+    return outputs ? device.m_Outputs : device.m_Inputs;
 }
 
 std::string SimDevices_WhyNotRackChannels(long long count)
@@ -652,9 +659,12 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_IOSharingInfo:
     case eMixerParamType_SysInvNetworkInterfaces:
     case eMixerParamType_SysInvSystemSampleRates:
+    case eMixerParamType_SysInvSampleRate:
     case eMixerParamType_SysInvUserSelectedSampleRate:
     case eMixerParamType_SysInvSRMode:
     case eMixerParamType_SysInvAudioParams:
+    case eMixerParamType_SysInvVNSBufferAvailModes:
+    case eMixerParamType_SysInvDriverBufferAvailModes:
     case eMixerParamType_SysInvIOBankConfig:
     case eMixerParamType_DeviceAbsAssignIndex:
     case eMixerParamType_StorageDevicesForReflash:
@@ -669,6 +679,7 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_AllVaildSOEMasters:
     case eMixerParamType_SysInvClockSourceDevice:
     case eMixerParamType_ListOfDeviceUsers:
+    case eMixerParamType_SharePreamp:
     case eMixerParamType_RequestedOwnership:
     case eMixerParamType_SysInvDAWChannelCount:
     case eMixerParamType_SysInvSetMIDIDeviceForDriver:
@@ -737,8 +748,8 @@ void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
     PutText(r.m_MAC, d.m_MAC);
     PutText(r.m_FirmwareVersion, d.m_Firmware);
     PutText(r.m_BootVersion, d.m_Boot);
-    r.m_NumInputs = d.m_Inputs;
-    r.m_NumOutputs = d.m_Outputs;
+    r.m_NumInputs = SimDevices_Channels(d, false);
+    r.m_NumOutputs = SimDevices_Channels(d, true);
     namespace F = VNDeviceField;
     F::SetByte(r, F::kConnected, d.m_bConnected ? 1 : 0);
     F::SetInt(r, F::kRole, d.m_bThisComputer ? 1 : (d.m_MAC == m_Network.m_ClockMaster ? 2 : 0));
@@ -754,8 +765,8 @@ void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
     F::SetByte(r, F::kMidiAssigned, !d.m_MAC.empty() && d.m_MAC == m_Network.m_MidiDevice ? 1 : 0);
     F::SetByte(r, F::kCompatible, d.m_bCompatible ? 1 : 0);
     F::SetByte(r, F::kRateRule, 1);
-    F::SetInt(r, F::kFirstChannelCount, d.m_Inputs);
-    F::SetInt(r, F::kSecondChannelCount, d.m_RackChannels);
+    r.m_HDChannels = d.m_Inputs;
+    r.m_RackChannels = d.m_RackChannels;
 }
 
 void ZCSimDevices::FillInventory(ZSMixerParamVeldranetInventory& record, bool assignedOnly) const
@@ -885,7 +896,9 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         r.m_Count = count == 0 ? 0 : static_cast<int32_t>(count + 1);
         return 0;
     }
+    case eMixerParamType_SysInvSampleRate:
     case eMixerParamType_SysInvUserSelectedSampleRate:
+        // The network runs at the rate the user chose: the system's rate is that one.
         record.m_Value = m_Network.m_Rate;
         return 0;
     case eMixerParamType_SysInvSRMode:
@@ -898,6 +911,30 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         r.m_NativeBufferSize = m_Network.m_NativeBufferSize;
         r.m_ServerBufferMode = m_Network.m_ServerBufferMode;
         r.m_DriverBufferMode = m_Network.m_DriverBufferMode;
+        return 0;
+    }
+    case eMixerParamType_SysInvVNSBufferAvailModes:
+    case eMixerParamType_SysInvDriverBufferAvailModes:
+    {
+        // Every mode the console offers, at the network's rate, the kept one current: the servers'
+        // for the server menu, this host driver's for the driver menu.
+        auto& r = static_cast<ZSMixerParamBufferAvailModes&>(record);
+        const int current = record.m_Type == eMixerParamType_SysInvVNSBufferAvailModes ? m_Network.m_ServerBufferMode
+                                                                                       : m_Network.m_DriverBufferMode;
+        static_assert(kSimBufferModeCount <= static_cast<int>(ZSMixerParamBufferAvailModes::kMaxModes),
+                      "a buffer menu lists every mode");
+        r.m_Count = static_cast<uint32_t>(kSimBufferModeCount);
+        r.m_CurrentIndex = current;
+        for (int i = 0; i < kSimBufferModeCount; ++i)
+        {
+            ZSBufferModeEntry& mode = r.m_Modes[i];
+            mode.m_ModeID = static_cast<uint32_t>(i);
+            mode.m_SampleRate = m_Network.m_Rate;
+            mode.m_Factor = kSimBufferModeBlock;
+            mode.m_Blocks = kSimBufferModes[i].m_Blocks;
+            mode.m_Extra = 0;
+            PutText(mode.m_Name, kSimBufferModes[i].m_Name);
+        }
         return 0;
     }
     case eMixerParamType_SysInvIOBankConfig:
@@ -1484,8 +1521,10 @@ bool ZCSimDevices::DevicePanel(const std::string& mac, std::string& title, std::
                                      std::to_string(d.m_Slot + 1)
                                : std::string(": not assigned"));
         text = d.m_Model;
-        if (d.m_Inputs > 0 || d.m_Outputs > 0)
-            text += ", " + std::to_string(d.m_Inputs) + " in, " + std::to_string(d.m_Outputs) + " out";
+        const int inputs = SimDevices_Channels(d, false);
+        const int outputs = SimDevices_Channels(d, true);
+        if (inputs > 0 || outputs > 0)
+            text += ", " + std::to_string(inputs) + " in, " + std::to_string(outputs) + " out";
         text += ", firmware " + d.m_Firmware;
     });
 }
@@ -1495,6 +1534,30 @@ int ZCSimDevices::DeviceKind(const std::string& mac)
     int kind = -1;
     WithDevice(mac, [&kind](ZSSimDevice& d) { kind = d.m_Kind; });
     return kind;
+}
+
+int ZCSimDevices::AbsoluteTrackLocked(const ZSSimDevice& d) const
+{
+    if (!d.m_bAssigned || d.m_Bank < 0 || d.m_Slot < 0)
+        return -1;
+    int absolute = d.m_Slot;
+    for (int b = 0; b < d.m_Bank && b < static_cast<int>(m_Network.m_Banks.size()); ++b)
+        absolute += m_Network.m_Banks[static_cast<std::size_t>(b)];
+    return absolute;
+}
+
+bool ZCSimDevices::HostTrack(const std::string& mac, int& absolute)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const ZSSimDevice* d = Find(mac, ZSSimDevice::eHost);
+    return d != nullptr && (absolute = AbsoluteTrackLocked(*d)) >= 0;
+}
+
+std::string ZCSimDevices::DeviceName(const std::string& mac)
+{
+    std::string name;
+    WithDevice(mac, [&name](ZSSimDevice& d) { name = d.m_Name; });
+    return name;
 }
 
 std::string ZCSimDevices::AssignedName(int absoluteIndex)

@@ -87,7 +87,8 @@ struct ZSSimDevice
     std::vector<std::pair<int, int>> m_Cores;
     // Changed by the running console.
     bool m_bIdentifying = false;
-    uint64_t m_Identify = 0;  // the start whose time-out may stop it
+    bool m_bPreampShared = false;  // its preamps are shared with the systems that share it
+    uint64_t m_Identify = 0;       // the start whose time-out may stop it
     bool m_bUpdateAvailable = false;
     // The channels the I/O device brings into the plug-in rack while assigned to it; 0 not assigned.
     int m_RackAssignValue = 0;
@@ -154,6 +155,19 @@ struct ZSSimBufferField
     int m_Max;
     const char* m_What;  // what a value is, for a refusal
 };
+// The network buffer modes the console offers, the DSP servers' and this host's driver's alike: a
+// mode's id is its place in the table (the id a buffer field keeps), and it buffers as many blocks
+// of kSimBufferModeBlock samples. The buffer menus show each with its latency at the network's rate.
+struct ZSSimBufferMode
+{
+    const char* m_Name;
+    int m_Blocks;
+};
+constexpr int kSimBufferModeBlock = 64;
+constexpr ZSSimBufferMode kSimBufferModes[] = {
+    {"Minimum", 1}, {"Low", 2}, {"Medium", 4}, {"High", 8}, {"Maximum", 16},
+};
+constexpr int kSimBufferModeCount = static_cast<int>(sizeof kSimBufferModes / sizeof kSimBufferModes[0]);
 constexpr std::size_t kSimBufferFields = 4;
 extern const ZSSimBufferField kSimBuffers[kSimBufferFields];
 std::string SimDevices_WhyNotBuffer(const ZSSimBufferField& field, long long value);
@@ -174,6 +188,12 @@ constexpr std::size_t kSimFirmwareBytes = 32;
 std::string SimDevices_WhyNotFirmware(const std::string& version);
 // A host driver's channel count: one of those the device menu offers.
 std::string SimDevices_WhyNotDriverChannels(long long count);
+// A device's channels on the network, its inputs or its outputs: a host's driver gives the network
+// as many channels each way as its driver channel count, once it has one (the fixture's or the
+// user's); otherwise, and for every other device, the fixture's counts. The device record (from
+// which PATCH's channel tables and the routing menus' device map are built), the driver channel
+// menu's answer and the device panel all read it here.
+int SimDevices_Channels(const ZSSimDevice& device, bool outputs);
 // The most channels a device brings into the plug-in rack: a device's channel table.
 constexpr int kSimRackChannelsMax = 256;
 // A device's rack assignment: 0 (not assigned) to the most.
@@ -315,10 +335,15 @@ public:
     // An I/O device in a slot: its absolute I/O track index (the slot after the sizes of the banks
     // before its own) and its HD channel count; false for any other device (zcsimhdassign.cpp).
     bool IOTrack(const std::string& mac, int& absolute, int& hdChannels);
+    // A host in a place: its absolute track index, numbered as an I/O device's; false for any other
+    // device.
+    bool HostTrack(const std::string& mac, int& absolute);
     // The name of the device assigned at an absolute assignment index (bank * 8 + slot); "" for none.
     std::string AssignedName(int absoluteIndex);
     // The kind of the device with this MAC text; -1 for none.
     int DeviceKind(const std::string& mac);
+    // The name of the device with this MAC text; "" for none.
+    std::string DeviceName(const std::string& mac);
     // What the device's control panel shows: its name and place as the title, and its model,
     // channels and firmware; false for an unknown MAC.
     bool DevicePanel(const std::string& mac, std::string& title, std::string& text);
@@ -353,6 +378,9 @@ private:
     int SystemClockMaster(tqMixerNS::ZSMixerParamIOSharingInfo& record) const;
     ZSSimDevice* Find(const std::string& mac);
     ZSSimDevice* Find(const std::string& mac, int kind);
+    // The absolute track index of a device in a place of the I/O banks (the slot after the sizes of
+    // the banks before its own); -1 for a device in none.
+    int AbsoluteTrackLocked(const ZSSimDevice& device) const;
     void FillDevice(const ZSSimDevice& device, tqMixerNS::ZSVNDevice& record) const;
     void FillInventory(tqMixerNS::ZSMixerParamVeldranetInventory& record, bool assignedOnly) const;
     void NotifyInventory();

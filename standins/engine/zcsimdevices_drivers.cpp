@@ -53,7 +53,7 @@ int ZCSimDevices::GetDriverChoiceLocked(ZSMixerParam& record)
         const ZSSimDevice* d = Find(SimDevices_MAC(r.m_DeviceID.c_str()), ZSSimDevice::eHost);
         if (d == nullptr)
             return kDriverUnknownKey;
-        r.m_Value = d->m_DriverChannels > 0 ? d->m_DriverChannels : d->m_Outputs;
+        r.m_Value = SimDevices_Channels(*d, true);
         return 0;
     }
     case eMixerParamType_SysInvAssignToProxy:

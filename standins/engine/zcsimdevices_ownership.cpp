@@ -1,6 +1,7 @@
 // The network's clock master and device ownership: the devices that can clock the system (the
 // connected I/O devices), the one that does, a system's clock master by its id, the other systems
-// that use a device, and this host's requests for shared or exclusive use.
+// that use a device, this host's requests for shared or exclusive use, and whether a device's
+// preamps are shared with the systems that share it.
 #include "zcsimdevices.h"
 
 #include "zemixerparamtype.h"
@@ -76,6 +77,18 @@ int ZCSimDevices::GetOwnershipLocked(ZSMixerParam& record)
         r.m_Str = d->m_Secondary != m_ThisHost ? d->m_Secondary.c_str() : "";
         return 0;
     }
+    case eMixerParamType_SharePreamp:
+    {
+        // Bit 0 of the first extra word would say the device cannot share its preamps: every
+        // device of the network can.
+        auto& r = static_cast<ZSMixerParamStr&>(record);
+        const ZSSimDevice* d = Find(r.m_Str.c_str(), ZSSimDevice::eIO);
+        if (d == nullptr)
+            return kOwnershipUnknownKey;
+        r.m_Value = d->m_bPreampShared ? 1 : 0;
+        r.m_Extra1 = 0;
+        return 0;
+    }
     default:
         return kOwnershipUnknownKey;
     }
@@ -95,6 +108,19 @@ int ZCSimDevices::SetOwnershipLocked(ZSMixerParam& record)
         m_Chosen.m_bClockMaster = true;
         SaveLocked();
         NotifyInventory();
+        return 0;
+    }
+    case eMixerParamType_SharePreamp:
+    {
+        auto& r = static_cast<ZSMixerParamStr&>(record);
+        ZSSimDevice* d = Find(r.m_Str.c_str(), ZSSimDevice::eIO);
+        if (d == nullptr)
+            return kOwnershipUnknownKey;
+        if (r.m_Value != 0 && r.m_Value != 1)
+            return kOwnershipOutOfRange;
+        d->m_bPreampShared = r.m_Value == 1;
+        if (m_ParamSink)
+            m_ParamSink(record);
         return 0;
     }
     case eMixerParamType_RequestedOwnership:

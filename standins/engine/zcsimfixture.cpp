@@ -501,6 +501,22 @@ const std::map<std::string, long long>& ZCSimFixture::AppLogicDefaults()
     return defaults;
 }
 
+const std::map<int, int32_t>& ZCSimFixture::SettingDefaults()
+{
+    using namespace tqMixerNS;
+    static const std::map<int, int32_t> defaults = {
+        {eMixerParamType_MixerSettingDelayGroupScheme, 0},        // the first scheme
+        {eMixerParamType_MixerSettingAutoSave, 1},                // on,
+        {eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit, 0},  // not at each scene edit,
+        {eMixerParamType_MixerSettingAutoSaveInterval, 300000},   // every five minutes
+        {eMixerParamType_MixerSettingVerboseLogging, 0},
+        {eMixerParamType_MixerSettingShowMessageInPatchTab, 1},
+        {eMixerParamType_DeleteScenesWarning, 1},  // asks before scenes are deleted
+        {eMixerParamType_MixerSettingEnableAutoWizard, 0},
+    };
+    return defaults;
+}
+
 bool ZCSimFixture::ExpandPlaceholders(const std::string& text, const std::string& fixtureFolder, std::string& out,
                                       std::string* unknown)
 {

@@ -85,6 +85,9 @@ public:
 
     // The application-logic queries a fixture may answer, with their defaults.
     static const std::map<std::string, long long>& AppLogicDefaults();
+    // The settings the program's pages read, with the value a console holds that nobody set: the
+    // fixture's `settings` stand over them, the user's choices over both.
+    static const std::map<int, int32_t>& SettingDefaults();
 
     // Loads a file; 0, -1002 when it does not exist or cannot be read, -1017 when it is invalid, not
     // a regular file or larger than kMaxFixtureBytes (errors filled, each naming the path or the

@@ -36,11 +36,8 @@ bool ZCSimDevices::IOTrack(const std::string& mac, int& absolute, int& hdChannel
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const ZSSimDevice* d = Find(mac, ZSSimDevice::eIO);
-    if (d == nullptr || !d->m_bAssigned || d->m_Bank < 0 || d->m_Slot < 0)
+    if (d == nullptr || (absolute = AbsoluteTrackLocked(*d)) < 0)
         return false;
-    absolute = d->m_Slot;
-    for (int b = 0; b < d->m_Bank && b < static_cast<int>(m_Network.m_Banks.size()); ++b)
-        absolute += m_Network.m_Banks[static_cast<std::size_t>(b)];
     // The HD channel count the inventory reports for the device.
     hdChannels = d->m_Inputs;
     return true;

@@ -40,6 +40,7 @@ std::string Fixture()
 {
     return "fixture: 1\n"
            "console: {versions: {app: \"12.3.0.112\", driver: \"12.3.0\"}, this_host: host-foh}\n"
+           "surfaces: {MIDI: \"ON\"}\n"
            "network:\n"
            "  interfaces: [\"eth0 - NIC 00:1d:c1:0a:ff:05\", \"None\"]\n"
            "  banks: [8, 8]\n"
@@ -243,6 +244,11 @@ TEST_F(DeviceActions, AssignmentCommandGoldenBytes)
 
 TEST_F(DeviceActions, SurfaceDriverCommandGoldenBytesAndUntouchedResult)
 {
+    // The console runs its MIDI driver from the start: off its tile first, so that it can be added.
+    ZSMixerCommandSurfaceDriver off(4002);
+    off.SetName("MIDI");
+    ASSERT_EQ(m_pRx->SendMixerCommand(&off), 0);
+    ASSERT_EQ(off.m_Result, 0);
     ASSERT_EQ(m_pActions->SendSurfaceDriverCommand("MIDI", 4001, 2), 0);
     const auto sent = Sent(4001);
     ASSERT_EQ(sent.size(), 1u);

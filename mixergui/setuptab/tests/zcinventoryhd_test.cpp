@@ -106,7 +106,7 @@ protected:
     // The sub-menu as the meta-object system reaches it: the only road to it.
     QMenu* AddHDMenu(uint32_t hdChannels)
     {
-        m_Device.m_ChannelCapacity = hdChannels;
+        m_Device.m_HDChannels = static_cast<int32_t>(hdChannels);
         QMenu* context = m_pPage->GetDeviceContextMenu();
         const int before = context->actions().size();
         EXPECT_TRUE(QMetaObject::invokeMethod(m_pPage.get(), "AddAssignToHDSubMenu",

@@ -332,7 +332,8 @@ TEST_F(InventoryTabTest, FirmwareKeysFollowTheLockAndReachTheDialog)
     };
     for (const LockCase& c : {LockCase{1, 1, false}, LockCase{0, 1, true}, LockCase{1, 0, true}})
     {
-        tqMixerNS::ZSMixerParam status(tqMixerNS::eMixerParamType_MixerLockStatus);
+        // The lock status is a text record, as the console answers it.
+        tqMixerNS::ZSMixerParamStr status(tqMixerNS::eMixerParamType_MixerLockStatus);
         status.m_Value = c.status;
         m_Wnd.m_Answers.Reply(tqMixerNS::eMixerParamType_MixerLockStatus, status);
         tqMixerNS::ZSMixerParamLockOptions options;

@@ -12,6 +12,8 @@
 #include "zcmenuiobuilder.h"
 #include "zcmenuiohandler.h"
 #include "zcmixermenuutils.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamdawassignment.h"
 
 using iomenutest::ZCIOMenuConsole;
 using iomenutest::ZSDeviceSpec;
@@ -281,6 +283,134 @@ TEST_F(IOMenuShippedFixtures, EveryRunOfEveryWidthInBothMenusLiesOnChannelsTheDe
                   0);
     }
     EXPECT_GT(runs, 0u);
+}
+
+namespace {
+
+// The default fixture's host, FOH-PC, at bank B's first place (after bank A's eight).
+const char* const kHostMac = "00:1d:c1:0a:ff:05";
+constexpr int32_t kHostTrack = 8;
+
+int ChooseDriverChannels(ZCRx_App& rx, int count)
+{
+    tqMixerNS::ZSMixerParamDAWChannelCount choice;
+    choice.m_DeviceID = kHostMac;
+    choice.m_Value = count;
+    return rx.SetMixerParam(&choice);
+}
+
+// The host's channels wherever the program reads them: the driver channel menu's answer, the
+// record (SETUP's tile, PATCH's device list), the channel table PATCH builds its grid from, and
+// the mono runs the IN and OUT menus offer.
+std::string HostChannelsShown(ZCRx_App& rx)
+{
+    iomenutest::ZCLinkProvider provider(&rx);
+    tqMixerNS::ZSMixerParamDAWChannelCount driver;
+    driver.m_DeviceID = kHostMac;
+    EXPECT_EQ(rx.GetMixerParam(&driver), 0);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
+    EXPECT_EQ(rx.GetMixerParam(inventory.get()), 0);
+    const tqMixerNS::ZSVNDevice* host = inventory->m_Hosts.FindDeviceByMAC(kHostMac);
+    if (host == nullptr)
+        return "no host";
+    auto table = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDeviceChannelsInfo>();
+    table->m_DeviceID = kHostMac;
+    table->m_Value = host->m_Kind;
+    EXPECT_EQ(rx.GetMixerParam(table.get()), 0);
+    std::string shown = "driver " + std::to_string(driver.m_Value) + ", record " + std::to_string(host->m_NumInputs) +
+                        "x" + std::to_string(host->m_NumOutputs) + ", patch " + std::to_string(table->m_ChannelInfo) +
+                        "x" + std::to_string(table->m_ChannelInfo2[0]);
+    for (const int kind : {ZCMixerMenuUtils::eMenuInputs, ZCMixerMenuUtils::eMenuOutputs})
+    {
+        ZCMixerMenuUtils utils(&provider);
+        const std::shared_ptr<ZSMenuLevel> root = utils.BuildIOMenu(ZSTrackID(0, 0), kind);
+        const ZSMenuAction* runs = root ? Child(Child(root.get(), "Mono"), "FOH-PC") : nullptr;
+        const std::vector<std::string> texts = runs != nullptr ? Texts(runs) : std::vector<std::string>();
+        shown += std::string(kind == ZCMixerMenuUtils::eMenuInputs ? ", IN " : ", OUT ") +
+                 std::to_string(texts.size()) + (texts.empty() ? "" : " to " + texts.back());
+    }
+    return shown;
+}
+
+ZSDeviceChannelAssignmentPair HostConnection(bool fromHost, int32_t channel, const ZSTrackID& strip)
+{
+    ZSDeviceChannelAssignmentPair p;
+    ZSAssignmentEnd& host = fromHost ? p.source : p.destination;
+    ZSAssignmentEnd& mixer = fromHost ? p.destination : p.source;
+    host.track =
+        ZSTrackID(fromHost ? tqMixerNS::eTrackType_DeviceInput : tqMixerNS::eTrackType_DeviceOutput, kHostTrack);
+    host.channel = channel;
+    mixer.track = strip;
+    mixer.bank = 0;
+    mixer.channel = 0;
+    return p;
+}
+
+std::string Ends(const std::vector<ZSDeviceChannelAssignmentPair>& routing)
+{
+    std::string ends;
+    for (const ZSDeviceChannelAssignmentPair& p : routing)
+    {
+        const bool fromHost = p.source.track.m_TrackType == tqMixerNS::eTrackType_DeviceInput;
+        const ZSAssignmentEnd& host = fromHost ? p.source : p.destination;
+        ends += std::string(ends.empty() ? "" : ", ") + (fromHost ? "from " : "to ") + std::to_string(host.channel + 1);
+    }
+    return ends;
+}
+
+}  // namespace
+
+// A host driver's channel count is the host's channels each way: the record, PATCH's table and the
+// routing menus follow the choice at once and after a restart, and a smaller count takes away the
+// connections to the channels past it (the rest of the routing stays), telling the user.
+TEST_F(IOMenuShippedFixtures, AHostsDriverChannelsAreItsChannelsEverywhereTheProgramReadsThem)
+{
+    m_pApi->UseFixture("default");
+    ASSERT_EQ(StartEngineThroughStartup(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    EXPECT_EQ(HostChannelsShown(*m_pRx),
+              "driver 32, record 32x32, patch 32x32, IN 32 to Analog Line In 32, OUT 32 to Analog Line Out 32");
+    m_Client.Clear();
+    ASSERT_EQ(ChooseDriverChannels(*m_pRx, 64), 0);
+    const std::string sixtyFour =
+        "driver 64, record 64x64, patch 64x64, IN 64 to Analog Line In 64, OUT 64 to Analog Line Out 64";
+    EXPECT_EQ(HostChannelsShown(*m_pRx), sixtyFour);
+    // The program hears that the device list changed, as it does of a new rate: PATCH and SETUP
+    // read it again.
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    bool told = false;
+    for (const ZSReceived& r : m_Client.Received())
+        told = told || r.m_Type == tqMixerNS::eMixerParamType_FullInventory;
+    EXPECT_TRUE(told);
+    StopEngine();
+    ASSERT_EQ(StartEngineThroughStartup(), 0);
+    EXPECT_EQ(HostChannelsShown(*m_pRx), sixtyFour);
+
+    // Two connections past 32 channels and one within them.
+    ASSERT_EQ(WriteRouting({HostConnection(true, 49, ZSTrackID(0, 1)), HostConnection(false, 59, ZSTrackID(0, 2)),
+                            HostConnection(true, 2, ZSTrackID(0, 3))}),
+              0);
+    EXPECT_EQ(Ends(ReadRouting()), "from 50, to 60, from 3");
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    m_Client.Clear();
+    ASSERT_EQ(ChooseDriverChannels(*m_pRx, 32), 0);
+    EXPECT_EQ(HostChannelsShown(*m_pRx),
+              "driver 32, record 32x32, patch 32x32, IN 32 to Analog Line In 32, OUT 32 to Analog Line Out 32");
+    EXPECT_EQ(Ends(ReadRouting()), "from 3");
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    const std::vector<std::string> questions = m_Client.Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              "FOH-PC's driver now has 32 channels each way: 2 connections to its channels past 32 were removed.");
+    // The count the routing lock holds the routing against is refused before anything changes.
+    ASSERT_EQ(ChooseDriverChannels(*m_pRx, 64), 0);
+    ASSERT_EQ(WriteRouting({HostConnection(true, 49, ZSTrackID(0, 1))}), 0);
+    tqMixerNS::ZSMixerParamLockOptions lock;
+    lock.m_LockRouting = 1;
+    ASSERT_EQ(LockConsole(lock), 0);
+    EXPECT_EQ(ChooseDriverChannels(*m_pRx, 32), -7);
+    EXPECT_EQ(Ends(ReadRouting()), "from 3, from 50");
+    StopEngine();
 }
 
 TEST(IOMenuRangeText, HeadsEqualAndHeadsDiffering)

@@ -143,6 +143,10 @@ TEST_F(EngineLinkE2E, FaultsAndUnknownRecordsAnswerWithoutNotifying)
 {
     m_pApi->FailSet(4009, -7);
     m_pApi->FailGet(4004, -13);
+    int value = 0;
+    std::string text;
+    ASSERT_TRUE(m_pApi->StoredParam(4009, "", value, text));  // the lock's own state, unlocked
+    const int unlocked = value;
     auto lock = Header(4009, 1);
     EXPECT_EQ(m_pRx->SetMixerParam(lock.get()), -7);
     auto setting = Header(4004);
@@ -155,9 +159,9 @@ TEST_F(EngineLinkE2E, FaultsAndUnknownRecordsAnswerWithoutNotifying)
 
     ASSERT_TRUE(m_pApi->Flush(kWait));
     EXPECT_TRUE(m_Client.Received().empty());
-    int value = 0;
-    std::string text;
-    EXPECT_FALSE(m_pApi->StoredParam(4009, "", value, text));
+    // The refused write left the lock as it was.
+    ASSERT_TRUE(m_pApi->StoredParam(4009, "", value, text));
+    EXPECT_EQ(value, unlocked);
 }
 
 TEST_F(EngineLinkE2E, KeyedRecordsAreStoredPerKey)

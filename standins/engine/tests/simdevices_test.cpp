@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZSBrokenNetwork{"BufferPastItsRangeAndAnUnknownClockPreference",
                         "network: {buffers: {native: 2147483647, server_mode: -7}, clock_preference: boss}\n",
                         {"network.buffers.native: 2147483647 is outside 16 to 8192",
-                         "network.buffers.server_mode: -7 is outside 0 to 63",
+                         "network.buffers.server_mode: -7 is outside 0 to 4",
                          "network.clock_preference: boss is not slave or master"}},
         ZSBrokenNetwork{"ADriverCountNotOfferedAndARackPastTheChannels",
                         "network: {devices: [{kind: host, mac: \"00:00:00:00:00:01\", driver_channels: 50},\n"
@@ -1027,8 +1027,8 @@ const ZSNetworkFile kTakenFiles[] = {
          return std::string(now.m_DeviceID.c_str());
      },
      "00:1d:c1:00:00:02", nullptr},
-    {"TheBuffersAtTheirLimits", "simnetwork: 1\nbuffers: {size: 16, native: 8192, server_mode: 0, driver_mode: 63}\n",
-     Buffers, "16/8192/0/63", nullptr},
+    {"TheBuffersAtTheirLimits", "simnetwork: 1\nbuffers: {size: 16, native: 8192, server_mode: 0, driver_mode: 4}\n",
+     Buffers, "16/8192/0/4", nullptr},
     {"AMainDawInUpperCase", "simnetwork: 1\nmain_daw: \"00:1D:C1:00:00:06\"\n", MainDaw, "00:1d:c1:00:00:06 at 1/5 #13",
      nullptr},
     {"ARackAtItsMost", "simnetwork: 1\nrack: {\"00:1d:c1:00:00:01\": 256}\n",
@@ -1067,8 +1067,8 @@ const ZSNetworkFile kRefusedFiles[] = {
      ":2:19: buffers.native: 2147483647 is not a buffer size in samples of 16 to 8192"},
     {"ANegativeBuffer", "simnetwork: 1\nbuffers: {size: -7}\n", nullptr, nullptr,
      ":2:17: buffers.size: -7 is not a buffer size in samples of 16 to 8192"},
-    {"AModePastItsRange", "simnetwork: 1\nbuffers: {driver_mode: 64}\n", nullptr, nullptr,
-     ":2:24: buffers.driver_mode: 64 is not a buffer mode of 0 to 63"},
+    {"AModePastItsRange", "simnetwork: 1\nbuffers: {driver_mode: 5}\n", nullptr, nullptr,
+     ":2:24: buffers.driver_mode: 5 is not a buffer mode of 0 to 4"},
     // A whole number past the field's range is told as one, past any the file may hold too.
     {"ABufferPastTheIntegers", "simnetwork: 1\nbuffers: {native: 99999999999}\n", nullptr, nullptr,
      ":2:19: buffers.native: 99999999999 is not a buffer size in samples of 16 to 8192"},

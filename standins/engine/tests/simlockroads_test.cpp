@@ -19,6 +19,7 @@
 #include "zsmixercommanddevices.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdawassignment.h"
+#include "zsmixerparamsurfacetypes.h"
 #include "zssurfaceapprecords.h"
 
 using namespace tqMixerNS;
@@ -31,6 +32,7 @@ const char* const kStageB = "00:1d:c1:0a:ff:03";
 // An I/O device in the first bank's second slot: its inputs are the I/O input track 1.
 const char* const kFixture =
     "fixture: 1\n"
+    "surfaces: {\"Stand-in Surface\": \"ON\"}\n"
     "network:\n"
     "  interfaces: [\"eth0 - NIC\", \"None\"]\n"
     "  banks: [16, 16]\n"
@@ -162,6 +164,16 @@ protected:
         return sent != 0 ? sent : command.m_Result;
     }
     std::string ValueOf(const ZTControlKey& key) { return std::to_string(ControlValue(key)); }
+    // The surface drivers the console runs, as the control tiles read them.
+    std::string RunningSurfaces()
+    {
+        ZSMixerParamSurfaceTypes created(eMixerParamType_CreatedSurfaceTypesInfo);
+        EXPECT_EQ(m_pRx->GetMixerParam(&created), 0);
+        std::string names;
+        for (uint32_t i = 0; i < created.m_Count; ++i)
+            names += created.GetEntry(i)->GetName() + ";";
+        return names;
+    }
     // Stage B's first channel group assigned through the group road (1), or taken away (0).
     int AssignHD(int32_t on)
     {
@@ -283,20 +295,26 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
          [this] {
              return ValueOf({0, 0, eSection_EQ, 0, -1, 5});
          }},
+        // The fixture's driver runs from the start: the added one is taken off its tile first.
         {"a surface driver added", eSurface,
          [this] {
              ZSMixerCommandSurfaceDriver add(eMixerCommandType_AddSurfaceDriver);
              add.SetName("Stand-in Surface");
              return SendCommand(add);
          },
-         nullptr},
+         [this] { return RunningSurfaces(); }, false,
+         [this] {
+             ZSMixerCommandSurfaceDriver remove(eMixerCommandType_RemoveSurfaceDriver);
+             remove.SetName("Stand-in Surface");
+             return SendCommand(remove);
+         }},
         {"a surface driver removed", eSurface,
          [this] {
              ZSMixerCommandSurfaceDriver remove(eMixerCommandType_RemoveSurfaceDriver);
              remove.SetName("Stand-in Surface");
              return SendCommand(remove);
          },
-         nullptr},
+         [this] { return RunningSurfaces(); }},
     };
 }
 
