@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kBoundMs = 5000;
+constexpr int kClickBoundMs = 5000;
 
 bool PointerLetGo()
 {
@@ -33,7 +33,7 @@ bool PointerLetGo()
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
                                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-    if (!xdotool.waitForFinished(kBoundMs) || xdotool.exitCode() != 0)
+    if (!xdotool.waitForFinished(kClickBoundMs) || xdotool.exitCode() != 0)
         return ::testing::AssertionFailure() << "xdotool: " << xdotool.readAllStandardError().toStdString();
     return ::testing::AssertionSuccess();
 }
@@ -74,7 +74,7 @@ TEST(WholeClickOnAnXDisplay, AClickThatEndsANoteReachesItsButtonWhateverTheNoteS
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         notes->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, kBoundMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, kClickBoundMs));
         QTest::keyClicks(notes, QStringLiteral("doors"));
 
         int written = 0;
@@ -85,7 +85,7 @@ TEST(WholeClickOnAnXDisplay, AClickThatEndsANoteReachesItsButtonWhateverTheNoteS
             if (c.on == ZEOnTheNote::eWaited)
             {
                 // The release comes while this waits.
-                EXPECT_TRUE(QTest::qWaitFor(PointerLetGo, kBoundMs));
+                EXPECT_TRUE(QTest::qWaitFor(PointerLetGo, kClickBoundMs));
             }
             else if (c.on == ZEOnTheNote::eRefused)
             {
@@ -97,7 +97,7 @@ TEST(WholeClickOnAnXDisplay, AClickThatEndsANoteReachesItsButtonWhateverTheNoteS
                             box = QApplication::activeModalWidget();
                             return box != nullptr && box->isVisible() && PointerLetGo();
                         },
-                        kBoundMs));
+                        kClickBoundMs));
                     if (box)
                         QTest::keyClick(box, Qt::Key_Return);
                 });
@@ -105,7 +105,7 @@ TEST(WholeClickOnAnXDisplay, AClickThatEndsANoteReachesItsButtonWhateverTheNoteS
             }
         });
         ASSERT_TRUE(ClickOnTheScreen(save->mapToGlobal(save->rect().center())));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked == 1; }, kBoundMs)) << "SAVE was not clicked";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked == 1; }, kClickBoundMs)) << "SAVE was not clicked";
         EXPECT_EQ(written, 1);
         EXPECT_FALSE(save->isDown()) << "SAVE is left down";
         // Nothing more comes: the click is told once.
