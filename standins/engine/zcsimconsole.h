@@ -255,7 +255,11 @@ private:
     void ApplySceneEffects(const ZSSimSceneEffects& effects);
     // Enqueues a control notification with the stored value (a 460-byte control record).
     void EnqueueControl(const ZCSimControlStore::ZTKey& key);
+    // Each control's value as the console holds it now, told in the keys' order (zcsimconsole_scenes.cpp).
+    void EnqueueControls(const std::vector<ZCSimControlStore::ZTKey>& keys);
     void EnqueueControlBytes(const uint8_t* bytes, std::size_t size);
+    // On the notification thread: a control record handed to the program in a block of its own.
+    void DeliverControlBytes(ZCTx_App_Interface* client, const uint8_t* bytes, std::size_t size);
     // The console lock (zcsimlock.cpp): options, lock requests, and what a read may see.
     void SeedLock(const ZSSimFixture& fixture);
     int SetLockParam(tqMixerNS::ZSMixerParam* record);
