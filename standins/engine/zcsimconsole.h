@@ -234,7 +234,8 @@ private:
     // Every road that rewrites the controls wholesale (a recall, its undo, a preset's load or paste,
     // a session's or template's LOAD), and the routing menus' width, ends here with what it changed
     // (whole: everything may have): when that is what a patch track list describes, the shown sub
-    // view is reported again (zcsimpatchconsole.cpp).
+    // view is reported again (zcsimpatchconsole.cpp). A road that changes the routing too reports
+    // it after this, so that an open grid hears of the pairs once: in the whole report.
     void OnControlsRewritten(const std::vector<ZCSimControlStore::ZTKey>& changed, bool whole = false);
     void EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo>& info);
     ZTSimParamReader PatchReader();

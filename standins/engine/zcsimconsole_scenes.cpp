@@ -440,9 +440,11 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
     // carried no longer holds them.
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
         OnControlChangedForPresets(key);
+    // The strips first: a whole report of an open grid carries the pairs, and the routing's own
+    // report after it then has nothing to add.
+    OnControlsRewritten(effects.m_Controls);
     if (effects.m_bRouting)
         EnqueueRoutingChanged(true);
-    OnControlsRewritten(effects.m_Controls);
     for (int type : effects.m_Params)
     {
         if (m_Silent.count(type) != 0)
