@@ -279,12 +279,20 @@ void ZCUISettingsTab::OnUserKeyDataNotified(int index, int bank, const ZSUserKey
 
 void ZCUISettingsTab::OnChannelNameChanged(tqMixerNS::ZSTrackID track)
 {
-    const ZTUserKeyTexts texts = FillTexts();
+    // The texts read every channel's name from the console: only for a key of this channel. A recall
+    // or a session tells the names of hundreds of channels one after the other, which no key names.
+    ZTUserKeyTexts texts;
+    bool filled = false;
     for (int i = 0; i < kNumKeys; ++i)
     {
         const ZSUserKeyData record = KeyRecord(i);
         if (record.m_TrackType != track.m_TrackType || record.m_TrackIndex != track.m_Index)
             continue;
+        if (!filled)
+        {
+            texts = FillTexts();
+            filled = true;
+        }
         ZSSurfaceEvent_App_UserKeyData event;
         if (!MakeKeyEvent(i, record, texts, event))
             continue;

@@ -681,17 +681,22 @@ bool ZCSimConsole::StoreTakes(const ZSMixerControl& control)
 void ZCSimConsole::EnqueueControlBytes(const uint8_t* data, std::size_t size)
 {
     const std::vector<uint8_t> bytes(data, data + size);
-    m_Notifier.Enqueue([this, bytes](ZCTx_App_Interface* client) {
-        void* payload = std::malloc(bytes.size());
-        if (payload == nullptr)
-            return;
-        std::memcpy(payload, bytes.data(), bytes.size());
-        ZSNotificationWrapper wrapper{payload, ZSNotificationWrapper::eFamilyEngineStruct, 0};
-        client->NotifySurface(&wrapper);
-        if (m_bPoison.load())
-            std::memset(payload, 0xDD, bytes.size());
-        std::free(payload);
-    });
+    m_Notifier.Enqueue(
+        [this, bytes](ZCTx_App_Interface* client) { DeliverControlBytes(client, bytes.data(), bytes.size()); });
+}
+
+void ZCSimConsole::DeliverControlBytes(ZCTx_App_Interface* client, const uint8_t* data, std::size_t size)
+{
+    // A payload of its own, which the program may read only during the call.
+    void* payload = std::malloc(size);
+    if (payload == nullptr)
+        return;
+    std::memcpy(payload, data, size);
+    ZSNotificationWrapper wrapper{payload, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+    client->NotifySurface(&wrapper);
+    if (m_bPoison.load())
+        std::memset(payload, 0xDD, size);
+    std::free(payload);
 }
 
 int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)

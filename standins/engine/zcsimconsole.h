@@ -238,7 +238,8 @@ private:
     // Every road that rewrites the controls wholesale (a recall, its undo, a preset's load or paste,
     // a session's or template's LOAD), and the routing menus' width, ends here with what it changed
     // (whole: everything may have): when that is what a patch track list describes, the shown sub
-    // view is reported again (zcsimpatchconsole.cpp).
+    // view is reported again (zcsimpatchconsole.cpp). A road that changes the routing too reports
+    // it after this, so that an open grid hears of the pairs once: in the whole report.
     void OnControlsRewritten(const std::vector<ZCSimControlStore::ZTKey>& changed, bool whole = false);
     void EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo>& info);
     ZTSimParamReader PatchReader();
@@ -259,7 +260,11 @@ private:
     void ApplySceneEffects(const ZSSimSceneEffects& effects);
     // Enqueues a control notification with the stored value (a 460-byte control record).
     void EnqueueControl(const ZCSimControlStore::ZTKey& key);
+    // Each control's value as the console holds it now, told in the keys' order (zcsimconsole_scenes.cpp).
+    void EnqueueControls(const std::vector<ZCSimControlStore::ZTKey>& keys);
     void EnqueueControlBytes(const uint8_t* bytes, std::size_t size);
+    // On the notification thread: a control record handed to the program in a block of its own.
+    void DeliverControlBytes(ZCTx_App_Interface* client, const uint8_t* bytes, std::size_t size);
     // The console lock (zcsimlock.cpp): options, lock requests, and what a read may see.
     void SeedLock(const ZSSimFixture& fixture);
     int SetLockParam(tqMixerNS::ZSMixerParam* record);

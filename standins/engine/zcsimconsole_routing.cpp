@@ -135,8 +135,10 @@ int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
         }
     }
     command.m_Result = result;
+    // An open patch grid shows the new width; its whole report carries the pairs, and the routing's
+    // own report after it then has nothing to add.
+    OnControlsRewritten(widths);
     if (changed)
         EnqueueRoutingChanged();
-    OnControlsRewritten(widths);  // an open patch grid shows the new width
     return 0;
 }

@@ -435,16 +435,16 @@ void ZCSimConsole::OnControlChangedForScenes()
 
 void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
 {
+    EnqueueControls(effects.m_Controls);
+    // A recall or its undo changes a channel's controls as a fader move would: a preset the channel
+    // carried no longer holds them.
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
-    {
-        EnqueueControl(key);
-        // A recall or its undo changes a channel's controls as a fader move would: a preset the
-        // channel carried no longer holds them.
         OnControlChangedForPresets(key);
-    }
+    // The strips first: a whole report of an open grid carries the pairs, and the routing's own
+    // report after it then has nothing to add.
+    OnControlsRewritten(effects.m_Controls);
     if (effects.m_bRouting)
         EnqueueRoutingChanged(true);
-    OnControlsRewritten(effects.m_Controls);
     for (int type : effects.m_Params)
     {
         if (m_Silent.count(type) != 0)
@@ -477,18 +477,43 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
 
 void ZCSimConsole::EnqueueControl(const ZCSimControlStore::ZTKey& key)
 {
-    ZSMixerControl control;
-    control.m_ControlRef = IdOf(key);
-    if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key))
+    EnqueueControls({key});
+}
+
+void ZCSimConsole::EnqueueControls(const std::vector<ZCSimControlStore::ZTKey>& keys)
+{
+    // A recall may change every control of the largest session, on the thread that sent it (the
+    // window's): each value is taken now, under the engine lock, and the record is made as it is
+    // delivered, so the queue holds no record per control and the sender makes none.
+    struct ZSTold
     {
-        control.m_Value = entry->m_Value;
-        CopyTextField(control.m_Text, sizeof control.m_Text, entry->m_Text.c_str());
-    }
-    else
+        ZCSimControlStore::ZTKey m_Key;
+        double m_Value;
+        std::string m_Text;
+    };
+    auto told = std::make_shared<std::vector<ZSTold>>();
+    told->reserve(keys.size());
+    for (const ZCSimControlStore::ZTKey& key : keys)
     {
+        if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key))
+        {
+            told->push_back({key, entry->m_Value, entry->m_Text});
+            continue;
+        }
         // Back at its untouched value: told with that value (a track's default name, never an
         // empty one), as a read answers it.
+        ZSMixerControl control;
+        control.m_ControlRef = IdOf(key);
         ReadControl(control);
+        told->push_back(
+            {key, control.m_Value, std::string(control.m_Text, strnlen(control.m_Text, sizeof control.m_Text))});
     }
-    EnqueueControlBytes(reinterpret_cast<const uint8_t*>(&control), sizeof control);
+    m_Notifier.EnqueueEach(told->size(), [this, told](ZCTx_App_Interface* client, std::size_t i) {
+        const ZSTold& one = (*told)[i];
+        ZSMixerControl control;
+        control.m_ControlRef = IdOf(one.m_Key);
+        control.m_Value = one.m_Value;
+        CopyTextField(control.m_Text, sizeof control.m_Text, one.m_Text.c_str());
+        DeliverControlBytes(client, reinterpret_cast<const uint8_t*>(&control), sizeof control);
+    });
 }

@@ -90,10 +90,12 @@ bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& resul
     // Loaded controls come from no preset: no channel carries one any more.
     if (effects.m_bControlsReplaced)
         ForgetChannelPresets();
-    if (effects.m_bRoutingChanged)
-        ReportRouting();
+    // The strips first: a whole report of an open grid carries the pairs, and the routing's own
+    // report after it then has nothing to add.
     if (effects.m_bControlsReplaced)
         OnControlsRewritten({}, true);
+    if (effects.m_bRoutingChanged)
+        ReportRouting();
     if (effects.m_bStateChanged)
         PersistState();
     EnqueueSessionEffects(effects);

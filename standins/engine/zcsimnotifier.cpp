@@ -25,7 +25,8 @@ void ZCSimNotifier::Stop()
     if (thread.joinable())
         thread.join();
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Dropped += m_Queue.size();
+    for (const ZSEntry& entry : m_Queue)
+        m_Dropped += entry.m_pEach ? entry.m_Count - entry.m_Next : 1;
     m_Queue.clear();
     m_Idle.notify_all();
 }
@@ -38,14 +39,31 @@ bool ZCSimNotifier::IsRunning()
 
 void ZCSimNotifier::Enqueue(ZTDelivery delivery)
 {
+    ZSEntry entry;
+    entry.m_Delivery = std::move(delivery);
+    Push(std::move(entry));
+}
+
+void ZCSimNotifier::EnqueueEach(std::size_t count, ZTEach each)
+{
+    if (count == 0)
+        return;
+    ZSEntry entry;
+    entry.m_pEach = std::make_shared<const ZTEach>(std::move(each));
+    entry.m_Count = count;
+    Push(std::move(entry));
+}
+
+void ZCSimNotifier::Push(ZSEntry entry)
+{
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (m_bStop || !m_Thread.joinable())
         {
-            ++m_Dropped;
+            m_Dropped += entry.m_pEach ? entry.m_Count : 1;
             return;
         }
-        m_Queue.push_back(std::move(delivery));
+        m_Queue.push_back(std::move(entry));
     }
     m_Wake.notify_one();
 }
@@ -58,15 +76,36 @@ void ZCSimNotifier::Run()
         m_Wake.wait(lock, [this] { return m_bStop || !m_Queue.empty(); });
         if (m_bStop)
             return;
-        ZTDelivery delivery = std::move(m_Queue.front());
-        m_Queue.pop_front();
+        // A run stays at the front until its last delivery: what is enqueued meanwhile comes after it.
+        ZSEntry& front = m_Queue.front();
+        ZTDelivery delivery;
+        std::shared_ptr<const ZTEach> each;
+        std::size_t index = 0;
+        if (front.m_pEach)
+        {
+            index = front.m_Next++;
+            each = front.m_pEach;
+            if (front.m_Next == front.m_Count)
+                m_Queue.pop_front();
+        }
+        else
+        {
+            delivery = std::move(front.m_Delivery);
+            m_Queue.pop_front();
+        }
         m_bDelivering = true;
         lock.unlock();
         // The client is read at each delivery: once the program clears it, deliveries stop.
         ZCTx_App_Interface* client = SimSurfaceDriver_GetNotificationClient();
         if (client != nullptr)
-            delivery(client);
+        {
+            if (each)
+                (*each)(client, index);
+            else
+                delivery(client);
+        }
         delivery = nullptr;
+        each = nullptr;
         lock.lock();
         m_bDelivering = false;
         if (client != nullptr)
@@ -90,7 +129,9 @@ ZSSimNotificationStats ZCSimNotifier::Stats()
     ZSSimNotificationStats s;
     s.m_Delivered = m_Delivered;
     s.m_Dropped = m_Dropped;
-    s.m_Pending = m_Queue.size() + (m_bDelivering ? 1 : 0);
+    s.m_Pending = m_bDelivering ? 1 : 0;
+    for (const ZSEntry& entry : m_Queue)
+        s.m_Pending += entry.m_pEach ? entry.m_Count - entry.m_Next : 1;
     return s;
 }
 

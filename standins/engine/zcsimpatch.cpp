@@ -412,8 +412,9 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
     }
     effects.m_Infos.push_back(tracks);
 
+    // The track list makes the grid start its pairs again: every assignment, even none.
     m_Reported.clear();
-    effects.m_Infos.push_back(PairsReport(assignments));
+    effects.m_Infos.push_back(Pairs(assignments));
 
     auto outputs = PatchInfo<ZSSurfaceCInfoDevicesOutConnData>(subView, 1, 5);
     OutputsInUse(assignments, read, *outputs);
@@ -493,6 +494,15 @@ std::shared_ptr<ZSSurfaceControlInfo> ZCSimPatch::PairsReport(const ZCSimAssignm
 {
     if (m_SubView == ZCSimAssignments::kNoSubView)
         return nullptr;
+    std::shared_ptr<ZSSurfaceDeviceChannelAssignmentPairsInfo> pairs = Pairs(assignments);
+    // Nothing the grid was not told: after a whole report of the same road, say.
+    if (pairs->m_Pairs.empty())
+        return nullptr;
+    return pairs;
+}
+
+std::shared_ptr<ZSSurfaceDeviceChannelAssignmentPairsInfo> ZCSimPatch::Pairs(const ZCSimAssignments& assignments)
+{
     auto pairs = PatchInfo<ZSSurfaceDeviceChannelAssignmentPairsInfo>(m_SubView, 3, 5);
     const auto listed = [](const std::vector<ZSDeviceChannelAssignmentPair>& list,
                            const ZSDeviceChannelAssignmentPair& pair) {

@@ -85,8 +85,10 @@ public:
     // Whether a control is one a track list describes: a strip's width, tap, grid attribute, name
     // or delay.
     static bool Describes(const ZCSimControlStore::ZTKey& key);
-    // The pairs of the shown sub view after a routing change: every assignment (connected) and
-    // those removed since the last report (state 0). Null when no patch sub view is shown.
+    // The pairs of the shown sub view after a routing change: the assignments new since the last
+    // report (connected) and those removed since then (state 0). Null when no patch sub view is
+    // shown, or when nothing changed since the last report: a road that reports the sub view whole
+    // first (its pairs with it) and its routing change after it sends the pairs once.
     std::shared_ptr<ZSSurfaceControlInfo> PairsReport(const ZCSimAssignments& assignments);
 
     // A strip's width (the key of its input or output width) changed with no patch of its own:
@@ -103,6 +105,8 @@ public:
     static ZSStrip StripOf(uint16_t type, uint16_t index, const ZCSimControlStore& controls);
 
 private:
+    // The pairs changed since the last report, which is now this one.
+    std::shared_ptr<ZSSurfaceDeviceChannelAssignmentPairsInfo> Pairs(const ZCSimAssignments& assignments);
     // Track list, pairs and device outputs of the sub view.
     void Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
                 const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);

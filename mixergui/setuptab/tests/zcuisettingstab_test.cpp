@@ -81,6 +81,7 @@ public:
     bool NotifyUserKeyReleased(const ZTUserKey& key) override { return m_Presses.push_back({key, false}), true; }
     void UpdateUserKeyTexts(ZTUserKeyTexts& texts) override
     {
+        ++m_TextsMade;
         // Each text fills its field of 65 bytes as given; one of 65 bytes fills it with no
         // terminator, as a full field from outside may come.
         const auto fill = [](char* field, const std::string& text) {
@@ -97,6 +98,7 @@ public:
 
     std::map<ZTUserKey, ZSUserKeyData> m_Keys;
     std::map<ZTUserKey, std::pair<std::string, std::string>> m_Texts;
+    int m_TextsMade = 0;  // the window's texts read every channel's name from the console
     std::vector<ZSSent> m_Sent;
     std::vector<std::pair<ZTUserKey, bool>> m_Presses;   // true: pressed
     std::vector<std::pair<ZTUserKey, bool>> m_Assigned;  // true: from the console
@@ -433,12 +435,15 @@ TEST_F(UISettingsTabTest, RenamingAChannelAKeyRefersToTellsTheConsoleOnceAndAHid
     m_Wnd.m_Keys[Key(3)] = ZSUserKeyData(12, -1, 0, 7);  // key 4 views input 8
     m_Wnd.m_Texts[Key(3)] = {"View Channel IN 8", "IN 8"};
     m_pPage->RefreshPage();
-    // A channel no key refers to.
+    // A channel no key refers to: nothing told, and no texts made (a recall tells hundreds of names).
+    const int made = m_Wnd.m_TextsMade;
     m_pPage->OnChannelNameChanged(tqMixerNS::ZSTrackID(0, 6));
     EXPECT_TRUE(m_Wnd.m_Sent.empty());
+    EXPECT_EQ(m_Wnd.m_TextsMade, made);
     // Input 8 renamed while the page is hidden: one event with the new texts; the shown ones wait.
     m_Wnd.m_Texts[Key(3)] = {"View Channel Kick", "Kick"};
     m_pPage->OnChannelNameChanged(tqMixerNS::ZSTrackID(0, 7));
+    EXPECT_EQ(m_Wnd.m_TextsMade, made + 1);
     ASSERT_EQ(m_Wnd.m_Sent.size(), 1u);
     EXPECT_EQ(m_Wnd.m_Sent[0].m_Index, 18);
     EXPECT_EQ(m_Wnd.m_Sent[0].m_Long, "View Channel Kick");
