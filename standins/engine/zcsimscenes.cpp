@@ -298,23 +298,25 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         const ZCSimControlStore::ZSEntry* now = controls.Find(key);
         if (now != nullptr && *now == target)
             continue;
+        // The snapshot's keys come in order, each once.
         if (now != nullptr)
-            undo.m_Controls[key] = *now;
+            undo.m_Controls.emplace_hint(undo.m_Controls.end(), key, *now);
         else
-            undo.m_Absent.insert(key);
+            undo.m_Absent.emplace_hint(undo.m_Absent.end(), key);
         controls.Put(key, target);
         effects.m_Controls.push_back(key);
     }
+    // A scene stored before a large session was opened takes each of its controls away: at once,
+    // in the store's order.
     std::vector<ZCSimControlStore::ZTKey> untouched;
     for (const auto& kv : controls.All())
         if (snapshot->m_Controls.count(kv.first) == 0 && recalls(kv.first))
+        {
             untouched.push_back(kv.first);
-    for (const ZCSimControlStore::ZTKey& key : untouched)
-    {
-        undo.m_Controls[key] = *controls.Find(key);
-        controls.Erase(key);
-        effects.m_Controls.push_back(key);
-    }
+            undo.m_Controls.emplace_hint(undo.m_Controls.end(), kv);
+        }
+    controls.Erase(untouched);
+    effects.m_Controls.insert(effects.m_Controls.end(), untouched.begin(), untouched.end());
     if (routingRecalled)
     {
         const std::vector<ZSDeviceChannelAssignmentPair>& now = routing.All();

@@ -237,6 +237,24 @@ public:
         }
         m_OnChange();
     }
+    // Many controls at once, `keys` in key order (as All() lists them): a track that loses every
+    // control goes whole, and one a snapshot shares is copied once with only what stays, where one
+    // erase after another would copy every track it touches whole first.
+    void Erase(const std::vector<ZTKey>& keys)
+    {
+        bool changed = false;
+        for (auto first = keys.begin(); first != keys.end();)
+        {
+            const ZTTrack track = TrackOf(*first);
+            const auto last = std::find_if(first, keys.end(), [&track](const ZTKey& k) { return TrackOf(k) != track; });
+            const auto at = Lower(m_Chunks, *first);
+            if (at != m_Chunks.end() && (*at)->m_Track == track)
+                changed = EraseFrom(at, first, last) || changed;
+            first = last;
+        }
+        if (changed)
+            m_OnChange();
+    }
     ZCRange All() const { return {m_Chunks, m_Size}; }
     const ZSEntry* Find(const ZTKey& key) const { return FindIn(m_Chunks, key); }
     ZCRange Entries() const { return All(); }
@@ -270,6 +288,39 @@ private:
             return nullptr;
         const auto found = (*at)->m_Entries.find(key);
         return found != (*at)->m_Entries.end() ? &found->second : nullptr;
+    }
+    // The keys of [first, last), one track's in key order, that its chunk holds go; true when any did.
+    bool EraseFrom(ZTChunks::iterator at, std::vector<ZTKey>::const_iterator first,
+                   std::vector<ZTKey>::const_iterator last)
+    {
+        const std::map<ZTKey, ZSEntry>& held = (*at)->m_Entries;
+        const auto gone = [first, last](const ZTKey& key) { return std::binary_search(first, last, key); };
+        const std::size_t count = static_cast<std::size_t>(
+            std::count_if(held.begin(), held.end(), [&gone](const auto& kv) { return gone(kv.first); }));
+        if (count == 0)
+            return false;
+        m_Size -= count;
+        if (count == held.size())
+        {
+            m_Chunks.erase(at);
+            return true;
+        }
+        if ((*at)->m_Made != m_Snapshots)
+        {
+            // Shared: what stays goes into a chunk of the store's own.
+            auto kept = std::make_shared<ZSChunk>();
+            kept->m_Track = (*at)->m_Track;
+            kept->m_Made = m_Snapshots;
+            for (const auto& kv : held)
+                if (!gone(kv.first))
+                    kept->m_Entries.emplace_hint(kept->m_Entries.end(), kv);
+            *at = std::move(kept);
+            return true;
+        }
+        auto& entries = const_cast<ZSChunk&>(**at).m_Entries;
+        for (auto it = entries.begin(); it != entries.end();)
+            it = gone(it->first) ? entries.erase(it) : std::next(it);
+        return true;
     }
     // The chunk to change: itself while no snapshot was taken since it was made (only the store
     // holds it then, and it was made mutable), else a copy of it in its place.

@@ -148,6 +148,17 @@ TEST(SimControlStore, ASnapshotKeepsWhatTheStoreHeldWhateverTheStoreDoesAfter)
             model.erase(key);
         };
     };
+    // Many at once, in key order, as a recall takes a session's controls away.
+    const auto eraseAll = [](std::vector<ZTKey> keys) {
+        std::sort(keys.begin(), keys.end());
+        return [keys](ZCSimControlStore& store, ZTModel& model) {
+            store.Erase(keys);
+            for (const ZTKey& key : keys)
+                model.erase(key);
+        };
+    };
+    const std::vector<ZTKey> wholeTrack = {
+        {0, 0, 8, -1, -1, -1}, {0, 0, 8, 0, -1, 0}, {0, 0, 7, 0, -1, 0}, {0, 0, -1, -1, -1, -1}};
     const std::vector<ZSCase> cases = {
         {"a value on a shared track", put(sameTrack, Entry(0.75))},
         {"a text on a shared track", put(sameTrack, Entry(1.0, "Lead Vox"))},
@@ -188,6 +199,17 @@ TEST(SimControlStore, ASnapshotKeepsWhatTheStoreHeldWhateverTheStoreDoesAfter)
                      break;
                  }
              model.erase(sameTrack);
+         }},
+        {"an erase of many across tracks, some not held",
+         eraseAll({sameTrack, otherTrack, aloneOnItsTrack, newTrackBetween, newTrackLast})},
+        {"an erase of a shared track whole", eraseAll(wholeTrack)},
+        {"an erase of every control", eraseAll(kKeys)},
+        {"an erase of many on a track no snapshot holds any more",
+         [&](ZCSimControlStore& store, ZTModel& model) {
+             put(sameTrackNew, Entry(0.375))(store, model);
+             (void)store.Snapshot();
+             put(sameTrack, Entry(0.5))(store, model);  // the track the store's alone again
+             eraseAll({sameTrack, sameTrackNew, {0, 0, 7, 0, -1, 0}})(store, model);
          }},
         {"two changes on one track",
          [&](ZCSimControlStore& store, ZTModel& model) {
@@ -287,6 +309,17 @@ TEST(SimControlStore, ARequestIsNeverKept)
         ZTKey m_Key;
         bool m_bKept;
     };
+    // Many at once, in key order, as a recall takes a session's controls away.
+    const auto eraseAll = [](std::vector<ZTKey> keys) {
+        std::sort(keys.begin(), keys.end());
+        return [keys](ZCSimControlStore& store, ZTModel& model) {
+            store.Erase(keys);
+            for (const ZTKey& key : keys)
+                model.erase(key);
+        };
+    };
+    const std::vector<ZTKey> wholeTrack = {
+        {0, 0, 8, -1, -1, -1}, {0, 0, 8, 0, -1, 0}, {0, 0, 7, 0, -1, 0}, {0, 0, -1, -1, -1, -1}};
     const std::vector<ZSCase> cases = {
         {{0, 0, plugins, 0, -1, request}, false},    {{0, 7, plugins, 3, 2, request}, false},
         {{0, 0, plugins, 0, -1, request - 1}, true}, {{0, 0, plugins + 1, 0, -1, request}, true},
