@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -45,6 +46,7 @@ constexpr int kRecalledScene = 0;  // the fixture's first scene
 ZCRx_App* g_pRx = nullptr;
 ZCSimTestApi* g_pApi = nullptr;
 std::string g_Session;
+std::string g_Text;  // the session's bytes
 
 using ZTClock = std::chrono::steady_clock;
 
@@ -205,14 +207,28 @@ bool ToScene()
     return Recall(ignored) && SettleAll();
 }
 
+// The session file replaced by a copy of itself: the console keeps the last file it read while the
+// file stays the same, and the open a user makes reads it.
+bool WriteSession()
+{
+    const std::string written = g_Session + ".new";
+    {
+        std::ofstream out(written, std::ios::binary);
+        out << g_Text;
+        if (!out)
+            return false;
+    }
+    return std::rename(written.c_str(), g_Session.c_str()) == 0;
+}
+
 void BM_OpenSession(benchmark::State& state)
 {
     double longest = 0, heap = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        if (!ToScene())
-            return state.SkipWithError("the scene was not recalled");
+        if (!ToScene() || !WriteSession())
+            return state.SkipWithError("the scene was not recalled, or the session not written");
         state.ResumeTiming();
         {
             ZCWatch watch;
@@ -270,15 +286,16 @@ void BM_NextRecall(benchmark::State& state)
 }
 BENCHMARK(BM_NextRecall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-bool WriteSession(const std::string& path)
+// As bench_statewrites writes it.
+std::string SessionText()
 {
-    std::ofstream out(path);
+    std::ostringstream out;
     out << "qrv: 2\nproduct: KQ4\ncontrols:\n";
     for (int track = 0; track < kTracks; ++track)
         for (int control = 0; control < kControlsPerTrack; ++control)
             out << "- [0, " << track << ", 8, " << control << ", -1, -1, 0.5, \"Input " << track << "." << control
                 << "\"]\n";
-    return static_cast<bool>(out);
+    return out.str();
 }
 
 }  // namespace
@@ -289,7 +306,8 @@ int main(int argc, char** argv)
         g_pRx = &rx;
         g_pApi = ZCSimEngineModule::Get().Api();
         g_Session = std::string(getenv("HOME")) + "/Largest.qrv";
-        if (!WriteSession(g_Session))
+        g_Text = SessionText();
+        if (!WriteSession())
             return std::fprintf(stderr, "cannot write %s\n", g_Session.c_str()), 1;
         if (rx.PerformStartup(false, "") != 0)
             return std::fprintf(stderr, "the console did not start up\n"), 1;
