@@ -705,8 +705,10 @@ TEST_F(ScenesPage, OneClickRightAfterANoteOrANameDoesWhatItSays)
             EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetSceneRecalledIndex() == row; }, 5000))
                 << "RECALL did not recall";
             if (c.refusal != 0)
+            {
                 EXPECT_TRUE(driver.Text().contains(QStringLiteral("the console did not take")))
                     << driver.Text().toStdString();
+            }
         }
         m_pApi->FailSet(type, 0);
         if (c.name)

@@ -1493,8 +1493,10 @@ TEST_F(SessionTabTest, OneClickRightAfterANoteDoesWhatItSaysAndTheNoteIsKept)
         m_pApi->FailSet(tqMixerNS::eMixerParamType_SessionNote, 0);
         EXPECT_EQ(NoteOf(session), click.noteRefused ? kept : typed);
         if (!click.button)
+        {
             EXPECT_EQ(m_pPage->GetDetailsArea()->toPlainText().split('\n').value(0),
                       QFileInfo(second).completeBaseName());
+        }
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     }
 }

@@ -433,6 +433,20 @@ protected:
         return names;
     }
 
+    // A connection the fixtures' patch can make: the fourth input channel's first input from Stage
+    // B's fifth input.
+    static ZSDeviceChannelAssignmentPair FourthChannelFromStageBIn5()
+    {
+        ZSDeviceChannelAssignmentPair pair;
+        pair.source.track = tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceInput, 1);
+        pair.source.channel = 4;
+        pair.destination.track = tqMixerNS::ZSTrackID(0, 3);
+        pair.destination.bank = 0;
+        pair.destination.channel = 0;
+        pair.state = 1;
+        return pair;
+    }
+
     // The console's routing: records written (assigned, or removed) through the engine link, and
     // the whole routing read back in the program's two passes (count, then fill).
     int WriteRouting(const std::vector<ZSDeviceChannelAssignmentPair>& records, bool assign = true)

@@ -309,17 +309,6 @@ TEST(SimControlStore, ARequestIsNeverKept)
         ZTKey m_Key;
         bool m_bKept;
     };
-    // Many at once, in key order, as a recall takes a session's controls away.
-    const auto eraseAll = [](std::vector<ZTKey> keys) {
-        std::sort(keys.begin(), keys.end());
-        return [keys](ZCSimControlStore& store, ZTModel& model) {
-            store.Erase(keys);
-            for (const ZTKey& key : keys)
-                model.erase(key);
-        };
-    };
-    const std::vector<ZTKey> wholeTrack = {
-        {0, 0, 8, -1, -1, -1}, {0, 0, 8, 0, -1, 0}, {0, 0, 7, 0, -1, 0}, {0, 0, -1, -1, -1, -1}};
     const std::vector<ZSCase> cases = {
         {{0, 0, plugins, 0, -1, request}, false},    {{0, 7, plugins, 3, 2, request}, false},
         {{0, 0, plugins, 0, -1, request - 1}, true}, {{0, 0, plugins + 1, 0, -1, request}, true},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -250,7 +251,7 @@ TEST(SimLock, AStateFileOfAnyStrongMethodAndCostOrWithoutAPasswordIsTaken)
     const struct
     {
         const char* what;
-        std::string hash;  // null: no hash line
+        std::optional<std::string> hash;  // none: no hash line at all
         bool passwordOn;
         bool locked;
     } cases[] = {
@@ -265,13 +266,14 @@ TEST(SimLock, AStateFileOfAnyStrongMethodAndCostOrWithoutAPasswordIsTaken)
         {"sha512-crypt with its rounds written", hashed("$6$", 2000), true, true},
         {"no password, unlocked, an empty hash", "", false, false},
         {"no password, locked, an empty hash", "", false, true},
+        {"no password, locked, no hash line", std::nullopt, false, true},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string(c.what) + ": " + c.hash);
-        std::ofstream(file, std::ios::trunc)
-            << "simlock: 1\nlocked: " << (c.locked ? "true" : "false") << "\noptions: [0, 1, 0, "
-            << (c.passwordOn ? 1 : 0) << ", 0, 0, 0]\nhash: \"" << c.hash << "\"\n";
+        SCOPED_TRACE(std::string(c.what) + ": " + c.hash.value_or("(none)"));
+        std::ofstream(file, std::ios::trunc) << "simlock: 1\nlocked: " << (c.locked ? "true" : "false")
+                                             << "\noptions: [0, 1, 0, " << (c.passwordOn ? 1 : 0) << ", 0, 0, 0]\n"
+                                             << (c.hash ? "hash: \"" + *c.hash + "\"\n" : std::string());
         ZCSimLock lock;
         std::string error;
         lock.Reset(file, error);
@@ -282,21 +284,13 @@ TEST(SimLock, AStateFileOfAnyStrongMethodAndCostOrWithoutAPasswordIsTaken)
         EXPECT_EQ(read.m_PasswordEnabled, c.passwordOn ? 1 : 0);
         EXPECT_EQ(read.m_LockRouting, 1);
         if (c.passwordOn)
+        {
             EXPECT_EQ(Request(lock, 0, "secreT"), ZCSimLock::kRefused);
+        }
         EXPECT_EQ(Request(lock, 0, c.passwordOn ? "secret" : ""), 0);
         lock.Fill(read);
         EXPECT_EQ(read.m_IsLocked, 0);
     }
-    // A file with no hash line at all is a console that never had a password.
-    std::ofstream(file, std::ios::trunc) << "simlock: 1\nlocked: true\noptions: [1, 0, 0, 0, 0, 0, 0]\n";
-    ZCSimLock lock;
-    std::string error;
-    lock.Reset(file, error);
-    EXPECT_EQ(error, "");
-    ZSMixerParamLockOptions read;
-    lock.Fill(read);
-    EXPECT_EQ(read.m_IsLocked, 1);
-    EXPECT_EQ(read.m_LockPlugins, 1);
     (void)system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -189,19 +189,6 @@ protected:
     ZCLockRoadsClient m_Seen;
 };
 
-// The fourth input channel's first input from Stage B's fifth input.
-ZSDeviceChannelAssignmentPair NewInput()
-{
-    ZSDeviceChannelAssignmentPair pair;
-    pair.source.track = ZSTrackID(eTrackType_DeviceInput, 1);
-    pair.source.channel = 4;
-    pair.destination.track = ZSTrackID(0, 3);
-    pair.destination.bank = 0;
-    pair.destination.channel = 0;
-    pair.state = 1;
-    return pair;
-}
-
 std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
 {
     const auto routing = [this] { return RoutingState(); };
@@ -210,13 +197,13 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
     const ZTControlKey pluginBypass = {0, 3, eSection_Plugins, 1, -1, 3};
     const ZTControlKey eqGain = {0, 3, eSection_EQ, 0, -1, 5};
     return {
-        {"an assignment batch", eRouting, [this] { return WriteRouting({NewInput()}); }, routing},
+        {"an assignment batch", eRouting, [this] { return WriteRouting({FourthChannelFromStageBIn5()}); }, routing},
         {"the routing menus' set of actions", eRouting,
          [this] {
              tqMixerNS::ZSMixerAssignmentsBatch connects(1);
              connects.m_bAssign = 1;
              connects.m_NumAssignments = 1;
-             connects.m_pAssignments[0] = NewInput();
+             connects.m_pAssignments[0] = FourthChannelFromStageBIn5();
              void* members[7] = {};
              members[6] = &connects;
              constexpr std::size_t kCommandSize = 1101;
@@ -234,7 +221,7 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
              ZSSurfaceDeviceChannelAssignmentPairsInfo pairs;
              pairs.m_ControlID.m_ViewID.m_View = 4;
              pairs.m_ControlID.m_ViewID.m_SubView = eSurfaceSubview_IO_InputA;
-             pairs.m_Pairs.emplace_back(NewInput(), 1);
+             pairs.m_Pairs.emplace_back(FourthChannelFromStageBIn5(), 1);
              const int queued = m_pRx->SetCurrentMatrixViewAssignmentsInfo(&pairs);
              Settle();
              return queued;

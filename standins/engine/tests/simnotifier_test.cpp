@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::chrono::seconds kWait(10);
+constexpr std::chrono::seconds kNotifierWait(10);
 
 TEST(SimNotifier, ARunIsDeliveredOneByOneInItsPlaceAndEndsWhereTheClientIsCleared)
 {
@@ -42,7 +42,7 @@ TEST(SimNotifier, ARunIsDeliveredOneByOneInItsPlaceAndEndsWhereTheClientIsCleare
         });
         notifier.EnqueueEach(0, [&](ZCTx_App_Interface*, std::size_t) { note("an empty run"); });
         notifier.Enqueue([&](ZCTx_App_Interface*) { note("after"); });
-        ASSERT_TRUE(notifier.Flush(kWait));
+        ASSERT_TRUE(notifier.Flush(kNotifierWait));
         const ZSSimNotificationStats stats = notifier.Stats();
         if (clearDuringTheRun)
         {
@@ -79,11 +79,11 @@ TEST(SimNotifier, AStopDropsWhatWaitsOfARunOneByOne)
     });
     int delivered = 0;
     notifier.EnqueueEach(4, [&](ZCTx_App_Interface*, std::size_t) { ++delivered; });
-    const bool started = entered.get_future().wait_for(kWait) == std::future_status::ready;
+    const bool started = entered.get_future().wait_for(kNotifierWait) == std::future_status::ready;
     EXPECT_EQ(notifier.Stats().m_Pending, 5u);
     std::thread stopper([&notifier] { notifier.Stop(); });
     // The stop is asked before the gate opens: the first delivery ends, and nothing after it runs.
-    const auto bound = std::chrono::steady_clock::now() + kWait;
+    const auto bound = std::chrono::steady_clock::now() + kNotifierWait;
     while (notifier.IsRunning() && std::chrono::steady_clock::now() < bound)
         std::this_thread::yield();
     const bool stopping = !notifier.IsRunning();

@@ -1360,7 +1360,9 @@ TEST_F(SimPageParams, EveryParameterAPageReadsOrWritesIsAnsweredFromTheConsolesS
             SCOPED_TRACE(::testing::Message() << row.m_Type << " (" << row.m_Where << "), written");
             EXPECT_EQ(row.m_Write(*m_pRx, facts), 0);
             if (row.m_Written)
+            {
                 EXPECT_EQ(row.m_Read(*m_pRx, facts), row.m_Written(facts));
+            }
         }
         ASSERT_TRUE(m_pApi->Flush(kWait));
         StopEngine();

@@ -67,19 +67,6 @@ public:
     std::vector<ZSSurfaceDeviceChannelAssignmentPairsInfo> m_Pairs;
 };
 
-// The fourth input channel's first input from Stage B's fifth input.
-ZSDeviceChannelAssignmentPair Patched()
-{
-    ZSDeviceChannelAssignmentPair pair;
-    pair.source.track = ZSTrackID(eTrackType_DeviceInput, 1);
-    pair.source.channel = 4;
-    pair.destination.track = ZSTrackID(0, 3);
-    pair.destination.bank = 0;
-    pair.destination.channel = 0;
-    pair.state = 1;
-    return pair;
-}
-
 class SimPatchReports : public ZCSimConsoleTest
 {
 protected:
@@ -126,7 +113,7 @@ protected:
         ZSMixerAssignmentsBatch connects(1);
         connects.m_bAssign = 1;
         connects.m_NumAssignments = 1;
-        connects.m_pAssignments[0] = Patched();
+        connects.m_pAssignments[0] = FourthChannelFromStageBIn5();
         void* members[7] = {};
         members[4] = &width;
         members[6] = &connects;
@@ -158,17 +145,17 @@ TEST_F(SimPatchReports, ARoadThatChangesTheRoutingAndTheStripsReportsThePairsOnc
     } roads[] = {
         {"a LOAD",
          [&] {
-             ASSERT_EQ(WriteRouting({Patched()}), 0);
+             ASSERT_EQ(WriteRouting({FourthChannelFromStageBIn5()}), 0);
              ASSERT_EQ(SessionCommand(eMixerCommandType_SaveSessionAs, saved), 0);
-             ASSERT_EQ(WriteRouting({Patched()}, false), 0);
+             ASSERT_EQ(WriteRouting({FourthChannelFromStageBIn5()}, false), 0);
          },
          [&] { return Load(saved + ".qrv"); }},
         {"a recall",
          [&] {
-             ASSERT_EQ(WriteRouting({Patched()}), 0);
+             ASSERT_EQ(WriteRouting({FourthChannelFromStageBIn5()}), 0);
              ASSERT_EQ(SetControlValue(tap, 3.0), 0);
              ASSERT_EQ(SceneCommand(eMixerCommandType_StoreScene), 0);
-             ASSERT_EQ(WriteRouting({Patched()}, false), 0);
+             ASSERT_EQ(WriteRouting({FourthChannelFromStageBIn5()}, false), 0);
              ASSERT_EQ(SetControlValue(tap, 1.0), 0);
          },
          [&] { return SceneCommand(eMixerCommandType_RecallScene); }},
