@@ -896,7 +896,10 @@ std::vector<ZSPageParam> Rows()
          [](ZCRx_App& rx, const ZSFacts&) { return Value(rx, eMixerParamType_SysInvUserSelectedSampleRate); },
          [](const ZSFacts& f) { return std::to_string(f.m_Rate); },
          [](ZCRx_App& rx, const ZSFacts& f) {
-             return SetValue(rx, eMixerParamType_SysInvUserSelectedSampleRate, f.m_Rates.front());
+             // The page writes the rate in its own record, a byte longer than the plain one.
+             ZSMixerParamUserSampleRate record;
+             record.m_Value = f.m_Rates.front();
+             return rx.SetMixerParam(&record);
          },
          [](const ZSFacts& f) { return std::to_string(f.m_Rates.front()); }},
         {eMixerParamType_SysInvSRMode, "SYSTEM INVENTORY: SLAVE / MASTER", eNetwork,
